@@ -1,0 +1,60 @@
+# Shared build settings and helpers for every module.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Boost 1.74 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(korvaxa_options INTERFACE)
+target_compile_options(korvaxa_options INTERFACE -Wall -Wextra -Wno-unused-parameter -ffp-contract=off)
+if(KORVAXA_SANITIZE)
+  target_compile_options(korvaxa_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(korvaxa_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(KORVAXA_FUZZ)
+  target_compile_options(korvaxa_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(korvaxa_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# korvaxa_module(NAME SOURCES_DIR DEPS...): one static library per module folder, sources globbed so that
+# adding a file needs no edit here.
+# korvaxa_module(NAME DIRS dir... DEPS lib...): one static library from the .cpp files of the folders, globbed
+# so that adding a file needs no edit here. Engine code includes "engine/...", game code includes from src/.
+function(korvaxa_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${M_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} ${scope} korvaxa_options ${M_DEPS})
+endfunction()
+
+# korvaxa_tests(NAME LABEL label DEPS...): one GoogleTest binary from the .cpp files of the calling folder,
+# each test case registered with ctest under the label.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+function(korvaxa_tests name)
+  cmake_parse_arguments(T "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE korvaxa_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${T_LABEL}
+                       ENVIRONMENT "KORVAXA_ASSETS=${PROJECT_BINARY_DIR}/assets;KORVAXA_SOURCE=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()

@@ -1,0 +1,111 @@
+#include "engine/core/MainLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Juggler.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+namespace {
+MainLoop* currentLoop = nullptr;
+// Bounds one frame's drain so that work which keeps re-posting itself cannot freeze a frame.
+constexpr int kMaxPostsPerFrame = 100000;
+std::uint64_t nextTimerOrder = 0;
+} // namespace
+
+MainLoop::MainLoop() : juggler_(std::make_unique<Juggler>()) {
+  if (!currentLoop)
+    currentLoop = this;
+}
+
+MainLoop::~MainLoop() {
+  for (Timer* t : timers_)
+    t->running_ = false;
+  if (currentLoop == this)
+    currentLoop = nullptr;
+}
+
+MainLoop& MainLoop::current() {
+  if (!currentLoop)
+    throw std::logic_error("no MainLoop is running");
+  return *currentLoop;
+}
+
+void MainLoop::setCurrent(MainLoop* loop) { currentLoop = loop; }
+
+void MainLoop::post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
+
+void MainLoop::runPending() {
+  for (int n = 0; n < kMaxPostsPerFrame && !queue_.empty(); ++n) {
+    auto fn = std::move(queue_.front());
+    queue_.pop_front();
+    runGuarded(fn);
+  }
+}
+
+void MainLoop::advance(double seconds) {
+  nowUs_ += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+  fireTimers();
+  runPending();
+  if (active_)
+    juggler_->advanceTime(seconds);
+}
+
+void MainLoop::addTimer(Timer* timer) {
+  if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end())
+    timers_.push_back(timer);
+}
+
+void MainLoop::removeTimer(Timer* timer) { std::erase(timers_, timer); }
+
+void MainLoop::fireTimers() {
+  std::vector<Timer*> due;
+  for (Timer* t : timers_)
+    if (t->running_ && t->dueUs_ <= nowUs_)
+      due.push_back(t);
+  std::sort(due.begin(), due.end(),
+            [](Timer* a, Timer* b) { return a->dueUs_ != b->dueUs_ ? a->dueUs_ < b->dueUs_ : a->order_ < b->order_; });
+  for (Timer* t : due) {
+    // A tick handler may stop or destroy another timer of this batch.
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end() || !t->running_)
+      continue;
+    ++t->count_;
+    const std::int64_t delayUs = std::max<std::int64_t>(1, std::llround(t->delayMs_ * 1000));
+    t->dueUs_ = std::max(t->dueUs_ + delayUs, nowUs_ + 1);
+    const bool last = t->repeatCount_ > 0 && t->count_ >= t->repeatCount_;
+    if (last)
+      t->running_ = false;
+    if (t->onTimer)
+      runGuarded(t->onTimer);
+    if (last && std::find(timers_.begin(), timers_.end(), t) != timers_.end() && t->onComplete)
+      runGuarded(t->onComplete);
+  }
+}
+
+Timer::Timer(double delayMs, int repeatCount, MainLoop& loop)
+    : loop_(loop), delayMs_(delayMs), repeatCount_(repeatCount) {
+  loop_.addTimer(this);
+}
+
+Timer::~Timer() { loop_.removeTimer(this); }
+
+void Timer::start() {
+  if (running_)
+    return;
+  if (repeatCount_ > 0 && count_ >= repeatCount_)
+    return;
+  running_ = true;
+  order_ = nextTimerOrder++;
+  dueUs_ = loop_.nowUs_ + std::max<std::int64_t>(1, std::llround(delayMs_ * 1000));
+}
+
+void Timer::stop() { running_ = false; }
+
+void Timer::reset() {
+  running_ = false;
+  count_ = 0;
+}
+
+} // namespace engine

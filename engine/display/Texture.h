@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+struct Rectangle {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// Decoded pixels of a root texture (RGBA, 8 bits a channel, premultiplied alpha is not used), shared by all
+// its sub-textures. Renderers upload it lazily and key their copy by `id`; once released it draws nothing.
+struct TextureData {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool released = false;
+  std::uint64_t id = 0;
+};
+
+// A picture to draw: a root texture, or a region of one (an atlas sub-texture), in points of `scale` pixels.
+class Texture {
+public:
+  static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba, double scale = 1);
+  // Decodes PNG or JPEG bytes; throws std::runtime_error with the decoder's reason on bad data.
+  static std::shared_ptr<Texture> fromEncoded(std::span<const std::uint8_t> bytes, double scale = 1);
+  // `region` is in the parent's points; `frame` places a trimmed region inside its untrimmed size.
+  static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, Rectangle region,
+                                              std::optional<Rectangle> frame = std::nullopt);
+
+  // Size in points (the frame's size when framed).
+  double width() const;
+  double height() const;
+  double scale() const { return scale_; }
+  // The region in root-texture pixels.
+  const Rectangle& region() const { return region_; }
+  const std::optional<Rectangle>& frame() const { return frame_; }
+  const std::shared_ptr<TextureData>& data() const { return data_; }
+
+  // Frees the pixels of the root (and so of every sub-texture of it).
+  void dispose();
+  bool disposed() const { return !data_ || data_->released; }
+
+private:
+  std::shared_ptr<TextureData> data_;
+  Rectangle region_;
+  std::optional<Rectangle> frame_;
+  double scale_ = 1;
+};
+
+} // namespace engine
