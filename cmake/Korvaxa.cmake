@@ -46,15 +46,19 @@ function(korvaxa_module name)
   target_link_libraries(${name} ${scope} korvaxa_options ${M_DEPS})
 endfunction()
 
-# korvaxa_tests(NAME LABEL label DEPS...): one GoogleTest binary from the .cpp files of the calling folder,
-# each test case registered with ctest under the label.
+# korvaxa_tests(NAME LABEL label DEPS lib...): one GoogleTest binary from the .cpp files of the calling folder,
+# each test case registered with ctest under the label. The shared entry point (tests/support) sets the test
+# environment, so the binaries also run alone.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+add_library(korvaxa_testmain STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+target_link_libraries(korvaxa_testmain PUBLIC korvaxa_options GTest::gtest GTest::gmock)
+target_compile_definitions(korvaxa_testmain PRIVATE KORVAXA_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"
+                                                    KORVAXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 function(korvaxa_tests name)
   cmake_parse_arguments(T "" "LABEL" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE korvaxa_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${T_LABEL}
-                       ENVIRONMENT "KORVAXA_ASSETS=${PROJECT_BINARY_DIR}/assets;KORVAXA_SOURCE=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  target_link_libraries(${name} PRIVATE korvaxa_options ${T_DEPS} korvaxa_testmain)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${T_LABEL})
 endfunction()

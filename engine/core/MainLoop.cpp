@@ -1,10 +1,10 @@
 #include "engine/core/MainLoop.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/anim/Juggler.h"
 #include "engine/core/Trace.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -21,8 +21,10 @@ MainLoop::MainLoop() : juggler_(std::make_unique<Juggler>()) {
 }
 
 MainLoop::~MainLoop() {
-  for (Timer* t : timers_)
+  for (Timer* t : timers_) {
     t->running_ = false;
+    t->loop_ = nullptr;
+  }
   if (currentLoop == this)
     currentLoop = nullptr;
 }
@@ -33,9 +35,13 @@ MainLoop& MainLoop::current() {
   return *currentLoop;
 }
 
-void MainLoop::setCurrent(MainLoop* loop) { currentLoop = loop; }
+void MainLoop::setCurrent(MainLoop* loop) {
+  currentLoop = loop;
+}
 
-void MainLoop::post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
+void MainLoop::post(std::function<void()> fn) {
+  queue_.push_back(std::move(fn));
+}
 
 void MainLoop::runPending() {
   for (int n = 0; n < kMaxPostsPerFrame && !queue_.empty(); ++n) {
@@ -58,7 +64,13 @@ void MainLoop::addTimer(Timer* timer) {
     timers_.push_back(timer);
 }
 
-void MainLoop::removeTimer(Timer* timer) { std::erase(timers_, timer); }
+void MainLoop::removeTimer(Timer* timer) {
+  std::erase(timers_, timer);
+}
+
+bool MainLoop::isRegistered(const Timer* timer) const {
+  return std::find(timers_.begin(), timers_.end(), timer) != timers_.end();
+}
 
 void MainLoop::fireTimers() {
   std::vector<Timer*> due;
@@ -68,8 +80,8 @@ void MainLoop::fireTimers() {
   std::sort(due.begin(), due.end(),
             [](Timer* a, Timer* b) { return a->dueUs_ != b->dueUs_ ? a->dueUs_ < b->dueUs_ : a->order_ < b->order_; });
   for (Timer* t : due) {
-    // A tick handler may stop or destroy another timer of this batch.
-    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end() || !t->running_)
+    // A tick handler may stop, restart or destroy another timer of this batch.
+    if (!isRegistered(t) || !t->running_ || t->dueUs_ > nowUs_)
       continue;
     ++t->count_;
     const std::int64_t delayUs = std::max<std::int64_t>(1, std::llround(t->delayMs_ * 1000));
@@ -77,31 +89,41 @@ void MainLoop::fireTimers() {
     const bool last = t->repeatCount_ > 0 && t->count_ >= t->repeatCount_;
     if (last)
       t->running_ = false;
-    if (t->onTimer)
-      runGuarded(t->onTimer);
-    if (last && std::find(timers_.begin(), timers_.end(), t) != timers_.end() && t->onComplete)
-      runGuarded(t->onComplete);
+    // Copies: a handler may destroy its own timer, and with it the function that is running.
+    const std::function<void()> onTimer = t->onTimer;
+    if (onTimer)
+      runGuarded(onTimer);
+    if (last && isRegistered(t)) {
+      const std::function<void()> onComplete = t->onComplete;
+      if (onComplete)
+        runGuarded(onComplete);
+    }
   }
 }
 
 Timer::Timer(double delayMs, int repeatCount, MainLoop& loop)
-    : loop_(loop), delayMs_(delayMs), repeatCount_(repeatCount) {
-  loop_.addTimer(this);
+    : loop_(&loop), delayMs_(delayMs), repeatCount_(repeatCount) {
+  loop_->addTimer(this);
 }
 
-Timer::~Timer() { loop_.removeTimer(this); }
+Timer::~Timer() {
+  if (loop_)
+    loop_->removeTimer(this);
+}
 
 void Timer::start() {
-  if (running_)
+  if (running_ || !loop_)
     return;
   if (repeatCount_ > 0 && count_ >= repeatCount_)
     return;
   running_ = true;
   order_ = nextTimerOrder++;
-  dueUs_ = loop_.nowUs_ + std::max<std::int64_t>(1, std::llround(delayMs_ * 1000));
+  dueUs_ = loop_->nowUs_ + std::max<std::int64_t>(1, std::llround(delayMs_ * 1000));
 }
 
-void Timer::stop() { running_ = false; }
+void Timer::stop() {
+  running_ = false;
+}
 
 void Timer::reset() {
   running_ = false;

@@ -52,6 +52,7 @@ private:
   friend class Timer;
   void addTimer(Timer* timer);
   void removeTimer(Timer* timer);
+  bool isRegistered(const Timer* timer) const;
   void fireTimers();
 
   std::int64_t nowUs_ = 0;
@@ -86,7 +87,8 @@ public:
 
 private:
   friend class MainLoop;
-  MainLoop& loop_;
+  // Cleared when the loop goes first, so a timer that outlives its loop stays inert.
+  MainLoop* loop_;
   double delayMs_;
   int repeatCount_;
   int count_ = 0;

@@ -19,9 +19,13 @@ void trace(std::string_view line) {
   std::fputc('\n', stderr);
 }
 
-TraceCapture::TraceCapture() : outer_(activeCapture) { activeCapture = this; }
+TraceCapture::TraceCapture() : outer_(activeCapture) {
+  activeCapture = this;
+}
 
-TraceCapture::~TraceCapture() { activeCapture = outer_; }
+TraceCapture::~TraceCapture() {
+  activeCapture = outer_;
+}
 
 bool TraceCapture::contains(std::string_view fragment) const {
   for (const auto& line : lines_)

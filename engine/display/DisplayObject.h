@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/anim/TweenTarget.h"
+#include "engine/core/Signal.h"
+#include "engine/display/Event.h"
+#include "engine/display/Filter.h"
+#include "engine/display/Geometry.h"
+#include "engine/display/Mesh.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class DisplayObjectContainer;
+class Stage;
+
+// A node of the display tree. Containers own their children through shared_ptr; the parent link is a plain
+// pointer that the container clears when it lets a child go. Create objects with std::make_shared.
+// Its position, scale, rotation and alpha can be tweened.
+class DisplayObject : public TweenTarget, public std::enable_shared_from_this<DisplayObject> {
+public:
+  using Listener = std::function<void(Event&)>;
+
+  DisplayObject() = default;
+  ~DisplayObject() override = default;
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  double x() const override { return x_; }
+  void setX(double v) override { setTransformField(x_, v); }
+  double y() const override { return y_; }
+  void setY(double v) override { setTransformField(y_, v); }
+  double scaleX() const override { return scaleX_; }
+  void setScaleX(double v) override { setTransformField(scaleX_, v); }
+  double scaleY() const override { return scaleY_; }
+  void setScaleY(double v) override { setTransformField(scaleY_, v); }
+  void setScale(double v);
+  double skewX() const { return skewX_; }
+  void setSkewX(double v) { setTransformField(skewX_, v); }
+  double skewY() const { return skewY_; }
+  void setSkewY(double v) { setTransformField(skewY_, v); }
+  // Radians, clockwise; kept within -pi..pi.
+  double rotation() const override { return rotation_; }
+  void setRotation(double v) override;
+  double pivotX() const { return pivotX_; }
+  void setPivotX(double v) { setTransformField(pivotX_, v); }
+  double pivotY() const { return pivotY_; }
+  void setPivotY(double v) { setTransformField(pivotY_, v); }
+  void setPosition(double px, double py);
+
+  // Size of the bounds in the parent's space; setting it changes the scale.
+  double width() const;
+  void setWidth(double w);
+  double height() const;
+  void setHeight(double h);
+
+  double alpha() const override { return alpha_; }
+  void setAlpha(double v) override;
+  bool visible() const { return visible_; }
+  void setVisible(bool v);
+  bool touchable() const { return touchable_; }
+  void setTouchable(bool v) { touchable_ = v; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  BlendMode blendMode() const { return blendMode_; }
+  void setBlendMode(BlendMode m);
+  const std::vector<Filter>& filters() const { return filters_; }
+  void setFilters(std::vector<Filter> filters);
+
+  DisplayObjectContainer* parent() const { return parent_; }
+  // The topmost ancestor (this object when it has no parent).
+  DisplayObject* base();
+  // The stage this object is shown on, or null.
+  Stage* stage();
+
+  // From this object's space to its parent's.
+  const Matrix& transformationMatrix() const;
+  // From this object's space to `targetSpace` (null: the root's space).
+  Matrix transformationMatrixTo(const DisplayObject* targetSpace) const;
+  virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
+  Point localToGlobal(Point local) const;
+  Point globalToLocal(Point global) const;
+  // The deepest visible, touchable object under `local` (in this object's space), or null.
+  virtual DisplayObject* hitTest(Point local);
+
+  void removeFromParent(bool dispose = false);
+  // Drops listeners and filters; containers dispose their children.
+  virtual void dispose();
+
+  void addEventListener(const std::string& type, ListenerKey key, Listener fn);
+  // Connects a listener that nobody disconnects by key; returns the key made for it.
+  ListenerKey addEventListener(const std::string& type, Listener fn);
+  void removeEventListener(const std::string& type, ListenerKey key);
+  void removeEventListeners(const std::string& type);
+  void removeEventListeners();
+  bool hasEventListener(const std::string& type) const;
+  // Runs the listeners of this object, then (for a bubbling event) of each parent in turn, up to a
+  // stopPropagation. Every listener on the way runs even when one throws; the first error is rethrown after.
+  void dispatchEvent(Event& event);
+  void dispatchEventWith(const std::string& type, bool bubbles = false);
+  // Runs the listeners of `event` on this object and every object below it (a snapshot taken first), as one
+  // dispatch per object: each object is its own target, and an error is rethrown after all have run.
+  void broadcastEvent(Event& event);
+
+  // Hands this object's own quads to the renderer, in its own coordinates. Containers draw nothing themselves.
+  virtual void drawQuads(MeshSink& sink) {}
+  // Changes whenever what drawQuads produces changes (colours, texture, size, text), so that a filtered object
+  // is drawn again only when its look changed.
+  std::uint64_t lookVersion() const { return lookVersion_; }
+
+protected:
+  void markLookChanged() { ++lookVersion_; }
+  // Adds this object and, for containers, everything below it in drawing order.
+  virtual void appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out);
+
+private:
+  friend class DisplayObjectContainer;
+  void setTransformField(double& field, double v) {
+    field = v;
+    matrixDirty_ = true;
+  }
+  void emitHere(Event& event);
+
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
+  double alpha_ = 1;
+  bool visible_ = true;
+  bool touchable_ = true;
+  std::string name_;
+  BlendMode blendMode_ = BlendMode::Auto;
+  std::vector<Filter> filters_;
+  DisplayObjectContainer* parent_ = nullptr;
+  std::map<std::string, Signal<Event&>> listeners_;
+  std::uint64_t lookVersion_ = 0;
+  mutable Matrix matrix_;
+  mutable bool matrixDirty_ = false;
+};
+
+} // namespace engine

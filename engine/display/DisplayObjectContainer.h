@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/display/DisplayObject.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A display object with children, drawn in index order (the last on top). Changing the children while they
+// are being drawn, touched or broadcast to is safe: those walks run over snapshots.
+class DisplayObjectContainer : public DisplayObject {
+public:
+  ~DisplayObjectContainer() override;
+
+  // Adding a child that has a parent takes it from there first; adding it to its own parent moves it to the top.
+  // Throws std::invalid_argument for a null child, the container itself or one of its ancestors, and
+  // std::out_of_range for an index past the end.
+  DisplayObject* addChild(std::shared_ptr<DisplayObject> child);
+  DisplayObject* addChildAt(std::shared_ptr<DisplayObject> child, int index);
+  // Returns the removed child (null when `child` is not one of ours); it is disposed when `dispose` is set.
+  std::shared_ptr<DisplayObject> removeChild(DisplayObject* child, bool dispose = false);
+  std::shared_ptr<DisplayObject> removeChildAt(int index, bool dispose = false);
+  void removeChildren(bool dispose = false);
+
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  // Throws std::out_of_range.
+  const std::shared_ptr<DisplayObject>& getChildAt(int index) const;
+  // The first child of that name, or null.
+  DisplayObject* getChildByName(std::string_view name) const;
+  std::shared_ptr<DisplayObject> childByName(std::string_view name) const;
+  int getChildIndex(const DisplayObject* child) const;
+  void setChildIndex(DisplayObject* child, int index);
+  void swapChildren(DisplayObject* a, DisplayObject* b);
+  void swapChildrenAt(int a, int b);
+  // Stable sort by `less`.
+  void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
+  bool contains(const DisplayObject* object) const;
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+  // Union of the children's bounds; an empty container is a zero-size box at its origin.
+  Rectangle getBounds(const DisplayObject* targetSpace) const override;
+  DisplayObject* hitTest(Point local) override;
+  void dispose() override;
+
+protected:
+  void appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) override;
+
+private:
+  void checkIndex(int index, int limit) const;
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+};
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/display/Fonts.h"
+
+#include "engine/core/Trace.h"
+#include "engine/display/FontFaces.h"
+
+#include <SDL_ttf.h>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Registry {
+  std::map<std::string, std::string> paths;
+  std::vector<std::string> order;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+struct FaceCloser {
+  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+
+using FaceKey = std::tuple<std::string, int, bool>;
+
+std::map<FaceKey, std::unique_ptr<TTF_Font, FaceCloser>>& faces() {
+  static std::map<FaceKey, std::unique_ptr<TTF_Font, FaceCloser>> cache;
+  return cache;
+}
+
+} // namespace
+
+void Fonts::registerFamily(const std::string& family, const std::string& path) {
+  Registry& r = registry();
+  if (!r.paths.contains(family))
+    r.order.push_back(family);
+  r.paths[family] = path;
+  std::erase_if(faces(), [&](const auto& entry) { return std::get<0>(entry.first) == family; });
+}
+
+bool Fonts::hasFamily(const std::string& family) {
+  return registry().paths.contains(family);
+}
+
+std::optional<std::string> Fonts::resolve(const std::string& family) {
+  const Registry& r = registry();
+  for (const std::string& name : {family, std::string("_sans")})
+    if (auto it = r.paths.find(name); it != r.paths.end())
+      return it->second;
+  if (r.order.empty())
+    return std::nullopt;
+  return r.paths.at(r.order.front());
+}
+
+TTF_Font* openFace(const std::string& family, int pixelSize, bool bold) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    trace(std::string("Font engine failed: ") + TTF_GetError());
+    return nullptr;
+  }
+  const FaceKey key{family, pixelSize, bold};
+  auto& cache = faces();
+  if (auto it = cache.find(key); it != cache.end())
+    return it->second.get();
+  TTF_Font* font = nullptr;
+  if (const auto path = Fonts::resolve(family)) {
+    font = TTF_OpenFont(path->c_str(), pixelSize);
+    if (!font)
+      trace("Font " + *path + " failed: " + TTF_GetError());
+    else if (bold)
+      TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  }
+  // A failed open is remembered too, so that a missing file is traced once.
+  cache.emplace(key, font);
+  return font;
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/display/Quad.h"
+
+#include <memory>
+
+namespace engine {
+
+// A texture drawn in a box of its size; the colour tints it (white leaves it as it is). A texture with a frame
+// draws its trimmed region inside the untrimmed box. A disposed texture draws nothing.
+class Image : public Quad {
+public:
+  explicit Image(std::shared_ptr<Texture> texture);
+
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // Keeps the box; call readjustSize to take the new texture's size.
+  void setTexture(std::shared_ptr<Texture> texture);
+  void readjustSize();
+  bool smoothing() const { return smoothing_; }
+  void setSmoothing(bool smoothing);
+
+  void drawQuads(MeshSink& sink) override;
+
+private:
+  std::shared_ptr<Texture> texture_;
+  bool smoothing_ = true;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/platform/HeadlessPlatform.h"
+
+#include "engine/core/Trace.h"
+#include "engine/platform/Urls.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform(MainLoop& loop) : Platform(loop), urls_(loop) {}
+
+bool HeadlessPlatform::openUrl(const std::string& url) {
+  if (!isOpenableUrl(url))
+    return false;
+  openedUrls_.push_back(url);
+  return true;
+}
+
+void HeadlessPlatform::typeText(const std::string& text) {
+  if (textInputActive_)
+    runGuarded([&] { textInput.emit(text); });
+}
+
+void HeadlessPlatform::pressEditKey(TextEditKey key) {
+  if (textInputActive_)
+    runGuarded([&] { textEditKey.emit(key); });
+}
+
+void HeadlessPlatform::activate() {
+  runGuarded([&] { activated.emit(); });
+}
+
+void HeadlessPlatform::deactivate() {
+  runGuarded([&] { deactivated.emit(); });
+}
+
+void HeadlessPlatform::exit() {
+  runGuarded([&] { exiting.emit(); });
+}
+
+void HeadlessPlatform::pressBack() {
+  runGuarded([&] { backKey.emit(); });
+}
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/platform/MemoryStorage.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RecordingUrlLoader.h"
+
+#include <vector>
+
+namespace engine {
+
+// The platform of tests and of the headless driver: every device fact is settable, storage lives in memory,
+// URL requests and opened URLs are recorded, and the test raises the device's events itself.
+class HeadlessPlatform : public Platform {
+public:
+  explicit HeadlessPlatform(MainLoop& loop);
+
+  std::string platformName() const override { return platformName_; }
+  void setPlatformName(std::string name) { platformName_ = std::move(name); }
+  std::string languageCode() const override { return languageCode_; }
+  void setLanguageCode(std::string code) { languageCode_ = std::move(code); }
+  ScreenSize screenSize() const override { return screenSize_; }
+  void setScreenSize(ScreenSize size) { screenSize_ = size; }
+
+  void setKeepAwake(bool on) override { keepAwake_ = on; }
+  bool keepAwake() const override { return keepAwake_; }
+
+  MemoryStorage& storage() override { return storage_; }
+  RecordingUrlLoader& urlLoader() override { return urls_; }
+  // Records the address; refused addresses are not recorded.
+  bool openUrl(const std::string& url) override;
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+  void beginTextInput() override { textInputActive_ = true; }
+  void endTextInput() override { textInputActive_ = false; }
+  bool textInputActive() const override { return textInputActive_; }
+  // Types `text` as the keyboard would; ignored while text input is off.
+  void typeText(const std::string& text);
+  void pressEditKey(TextEditKey key);
+
+  void activate();
+  void deactivate();
+  void exit();
+  void pressBack();
+
+  void poll() override { urls_.poll(); }
+
+private:
+  std::string platformName_ = "desktop";
+  std::string languageCode_ = "en";
+  ScreenSize screenSize_{800, 600};
+  bool keepAwake_ = false;
+  bool textInputActive_ = false;
+  MemoryStorage storage_;
+  RecordingUrlLoader urls_;
+  std::vector<std::string> openedUrls_;
+};
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/platform/CurlUrlLoader.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/Platform.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+// The device through SDL2. poll() takes the application, keyboard and text events from SDL's queue and leaves
+// the pointer and window events to the display.
+class SdlPlatform : public Platform {
+public:
+  // Storage goes to SDL_GetPrefPath(org, app) unless `storageFolder` is given. Sets the loop's epoch so that
+  // timeMs() follows the system clock.
+  SdlPlatform(MainLoop& loop, const std::string& org, const std::string& app, std::filesystem::path storageFolder = {});
+  ~SdlPlatform() override;
+
+  std::string platformName() const override;
+  std::string languageCode() const override;
+  ScreenSize screenSize() const override;
+
+  void setKeepAwake(bool on) override;
+  bool keepAwake() const override { return keepAwake_; }
+
+  FileStorage& storage() override { return *storage_; }
+  CurlUrlLoader& urlLoader() override { return urls_; }
+  bool openUrl(const std::string& url) override;
+
+  void beginTextInput() override;
+  void endTextInput() override;
+  bool textInputActive() const override;
+
+  void poll() override;
+
+private:
+  std::unique_ptr<FileStorage> storage_;
+  CurlUrlLoader urls_;
+  bool keepAwake_ = false;
+};
+
+} // namespace engine

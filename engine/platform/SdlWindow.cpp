@@ -1,0 +1,103 @@
+#include "engine/platform/SdlWindow.h"
+
+#include "engine/core/Trace.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <stdexcept>
+
+namespace engine {
+
+SdlWindow::SdlWindow(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_)
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl_)
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl_) {
+    SDL_DestroyWindow(window_);
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  }
+  renderer_ = std::make_unique<Renderer>(sdl_);
+}
+
+SdlWindow::~SdlWindow() {
+  renderer_.reset();
+  SDL_DestroyRenderer(sdl_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlWindow::pixelWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return w;
+}
+
+int SdlWindow::pixelHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return h;
+}
+
+void SdlWindow::poll(Engine& engine) {
+  SDL_PumpEvents();
+  Stage& stage = engine.stage();
+  int windowW = 1, windowH = 1;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const auto toStage = [&](int x, int y) {
+    return std::pair{x * stage.stageWidth() / windowW, y * stage.stageHeight() / windowH};
+  };
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_MOUSEWHEEL) > 0) {
+    runGuarded([&] {
+      switch (event.type) {
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          engine.services().platform.deactivated.emit();
+        else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+          engine.services().platform.activated.emit();
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          engine.setViewport(pixelWidth(), pixelHeight());
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          auto [x, y] = toStage(event.button.x, event.button.y);
+          pressed_ = true;
+          stage.touchBegan(0, x, y);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
+          auto [x, y] = toStage(event.button.x, event.button.y);
+          pressed_ = false;
+          stage.touchEnded(0, x, y);
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        auto [x, y] = toStage(event.motion.x, event.motion.y);
+        if (pressed_)
+          stage.touchMoved(0, x, y);
+        else
+          stage.hover(x, y);
+        break;
+      }
+      default:
+        break;
+      }
+    });
+  }
+}
+
+void SdlWindow::present(Engine& engine) {
+  engine.render(*renderer_);
+  SDL_RenderPresent(sdl_);
+}
+
+} // namespace engine

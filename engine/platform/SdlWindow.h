@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Engine;
+class Renderer;
+
+// The desktop window: an SDL window with its renderer. It turns the mouse into touch 0 (hovering between
+// presses) and minimising and restoring into deactivation and activation.
+class SdlWindow {
+public:
+  // Throws std::runtime_error with SDL's reason when no window can be opened (no display).
+  SdlWindow(const std::string& title, int width, int height);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  // Takes the pointer and window events from SDL's queue and hands them to the engine's stage.
+  void poll(Engine& engine);
+  // Draws the engine's frame and shows it.
+  void present(Engine& engine);
+
+private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  bool pressed_ = false;
+};
+
+} // namespace engine

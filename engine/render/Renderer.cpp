@@ -1,0 +1,336 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Trace.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Larger filtered objects are drawn without their filters rather than allocating a huge buffer.
+constexpr int kMaxFilterPixels = 4096 * 4096;
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+  switch (mode) {
+  case BlendMode::Add:
+    return SDL_BLENDMODE_ADD;
+  case BlendMode::Multiply:
+    return SDL_BLENDMODE_MUL;
+  case BlendMode::None:
+    return SDL_BLENDMODE_NONE;
+  default:
+    return SDL_BLENDMODE_BLEND;
+  }
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t mix(std::uint64_t h, double v) {
+  return mix(h, std::bit_cast<std::uint64_t>(v));
+}
+
+// Everything that decides how a filtered object's content looks, in its own space.
+std::uint64_t contentStamp(const DisplayObject& object, bool isRoot) {
+  std::uint64_t h = mix(0, object.lookVersion());
+  h = mix(h, static_cast<std::uint64_t>(object.visible()) | static_cast<std::uint64_t>(object.blendMode()) << 1);
+  if (!isRoot) {
+    const Matrix& m = object.transformationMatrix();
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha()})
+      h = mix(h, v);
+    h = mix(h, static_cast<std::uint64_t>(object.filters().size()));
+  }
+  if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    h = mix(h, static_cast<std::uint64_t>(container->numChildren()));
+    for (const auto& child : container->children())
+      h = mix(h, contentStamp(*child, false));
+  }
+  return h;
+}
+
+} // namespace
+
+struct Renderer::Batch {
+  SDL_Texture* texture = nullptr;
+  bool smoothing = true;
+  BlendMode blend = BlendMode::Normal;
+  std::optional<Clip> clip;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+struct Renderer::Upload {
+  std::weak_ptr<TextureData> data;
+  SDL_Texture* texture = nullptr;
+};
+
+struct Renderer::FilterEntry {
+  std::weak_ptr<DisplayObject> owner;
+  std::vector<Filter> filters;
+  std::uint64_t stamp = 0;
+  double pixelsPerPoint = 0;
+  std::shared_ptr<Texture> texture;
+  Rectangle placement;
+};
+
+class Renderer::Sink : public MeshSink {
+public:
+  Sink(Renderer& renderer, const State& state) : renderer_(renderer), state_(state) {}
+  void add(const QuadMesh& quad) override { renderer_.addQuad(quad, state_); }
+
+private:
+  Renderer& renderer_;
+  const State& state_;
+};
+
+Renderer::Renderer(SDL_Renderer* target) : target_(target), batch_(std::make_unique<Batch>()) {}
+
+Renderer::~Renderer() {
+  for (auto& [id, upload] : uploads_)
+    SDL_DestroyTexture(upload.texture);
+}
+
+void Renderer::sweep() {
+  for (auto it = uploads_.begin(); it != uploads_.end();) {
+    const auto data = it->second.data.lock();
+    if (!data || data->released) {
+      SDL_DestroyTexture(it->second.texture);
+      it = uploads_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(filterCache_, [](const auto& entry) { return entry.second.owner.expired(); });
+}
+
+void Renderer::render(Stage& stage) {
+  sweep();
+  stats_ = {};
+  lastTexture_ = nullptr;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(target_, &outW, &outH);
+  const std::uint32_t c = stage.color();
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_SetRenderDrawColor(target_, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 255);
+  SDL_RenderClear(target_);
+  const double sx = stage.stageWidth() > 0 ? outW / stage.stageWidth() : 1;
+  const double sy = stage.stageHeight() > 0 ? outH / stage.stageHeight() : 1;
+  pixelsPerUnit_ = sy;
+  const State root{Matrix::scaling(sx, sy), 1, BlendMode::Normal, std::nullopt};
+  drawContent(stage, root);
+  flush();
+}
+
+void Renderer::draw(DisplayObject& object, const State& parent) {
+  if (!object.visible() || object.alpha() <= 0)
+    return;
+  State state{object.transformationMatrix().followedBy(parent.matrix), parent.alpha * object.alpha(),
+              object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode(), parent.clip};
+  if (const auto* sprite = dynamic_cast<const Sprite*>(&object); sprite && sprite->clipRect()) {
+    const Rectangle r = transformedBounds(state.matrix, *sprite->clipRect());
+    Clip clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), 0, 0};
+    clip.w = std::max(0, static_cast<int>(std::ceil(r.x + r.width)) - clip.x);
+    clip.h = std::max(0, static_cast<int>(std::ceil(r.y + r.height)) - clip.y);
+    if (state.clip) {
+      const int right = std::min(clip.x + clip.w, state.clip->x + state.clip->w);
+      const int bottom = std::min(clip.y + clip.h, state.clip->y + state.clip->h);
+      clip.x = std::max(clip.x, state.clip->x);
+      clip.y = std::max(clip.y, state.clip->y);
+      clip.w = std::max(0, right - clip.x);
+      clip.h = std::max(0, bottom - clip.y);
+    }
+    if (clip.w == 0 || clip.h == 0)
+      return;
+    state.clip = clip;
+  }
+  if (!object.filters().empty())
+    drawFiltered(object, state);
+  else
+    drawContent(object, state);
+}
+
+void Renderer::drawContent(DisplayObject& object, const State& state) {
+  if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+    for (const auto& child : container->children())
+      draw(*child, state);
+    return;
+  }
+  Sink sink(*this, state);
+  object.drawQuads(sink);
+}
+
+void Renderer::drawFiltered(DisplayObject& object, const State& state) {
+  const auto& filters = object.filters();
+  double resolution = 1;
+  for (const Filter& f : filters)
+    resolution = std::min(resolution, filterResolution(f));
+  const double pps = pixelsPerUnit_ * std::max(resolution, 0.01);
+  const std::uint64_t stamp = contentStamp(object, true);
+  FilterEntry& entry = filterCache_[&object];
+  const bool fresh = entry.owner.lock().get() == &object && entry.filters == filters && entry.stamp == stamp &&
+                     entry.pixelsPerPoint == pps;
+  if (!fresh) {
+    entry = FilterEntry{object.weak_from_this(), filters, stamp, pps, nullptr, {}};
+    const Rectangle bounds = object.getBounds(&object);
+    int pad = 0;
+    for (const Filter& f : filters)
+      pad += filterPadding(f, pps);
+    const int w = static_cast<int>(std::ceil(bounds.width * pps)) + 2 * pad;
+    const int h = static_cast<int>(std::ceil(bounds.height * pps)) + 2 * pad;
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxFilterPixels) {
+      drawContent(object, state);
+      return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* offscreen = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!offscreen) {
+      trace(std::string("Filter target failed: ") + SDL_GetError());
+      SDL_FreeSurface(surface);
+      drawContent(object, state);
+      return;
+    }
+    SDL_SetRenderDrawColor(offscreen, 0, 0, 0, 0);
+    SDL_RenderClear(offscreen);
+    {
+      Renderer inner(offscreen);
+      inner.pixelsPerUnit_ = pps;
+      const Matrix place = Matrix::translation(-bounds.x, -bounds.y)
+                               .followedBy(Matrix::scaling(pps, pps))
+                               .followedBy(Matrix::translation(pad, pad));
+      inner.drawContent(object, State{place, 1, BlendMode::Normal, std::nullopt});
+      inner.flush();
+      SDL_RenderFlush(offscreen);
+    }
+    FilterImage image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4), 0, 0};
+    SDL_LockSurface(surface);
+    for (int row = 0; row < h; ++row) {
+      const auto* src =
+          static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch;
+      std::uint8_t* dst = image.rgba.data() + static_cast<std::size_t>(row) * w * 4;
+      for (int i = 0; i < w * 4; i += 4) {
+        // Blending onto a transparent target leaves colours multiplied by coverage.
+        const unsigned a = src[i + 3];
+        for (int k = 0; k < 3; ++k)
+          dst[i + k] = a ? static_cast<std::uint8_t>(std::min(255u, src[i + k] * 255u / a)) : 0;
+        dst[i + 3] = static_cast<std::uint8_t>(a);
+      }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_DestroyRenderer(offscreen);
+    SDL_FreeSurface(surface);
+    for (const Filter& f : filters)
+      image = applyFilter(image, f, pps);
+    entry.texture = Texture::fromPixels(w, h, std::move(image.rgba), pps);
+    entry.placement = {bounds.x - pad / pps, bounds.y - pad / pps, w / pps, h / pps};
+  }
+  if (!entry.texture) {
+    drawContent(object, state);
+    return;
+  }
+  QuadMesh quad;
+  const Rectangle& p = entry.placement;
+  const float xs[] = {0, 1, 0, 1}, ys[] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i)
+    quad.vertices[i] = {static_cast<float>(p.x + xs[i] * p.width),
+                        static_cast<float>(p.y + ys[i] * p.height),
+                        xs[i],
+                        ys[i],
+                        0xFFFFFF,
+                        1};
+  quad.texture = &entry.texture->data();
+  addQuad(quad, state);
+}
+
+SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
+  if (auto it = uploads_.find(data->id); it != uploads_.end() && it->second.data.lock() == data)
+    return it->second.texture;
+  SDL_Texture* texture =
+      SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, data->width, data->height);
+  if (!texture) {
+    trace(std::string("Texture upload failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(texture, nullptr, data->rgba.data(), data->width * 4);
+  auto& slot = uploads_[data->id];
+  if (slot.texture)
+    SDL_DestroyTexture(slot.texture);
+  slot = {data, texture};
+  return texture;
+}
+
+void Renderer::addQuad(const QuadMesh& quad, const State& state) {
+  SDL_Texture* texture = nullptr;
+  if (quad.texture) {
+    const auto& data = *quad.texture;
+    if (!data || data->released)
+      return;
+    texture = upload(data);
+    if (!texture)
+      return;
+  }
+  Batch& b = *batch_;
+  const bool smoothing = texture ? quad.smoothing : true;
+  if (!b.vertices.empty() &&
+      (b.texture != texture || b.smoothing != smoothing || b.blend != state.blend || b.clip != state.clip))
+    flush();
+  b.texture = texture;
+  b.smoothing = smoothing;
+  b.blend = state.blend;
+  b.clip = state.clip;
+  const int base = static_cast<int>(b.vertices.size());
+  const Matrix& m = state.matrix;
+  for (const MeshVertex& v : quad.vertices) {
+    SDL_Vertex out;
+    out.position.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
+    out.position.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
+    out.color.r = static_cast<Uint8>(v.color >> 16 & 0xFF);
+    out.color.g = static_cast<Uint8>(v.color >> 8 & 0xFF);
+    out.color.b = static_cast<Uint8>(v.color & 0xFF);
+    out.color.a = static_cast<Uint8>(std::lround(std::clamp(v.alpha * state.alpha, 0.0, 1.0) * 255));
+    out.tex_coord.x = v.u;
+    out.tex_coord.y = v.v;
+    b.vertices.push_back(out);
+  }
+  for (int i : {0, 1, 2, 1, 3, 2})
+    b.indices.push_back(base + i);
+  ++stats_.quads;
+}
+
+void Renderer::flush() {
+  Batch& b = *batch_;
+  if (b.vertices.empty())
+    return;
+  if (b.clip) {
+    const SDL_Rect r{b.clip->x, b.clip->y, b.clip->w, b.clip->h};
+    SDL_RenderSetClipRect(target_, &r);
+  } else {
+    SDL_RenderSetClipRect(target_, nullptr);
+  }
+  if (b.texture) {
+    SDL_SetTextureBlendMode(b.texture, sdlBlend(b.blend));
+    SDL_SetTextureScaleMode(b.texture, b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (b.texture != lastTexture_)
+      ++stats_.textureSwitches;
+    lastTexture_ = b.texture;
+  } else {
+    SDL_SetRenderDrawBlendMode(target_, sdlBlend(b.blend));
+  }
+  const int n = static_cast<int>(b.vertices.size()), ni = static_cast<int>(b.indices.size());
+  SDL_RenderGeometry(target_, b.texture, b.vertices.data(), n, b.indices.data(), ni);
+  ++stats_.batches;
+  stats_.vertices += n;
+  if (onBatch)
+    onBatch({b.texture, b.vertices.data(), n, b.indices.data(), ni});
+  b.vertices.clear();
+  b.indices.clear();
+}
+
+} // namespace engine

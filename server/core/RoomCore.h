@@ -1,0 +1,165 @@
+#pragma once
+
+#include "server/core/Clock.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace room {
+
+using ConnId = std::uint64_t;
+
+// Where the core's frames go: the socket front, or an in-process link.
+class Outlet {
+public:
+  virtual ~Outlet() = default;
+  virtual void send(ConnId conn, const std::string& frame) = 0;
+  // Closes the connection once what was sent to it has gone out. The core has forgotten it already.
+  virtual void close(ConnId conn) = 0;
+};
+
+enum class FirstTurn { Random, Creator, Joiner };
+
+struct CoreOptions {
+  std::string appKey;
+  std::string secret;
+  std::int64_t proofWindowSeconds = 300;
+  FirstTurn firstTurn = FirstTurn::Random;
+  std::uint64_t seed = std::random_device{}();
+  std::size_t maxRooms = 5000;
+  std::size_t maxSessions = 10000;
+  double requestsPerSecond = 40;
+  double requestBurst = 80;
+  std::size_t frameCap = 8192;
+  // A created room that nobody has entered is dropped after this, long after its creator's join could arrive.
+  std::int64_t emptyRoomGraceMs = 30000;
+  int maxRecoverySeconds = 60;
+  // Notices kept for a paused user; beyond this its session ends, so nothing it missed is silently dropped.
+  std::size_t queuedNoticeCap = 256;
+};
+
+// The room service without its sockets: sessions, rooms, turns and timers, driven by frames, losses and ticks.
+// Every call runs to its end before the next; it never blocks and never reads the clock but through Clock.
+class RoomCore {
+public:
+  using Log = std::function<void(std::string_view)>;
+
+  RoomCore(CoreOptions options, Clock& clock, Outlet& outlet, Log log = {});
+
+  ConnId open();
+  void receive(ConnId conn, std::string_view frame);
+  // The connection dropped without a disconnect request.
+  void lost(ConnId conn);
+  // Runs what is due: recovery allowances, turn times, unentered rooms.
+  void tick();
+
+  struct RoomView {
+    std::string id;
+    std::vector<std::string> occupants;
+    std::vector<std::string> subscribers;
+    bool started = false;
+    std::string turnHolder;
+  };
+  std::size_t roomCount() const { return rooms_.size(); }
+  std::size_t sessionCount() const { return users_.size(); }
+  std::optional<RoomView> room(const std::string& id) const;
+  std::optional<ConnId> connectionOf(const std::string& user) const;
+
+private:
+  struct Conn {
+    std::string user;
+    double tokens = 0;
+    std::int64_t refilledMs = 0;
+  };
+  struct User {
+    std::string name;
+    std::string token;
+    ConnId conn = 0;
+    bool paused = false;
+    std::int64_t allowanceMs = 0;
+    std::int64_t expiresMs = 0;
+    std::deque<std::string> queued;
+    std::uint64_t room = 0;
+  };
+  struct Room {
+    std::uint64_t id = 0;
+    std::string name;
+    std::string owner;
+    std::string propsKey;
+    std::int64_t turnTimeMs = 0;
+    std::int64_t createdMs = 0;
+    std::vector<std::string> occupants;
+    std::vector<std::string> subscribers;
+    bool started = false;
+    std::string holder;
+    bool suspended = false;
+    std::int64_t turnDueMs = 0;
+    std::int64_t turnLeftMs = 0;
+  };
+  struct Request {
+    ConnId conn;
+    std::string op;
+    nlohmann::json rid;
+    const nlohmann::json& body;
+  };
+  using Handler = void (RoomCore::*)(const Request&);
+  static const std::pair<std::string_view, Handler> kOps[];
+
+  void onConnect(const Request& r);
+  void onRecover(const Request& r);
+  void onDisconnect(const Request& r);
+  void onJoinProps(const Request& r);
+  void onCreateRoom(const Request& r);
+  void onJoinRoom(const Request& r);
+  void onSubscribe(const Request& r);
+  void onUnsubscribe(const Request& r);
+  void onLeave(const Request& r);
+  void onDelete(const Request& r);
+  void onChat(const Request& r);
+  void onMove(const Request& r);
+  void onStartGame(const Request& r);
+  void onStopGame(const Request& r);
+  void onSetNextTurn(const Request& r);
+
+  void reply(const Request& r, int code, nlohmann::json extra = nlohmann::json::object());
+  void replyRaw(ConnId conn, const std::string& op, const nlohmann::json& rid, int code, std::string_view reason);
+  void deliver(User& user, const std::string& frame);
+  void notify(Room& room, const nlohmann::json& notice, const std::string& except = {});
+  bool takeRequestToken(Conn& conn);
+
+  User* sessionOf(const Request& r);
+  User* sessionOf(const Request& r, Room*& room);
+  Room* findRoom(const nlohmann::json& id);
+  bool waiting(const Room& room) const;
+  void enter(User& user, Room& room);
+  void removeFromRoom(User& user);
+  void endSession(const std::string& name, std::string_view why);
+  void pause(User& user);
+  void updateTurnClock(Room& room);
+  void startTurn(Room& room, const std::string& holder);
+  void log(const std::string& line) const;
+
+  CoreOptions options_;
+  Clock& clock_;
+  Outlet& outlet_;
+  Log log_;
+  std::mt19937_64 turnRandom_;
+  std::random_device tokenRandom_;
+  ConnId nextConn_ = 1;
+  std::uint64_t nextRoom_ = 1;
+  std::unordered_map<ConnId, Conn> conns_;
+  std::unordered_map<std::string, User> users_;
+  // Ordered by id, which is creation order: matching takes the oldest waiting room.
+  std::map<std::uint64_t, Room> rooms_;
+};
+
+} // namespace room

@@ -1,0 +1,5 @@
+#include "texts/Text_cha.h"
+
+Text_cha::Text_cha() {
+  txts = _txts;
+}

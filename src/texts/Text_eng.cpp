@@ -1,0 +1,5 @@
+#include "texts/Text_eng.h"
+
+Text_eng::Text_eng() {
+  txts = _txts;
+}

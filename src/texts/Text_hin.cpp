@@ -1,0 +1,5 @@
+#include "texts/Text_hin.h"
+
+Text_hin::Text_hin() {
+  txts = _txts;
+}

@@ -1,0 +1,5 @@
+#include "texts/Text_ind.h"
+
+Text_ind::Text_ind() {
+  txts = _txts;
+}

@@ -1,0 +1,5 @@
+#include "texts/Text_rus.h"
+
+Text_rus::Text_rus() {
+  txts = _txts;
+}

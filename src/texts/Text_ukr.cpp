@@ -1,0 +1,5 @@
+#include "texts/Text_ukr.h"
+
+Text_ukr::Text_ukr() {
+  txts = _txts;
+}

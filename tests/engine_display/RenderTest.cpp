@@ -1,0 +1,212 @@
+#include "Fixtures.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
+#include "engine/render/SoftwareTarget.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb rgb(std::uint32_t rgba) {
+  return {static_cast<int>(rgba >> 24), static_cast<int>(rgba >> 16 & 0xFF), static_cast<int>(rgba >> 8 & 0xFF)};
+}
+
+int brightPixels(SoftwareTarget& target, int x0, int y0, int w, int h) {
+  int count = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      count += rgb(target.pixel(x, y)).r > 200;
+  return count;
+}
+
+constexpr std::uint32_t kBackground = 0x202020;
+
+} // namespace
+
+TEST(Render, HeadlessFrameOfASmallScene) {
+  fixtures::registerFonts();
+  auto stage = std::make_shared<Stage>(800, 600, kBackground);
+  auto atlas = fixtures::twoTileAtlas(0x00FF00);
+
+  auto gradient = std::make_shared<Quad>(200, 100);
+  gradient->setVertexColor(0, 0xFF0000);
+  gradient->setVertexColor(1, 0xFF0000);
+  gradient->setVertexColor(2, 0x0000FF);
+  gradient->setVertexColor(3, 0x0000FF);
+  stage->addChild(gradient);
+
+  auto tinted = std::make_shared<Image>(Texture::fromTexture(atlas, {0, 0, 32, 32}));
+  tinted->setPosition(300, 50);
+  tinted->setScale(2);
+  tinted->setColor(0xFF8000);
+  stage->addChild(tinted);
+
+  auto turned = std::make_shared<Image>(Texture::fromTexture(atlas, {32, 0, 32, 32}));
+  turned->setPivotX(16);
+  turned->setPivotY(16);
+  turned->setPosition(500, 100);
+  turned->setScale(3);
+  turned->setRotation(std::numbers::pi / 4);
+  stage->addChild(turned);
+
+  TextFormat greek;
+  greek.font = "ArimoBold";
+  greek.size = 40;
+  greek.color = 0xFFFFFF;
+  auto greekText = std::make_shared<TextField>(300, 60, "Ελληνικά", greek);
+  greekText->setPosition(50, 300);
+  stage->addChild(greekText);
+  TextFormat thai = greek;
+  thai.font = "GarudaBold";
+  auto thaiText = std::make_shared<TextField>(300, 80, "ภาษาไทย", thai);
+  thaiText->setPosition(400, 300);
+  stage->addChild(thaiText);
+
+  SoftwareTarget target(800, 600);
+  target.render(*stage);
+  const auto path = std::filesystem::current_path() / "engine_display_scene.png";
+  target.savePNG(path.string());
+
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgb expected;
+    int tolerance;
+  };
+  const Probe probes[] = {
+      {"gradient top is red", 100, 2, {250, 0, 5}, 8},
+      {"gradient bottom is blue", 100, 97, {5, 0, 250}, 8},
+      {"gradient middle is half way", 100, 50, {128, 0, 128}, 8},
+      {"white tile tinted orange", 332, 82, {255, 128, 0}, 2},
+      {"turned tile centre", 500, 100, {0, 255, 0}, 1},
+      {"turned tile reaches along its diagonal", 560, 100, {0, 255, 0}, 1},
+      {"turned tile leaves its old corner empty", 545, 145, {0x20, 0x20, 0x20}, 0},
+      {"background", 780, 580, {0x20, 0x20, 0x20}, 0},
+  };
+  for (const Probe& p : probes) {
+    const Rgb got = rgb(target.pixel(p.x, p.y));
+    EXPECT_NEAR(got.r, p.expected.r, p.tolerance) << p.what;
+    EXPECT_NEAR(got.g, p.expected.g, p.tolerance) << p.what;
+    EXPECT_NEAR(got.b, p.expected.b, p.tolerance) << p.what;
+  }
+  EXPECT_GT(brightPixels(target, 50, 300, 300, 60), 500) << "Greek text drawn";
+  EXPECT_GT(brightPixels(target, 400, 300, 300, 80), 500) << "Thai text drawn";
+
+  // The saved file decodes to the same frame.
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  const auto decoded = Texture::fromEncoded(bytes);
+  ASSERT_EQ(decoded->width(), 800);
+  const std::uint8_t* px = &decoded->data()->rgba[(82 * 800 + 332) * 4];
+  EXPECT_EQ(px[0], rgb(target.pixel(332, 82)).r);
+  EXPECT_EQ(px[1], rgb(target.pixel(332, 82)).g);
+}
+
+TEST(Render, QuadsBatchWhileTheyShareATexture) {
+  struct Case {
+    const char* rule;
+    int images;
+    bool alternate;
+    int batches;
+    int switches;
+  };
+  const Case cases[] = {
+      {"100 images of one atlas are one batch", 100, false, 1, 1},
+      {"alternating two atlases switches every image", 10, true, 10, 10},
+  };
+  const auto first = fixtures::twoTileAtlas(0x00FF00), second = fixtures::twoTileAtlas(0xFF00FF);
+  for (const Case& c : cases) {
+    auto stage = std::make_shared<Stage>(800, 600);
+    for (int i = 0; i < c.images; ++i) {
+      const auto& atlas = c.alternate && i % 2 ? second : first;
+      auto image = std::make_shared<Image>(Texture::fromTexture(atlas, {i % 2 * 32.0, 0, 32, 32}));
+      image->setPosition(i % 20 * 40, i / 20 * 40);
+      stage->addChild(image);
+    }
+    SoftwareTarget target(800, 600);
+    target.render(*stage);
+    EXPECT_EQ(target.renderer().stats().batches, c.batches) << c.rule;
+    EXPECT_EQ(target.renderer().stats().textureSwitches, c.switches) << c.rule;
+    EXPECT_EQ(target.renderer().stats().vertices, c.images * 4) << c.rule;
+  }
+}
+
+TEST(Render, HiddenAndTransparentObjectsAreNotDrawn) {
+  auto stage = std::make_shared<Stage>(800, 600, kBackground);
+  auto hidden = std::make_shared<Quad>(50, 50, 0xFFFFFF);
+  hidden->setVisible(false);
+  auto clear = std::make_shared<Quad>(50, 50, 0xFFFFFF);
+  clear->setX(100);
+  clear->setAlpha(0);
+  stage->addChild(hidden);
+  stage->addChild(clear);
+  SoftwareTarget target(800, 600);
+  target.render(*stage);
+  EXPECT_EQ(target.renderer().stats().quads, 0);
+  EXPECT_EQ(rgb(target.pixel(10, 10)).r, 0x20);
+}
+
+TEST(Render, ReleasedTextureIsDroppedAndDrawsNothing) {
+  auto stage = std::make_shared<Stage>(800, 600, kBackground);
+  auto atlas = fixtures::twoTileAtlas(0x00FF00);
+  stage->addChild(std::make_shared<Image>(Texture::fromTexture(atlas, {0, 0, 32, 32})));
+  SoftwareTarget target(800, 600);
+  target.render(*stage);
+  EXPECT_EQ(target.renderer().uploadedTextures(), 1u);
+  atlas->dispose();
+  target.render(*stage);
+  EXPECT_EQ(target.renderer().uploadedTextures(), 0u);
+  EXPECT_EQ(target.renderer().stats().quads, 0);
+  EXPECT_EQ(rgb(target.pixel(10, 10)).r, 0x20);
+}
+
+TEST(Render, ClipRectCutsItsSprite) {
+  auto stage = std::make_shared<Stage>(800, 600, kBackground);
+  auto window = std::make_shared<Sprite>();
+  window->setClipRect(Rectangle{0, 0, 50, 50});
+  window->addChild(std::make_shared<Quad>(100, 100, 0xFFFFFF));
+  stage->addChild(window);
+  SoftwareTarget target(800, 600);
+  target.render(*stage);
+  EXPECT_EQ(rgb(target.pixel(25, 25)).r, 255);
+  EXPECT_EQ(rgb(target.pixel(75, 75)).r, 0x20);
+  EXPECT_EQ(stage->hitTest({75, 75}), stage.get());
+}
+
+TEST(Render, FilterIsComputedOnceAndAgainWhenTheLookChanges) {
+  auto stage = std::make_shared<Stage>(800, 600, 0x000000);
+  auto plate = std::make_shared<Quad>(100, 60, 0xFFFFFF);
+  plate->setPosition(100, 100);
+  plate->setFilters({BlurFilter{5, 5}});
+  stage->addChild(plate);
+  SoftwareTarget target(800, 600);
+  target.render(*stage);
+  EXPECT_EQ(target.renderer().cachedFilters(), 1u);
+  const int inside = rgb(target.pixel(150, 130)).r, edge = rgb(target.pixel(100, 130)).r,
+            outside = rgb(target.pixel(97, 130)).r;
+  EXPECT_GT(inside, 240);
+  EXPECT_LT(edge, 200) << "a soft edge";
+  EXPECT_GT(outside, 0) << "the blur spreads past the box";
+  const std::size_t uploads = target.renderer().uploadedTextures();
+  plate->setX(300);
+  target.render(*stage);
+  EXPECT_EQ(target.renderer().uploadedTextures(), uploads) << "moving reuses the filtered pixels";
+  plate->setColor(0xFF0000);
+  target.render(*stage);
+  EXPECT_EQ(rgb(target.pixel(350, 130)).g, 0) << "a new colour is filtered again";
+}

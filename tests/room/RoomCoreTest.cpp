@@ -1,0 +1,472 @@
+#include "RoomTestKit.h"
+#include "server/proto/Protocol.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using namespace roomtest;
+using room::ConnId;
+
+struct Outbox : room::Outlet {
+  std::map<ConnId, std::vector<json>> frames;
+  std::vector<ConnId> closed;
+  void send(ConnId c, const std::string& f) override { frames[c].push_back(json::parse(f)); }
+  void close(ConnId c) override { closed.push_back(c); }
+};
+
+// The core driven frame by frame, on a clock that moves only when told.
+struct Core {
+  explicit Core(room::CoreOptions o = testOptions()) : core(o, clock, out) {}
+
+  json connectRequest(const std::string& user, int recovery = 10) {
+    const auto ts = clock.unixSeconds();
+    return {{"op", "connect"},     {"rid", 1}, {"user", user},
+            {"key", kAppKey},      {"ts", ts}, {"proof", room::connectProof(kSecret, kAppKey, user, ts)},
+            {"recovery", recovery}};
+  }
+  // Sends one frame and returns its answer; notices stay in the box.
+  json call(ConnId c, const std::string& frame) {
+    const std::size_t before = out.frames[c].size();
+    core.receive(c, frame);
+    auto& box = out.frames[c];
+    for (std::size_t i = before; i < box.size(); ++i) {
+      if (box[i].contains("re")) {
+        json answer = box[i];
+        box.erase(box.begin() + static_cast<long>(i));
+        return answer;
+      }
+    }
+    return nullptr;
+  }
+  json call(ConnId c, const json& body) { return call(c, body.dump()); }
+  int code(ConnId c, const json& body) { return call(c, body).value("code", -1); }
+  // The notices a connection got since the last look, in order, as "event user" lines.
+  std::vector<std::string> notices(ConnId c) {
+    std::vector<std::string> lines;
+    for (const auto& f : out.frames[c])
+      if (f.contains("ev"))
+        lines.push_back(f["ev"].get<std::string>() + " " + f.value("user", f.value("sender", "")) +
+                        (f.contains("moveData") ? " [" + f["moveData"].get<std::string>() + "]" : ""));
+    out.frames[c].clear();
+    return lines;
+  }
+  ConnId login(const std::string& user, int recovery = 10) {
+    const ConnId c = core.open();
+    const json answer = call(c, connectRequest(user, recovery));
+    EXPECT_EQ(answer.value("code", -1), room::kSuccess) << user;
+    tokens[user] = answer.value("token", "");
+    return c;
+  }
+  ConnId recover(const std::string& user) {
+    const ConnId c = core.open();
+    EXPECT_EQ(code(c, {{"op", "recover"}, {"user", user}, {"token", tokens[user]}}), room::kRestored) << user;
+    return c;
+  }
+  std::string createRoom(ConnId c, const json& props, int turnTime = 40) {
+    return call(c, json{{"op", "create_room"},
+                        {"name", "room"},
+                        {"owner", "admin"},
+                        {"maxUsers", 2},
+                        {"props", props},
+                        {"turnTime", turnTime}})["room"];
+  }
+  // A creator who made, entered and subscribed its room, as the link does.
+  std::string waitingRoom(ConnId c, const json& props, int turnTime = 40) {
+    const std::string id = createRoom(c, props, turnTime);
+    EXPECT_EQ(code(c, {{"op", "join_room"}, {"room", id}}), room::kSuccess);
+    EXPECT_EQ(code(c, {{"op", "subscribe"}, {"room", id}}), room::kSuccess);
+    return id;
+  }
+  int joinByProps(ConnId c, const json& props) { return code(c, {{"op", "join_props"}, {"props", props}}); }
+  // Creator "alice" and joiner "bob" in one room with the game started, alice to move.
+  void match(ConnId& a, ConnId& b, std::string& id, int turnTime = 40) {
+    a = login("alice");
+    b = login("bob");
+    id = waitingRoom(a, props, turnTime);
+    ASSERT_EQ(joinByProps(b, props), room::kSuccess);
+    ASSERT_EQ(code(b, {{"op", "subscribe"}, {"room", id}}), room::kSuccess);
+    ASSERT_EQ(code(a, {{"op", "start_game"}}), room::kSuccess);
+    notices(a);
+    notices(b);
+  }
+  void advance(std::int64_t ms) {
+    clock.advance(ms);
+    core.tick();
+  }
+
+  json props = {{"lvlRange", 9}, {"version", "201"}};
+  std::map<std::string, std::string> tokens;
+  room::ManualClock clock;
+  Outbox out;
+  room::RoomCore core;
+};
+
+TEST(RoomCoreSessions, ConnectIsRefusedWithoutAValidProof) {
+  struct Case {
+    const char* rule;
+    std::function<void(json&)> change;
+    int code;
+  };
+  const Case cases[] = {
+      {"a valid proof connects", [](json&) {}, room::kSuccess},
+      {"another application key", [](json& r) { r["key"] = std::string(64, 'a'); }, room::kAuthError},
+      {"a proof made with another secret",
+       [](json& r) { r["proof"] = room::connectProof("other", kAppKey, "alice", r["ts"]); }, room::kAuthError},
+      {"a stamp outside the window", [](json& r) { r["ts"] = r["ts"].get<std::int64_t>() - 301; }, room::kAuthError},
+      {"no proof", [](json& r) { r.erase("proof"); }, room::kAuthError},
+      {"a user name with a symbol", [](json& r) { r["user"] = "ali-ce"; }, room::kBadRequest},
+      {"a user name of 17 characters", [](json& r) { r["user"] = std::string(17, 'a'); }, room::kBadRequest},
+  };
+  for (const auto& c : cases) {
+    Core core;
+    json request = core.connectRequest("alice");
+    c.change(request);
+    EXPECT_EQ(core.code(core.core.open(), request), c.code) << c.rule;
+  }
+}
+
+TEST(RoomCoreSessions, ASecondSessionUnderALiveOrPausedNameIsRefused) {
+  Core core;
+  const ConnId first = core.login("alice");
+  EXPECT_EQ(core.code(core.core.open(), core.connectRequest("alice")), room::kBadRequest);
+  core.core.lost(first);
+  EXPECT_EQ(core.code(core.core.open(), core.connectRequest("alice")), room::kBadRequest);
+  EXPECT_EQ(core.core.sessionCount(), 1u);
+}
+
+TEST(RoomCoreRooms, RoomsMatchOnlyExactlyEqualProperties) {
+  struct Case {
+    const char* rule;
+    json created;
+    json searched;
+    bool meets;
+  };
+  const Case cases[] = {
+      {"same band and version", {{"lvlRange", 9}, {"version", "201"}}, {{"version", "201"}, {"lvlRange", 9}}, true},
+      {"another band", {{"lvlRange", 9}, {"version", "201"}}, {{"lvlRange", 11}, {"version", "201"}}, false},
+      {"another version", {{"lvlRange", 9}, {"version", "201"}}, {{"lvlRange", 9}, {"version", "200"}}, false},
+      {"a number is not its text",
+       {{"lvlRange", 9}, {"version", "201"}},
+       {{"lvlRange", "9"}, {"version", "201"}},
+       false},
+      {"an integer is not a real",
+       {{"lvlRange", 9}, {"version", "201"}},
+       {{"lvlRange", 9.0}, {"version", "201"}},
+       false},
+      {"a private room is not a random one",
+       {{"id", "room1234"}, {"version", "201"}},
+       {{"lvlRange", 9}, {"version", "201"}},
+       false},
+      {"a private room by its name",
+       {{"id", "room1234"}, {"version", "201"}},
+       {{"id", "room1234"}, {"version", "201"}},
+       true},
+      {"an extra property",
+       {{"lvlRange", 9}, {"version", "201"}},
+       {{"lvlRange", 9}, {"version", "201"}, {"x", 1}},
+       false},
+  };
+  for (const auto& c : cases) {
+    Core core;
+    const ConnId a = core.login("alice");
+    const ConnId b = core.login("bob");
+    core.waitingRoom(a, c.created);
+    EXPECT_EQ(core.joinByProps(b, c.searched), c.meets ? room::kSuccess : room::kNotFound) << c.rule;
+  }
+}
+
+TEST(RoomCoreRooms, OnlyRoomsWaitingForAnOpponentAreMatched) {
+  struct Case {
+    const char* rule;
+    std::function<void(Core&, ConnId)> creator;
+  };
+  const Case cases[] = {
+      {"creator has not subscribed yet",
+       [](Core& core, ConnId a) {
+         const std::string id = core.createRoom(a, core.props);
+         core.code(a, {{"op", "join_room"}, {"room", id}});
+       }},
+      {"creator has not entered its room", [](Core& core, ConnId a) { core.createRoom(a, core.props); }},
+      {"creator is paused",
+       [](Core& core, ConnId a) {
+         core.waitingRoom(a, core.props);
+         core.core.lost(a);
+       }},
+      {"creator disconnected",
+       [](Core& core, ConnId a) {
+         core.waitingRoom(a, core.props);
+         core.code(a, {{"op", "disconnect"}});
+       }},
+      {"creator left its room",
+       [](Core& core, ConnId a) {
+         const std::string id = core.waitingRoom(a, core.props);
+         core.code(a, {{"op", "leave"}, {"room", id}});
+       }},
+  };
+  for (const auto& c : cases) {
+    Core core;
+    const ConnId a = core.login("alice");
+    c.creator(core, a);
+    EXPECT_EQ(core.joinByProps(core.login("bob"), core.props), room::kNotFound) << c.rule;
+  }
+}
+
+TEST(RoomCoreRooms, TheCreatorIsToldOfTheJoinerAndEmptyRoomsAreDeleted) {
+  Core core;
+  const ConnId a = core.login("alice");
+  const ConnId b = core.login("bob");
+  const std::string id = core.waitingRoom(a, core.props);
+  ASSERT_EQ(core.joinByProps(b, core.props), room::kSuccess);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{"user_joined bob"});
+  core.code(b, {{"op", "subscribe"}, {"room", id}});
+  EXPECT_EQ(core.code(a, {{"op", "disconnect"}}), room::kSuccess);
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{"user_left alice"});
+  EXPECT_EQ(core.core.roomCount(), 1u);
+  core.code(b, {{"op", "disconnect"}});
+  EXPECT_EQ(core.core.roomCount(), 0u);
+  EXPECT_EQ(core.core.sessionCount(), 0u);
+}
+
+TEST(RoomCoreRooms, ARoomNobodyEnteredIsDroppedAfterTheGrace) {
+  Core core;
+  const ConnId a = core.login("alice");
+  core.createRoom(a, core.props);
+  core.advance(29000);
+  EXPECT_EQ(core.core.roomCount(), 1u);
+  core.advance(1000);
+  EXPECT_EQ(core.core.roomCount(), 0u);
+}
+
+TEST(RoomCoreMatch, ChatReachesTheRoomsSubscribersTheSenderIncluded) {
+  Core core;
+  const ConnId a = core.login("alice");
+  const ConnId b = core.login("bob");
+  const std::string id = core.waitingRoom(a, core.props);
+  core.joinByProps(b, core.props);
+  core.notices(a);
+  EXPECT_EQ(core.code(a, {{"op", "chat"}, {"text", "before"}}), room::kSuccess);
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{}) << "bob has not subscribed";
+  core.code(b, {{"op", "subscribe"}, {"room", id}});
+  EXPECT_EQ(core.code(b, {{"op", "chat"}, {"text", "hello"}}), room::kSuccess);
+  EXPECT_EQ(core.notices(a), (std::vector<std::string>{"chat alice", "chat bob"}));
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{"chat bob"});
+}
+
+TEST(RoomCoreMatch, ChatsAndMovesAreLimitedInUtf16Units) {
+  struct Case {
+    const char* rule;
+    const char* op;
+    const char* field;
+    std::string text;
+    int code;
+  };
+  const Case cases[] = {
+      {"chat of 512 Greek letters", "chat", "text", repeat("\xce\xb1", 512), room::kSuccess},
+      {"chat of 513 Greek letters", "chat", "text", repeat("\xce\xb1", 513), room::kSizeError},
+      {"chat of 256 emoji is 512 units", "chat", "text", repeat("\xf0\x9f\x98\x80", 256), room::kSuccess},
+      {"chat of 257 emoji is 514 units", "chat", "text", repeat("\xf0\x9f\x98\x80", 257), room::kSizeError},
+      {"move of 1024 units", "move", "data", repeat("x", 1023) + "\xe4\xb8\xad", room::kSuccess},
+      {"move of 1025 units", "move", "data", repeat("x", 1024) + "\xe4\xb8\xad", room::kSizeError},
+  };
+  for (const auto& c : cases) {
+    Core core;
+    ConnId a, b;
+    std::string id;
+    core.match(a, b, id);
+    EXPECT_EQ(core.code(a, {{"op", c.op}, {c.field, c.text}}), c.code) << c.rule;
+    EXPECT_EQ(core.notices(b).size(), c.code == room::kSuccess ? 1u : 0u) << c.rule;
+  }
+}
+
+TEST(RoomCoreMatch, OnlyTheTurnHolderMovesAndTheMovePassesTheTurn) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  EXPECT_EQ(core.code(b, {{"op", "move"}, {"data", "{}"}}), room::kNotAllowed) << "bob is not to move";
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{});
+  EXPECT_EQ(core.code(a, {{"op", "move"}, {"data", "{\"hit\":1}"}}), room::kSuccess);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{"move alice [{\"hit\":1}]"});
+  EXPECT_EQ(core.core.room(id)->turnHolder, "bob");
+  EXPECT_EQ(core.code(a, {{"op", "move"}, {"data", "{}"}}), room::kNotAllowed) << "alice just moved";
+  EXPECT_EQ(core.code(b, {{"op", "move"}, {"data", "{}"}}), room::kSuccess);
+  EXPECT_EQ(core.core.room(id)->turnHolder, "alice");
+  EXPECT_EQ(core.code(a, {{"op", "start_game"}}), room::kNotAllowed) << "already started";
+}
+
+TEST(RoomCoreMatch, TheFirstTurnFollowsThePolicy) {
+  struct Case {
+    room::FirstTurn policy;
+    const char* first;
+  };
+  const Case cases[] = {{room::FirstTurn::Creator, "alice"}, {room::FirstTurn::Joiner, "bob"}};
+  for (const auto& c : cases) {
+    auto options = testOptions();
+    options.firstTurn = c.policy;
+    Core core(options);
+    ConnId a, b;
+    std::string id;
+    core.match(a, b, id);
+    EXPECT_EQ(core.core.room(id)->turnHolder, c.first);
+  }
+}
+
+TEST(RoomCoreMatch, AnUnplayedTurnGivesAnEmptyMoveAfterTheTurnTime) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id, 40);
+  core.advance(39999);
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{});
+  core.advance(1);
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{"move alice []"});
+  EXPECT_EQ(core.core.room(id)->turnHolder, "bob");
+}
+
+TEST(RoomCoreMatch, TheTurnClockStandsStillWhileAPlayerIsPaused) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id, 40);
+  core.advance(30000);
+  core.core.lost(a);
+  core.advance(9000);
+  a = core.recover("alice");
+  core.notices(b);
+  core.advance(9999);
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{});
+  core.advance(1);
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{"move alice []"});
+}
+
+TEST(RoomCoreRecovery, ALostSessionPausesAndRecoversWithWhatItMissed) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  core.core.lost(b);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{"user_paused bob"});
+  EXPECT_EQ(core.code(a, {{"op", "move"}, {"data", "m1"}}), room::kSuccess);
+  EXPECT_EQ(core.code(a, {{"op", "chat"}, {"text", "c1"}}), room::kSuccess);
+  core.notices(a);
+  const ConnId wrong = core.core.open();
+  EXPECT_EQ(core.code(wrong, {{"op", "recover"}, {"user", "bob"}, {"token", std::string(32, '0')}}),
+            room::kConnectionError);
+  b = core.recover("bob");
+  EXPECT_EQ(core.notices(b), (std::vector<std::string>{"move alice [m1]", "chat alice"}));
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{"user_resumed bob"});
+  EXPECT_EQ(core.code(b, {{"op", "move"}, {"data", "m2"}}), room::kSuccess);
+}
+
+TEST(RoomCoreRecovery, PastTheAllowanceThePausedUserHasLeft) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  core.core.lost(b);
+  core.notices(a);
+  core.advance(9999);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{});
+  core.advance(1);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{"user_left bob"});
+  const ConnId late = core.core.open();
+  EXPECT_EQ(core.code(late, {{"op", "recover"}, {"user", "bob"}, {"token", core.tokens["bob"]}}),
+            room::kConnectionError);
+  EXPECT_FALSE(core.core.room(id)->started);
+  core.code(a, {{"op", "disconnect"}});
+  EXPECT_EQ(core.core.roomCount(), 0u);
+}
+
+TEST(RoomCoreRecovery, WithoutAnAllowanceALostUserLeavesAtOnce) {
+  Core core;
+  const ConnId a = core.login("alice");
+  const ConnId b = core.login("bob", 0);
+  const std::string id = core.waitingRoom(a, core.props);
+  core.joinByProps(b, core.props);
+  core.code(b, {{"op", "subscribe"}, {"room", id}});
+  core.notices(a);
+  core.core.lost(b);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{"user_left bob"});
+}
+
+TEST(RoomCoreMatch, ANextTurnForSomeoneOutsideTheRoomChangesNothing) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  EXPECT_EQ(core.code(a, {{"op", "set_next_turn"}, {"user", "manualNextTurn"}}), room::kNotAllowed);
+  EXPECT_EQ(core.core.room(id)->turnHolder, "alice");
+  EXPECT_EQ(core.code(a, {{"op", "set_next_turn"}, {"user", "bob"}}), room::kSuccess);
+  EXPECT_EQ(core.core.room(id)->turnHolder, "bob");
+}
+
+TEST(RoomCoreHostile, MalformedFramesGetErrorAnswersAndTheServiceGoesOn) {
+  struct Case {
+    const char* rule;
+    std::string frame;
+    int code;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"op\":", room::kBadRequest},
+      {"not an object", "[1,2,3]", room::kBadRequest},
+      {"no operation", "{\"rid\":3}", room::kBadRequest},
+      {"an unknown operation", "{\"op\":\"fly\",\"rid\":4}", room::kBadRequest},
+      {"a request id that is not a number", "{\"op\":\"chat\",\"rid\":\"x\",\"text\":\"a\"}", room::kBadRequest},
+      {"a chat from outside any room", "{\"op\":\"chat\",\"text\":5}", room::kNotAllowed},
+      {"a room id that is not a number", "{\"op\":\"join_room\",\"room\":\"../1\"}", room::kNotFound},
+      {"properties that are not an object", "{\"op\":\"join_props\",\"props\":[1]}", room::kBadRequest},
+      {"a room of three seats",
+       "{\"op\":\"create_room\",\"name\":\"r\",\"owner\":\"o\",\"maxUsers\":3,"
+       "\"props\":{\"a\":1},\"turnTime\":40}",
+       room::kBadRequest},
+      {"a frame over the cap", "{\"op\":\"chat\",\"text\":\"" + std::string(9000, 'a') + "\"}", room::kSizeError},
+      {"invalid UTF-8", "{\"op\":\"chat\",\"text\":\"\xff\xfe\"}", room::kBadRequest},
+  };
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  const ConnId rogue = core.login("mallory");
+  for (const auto& c : cases) {
+    const json answer = core.call(rogue, c.frame);
+    EXPECT_EQ(answer.value("code", -1), c.code) << c.rule;
+    EXPECT_EQ(core.code(a, {{"op", "chat"}, {"text", "still here"}}), room::kSuccess) << c.rule;
+  }
+  EXPECT_EQ(core.code(core.core.open(), {{"op", "chat"}, {"text", "anonymous"}}), room::kConnectionError);
+}
+
+TEST(RoomCoreHostile, AFloodIsLimitedPerConnection) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  const ConnId rogue = core.login("mallory");
+  int limited = 0;
+  for (int i = 0; i < 200; ++i)
+    limited += core.code(rogue, {{"op", "fly"}}) == room::kLimit;
+  EXPECT_GT(limited, 100);
+  EXPECT_EQ(core.code(a, {{"op", "move"}, {"data", "m"}}), room::kSuccess) << "others are served";
+  core.advance(1000);
+  EXPECT_EQ(core.code(rogue, {{"op", "fly"}}), room::kBadRequest) << "the allowance refills";
+}
+
+TEST(RoomCoreHostile, TheRoomCapRefusesNewRooms) {
+  auto options = testOptions();
+  options.maxRooms = 2;
+  Core core(options);
+  const ConnId a = core.login("alice");
+  core.createRoom(a, core.props);
+  core.createRoom(a, core.props);
+  EXPECT_EQ(core.code(a, {{"op", "create_room"},
+                          {"name", "room"},
+                          {"owner", "admin"},
+                          {"maxUsers", 2},
+                          {"props", core.props},
+                          {"turnTime", 40}}),
+            room::kLimit);
+}
+
+} // namespace

@@ -1,0 +1,389 @@
+#include "tools/assetgen/LibraryBuilder.h"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace assetgen {
+
+using Json = nlohmann::ordered_json;
+using Ordered = nlohmann::ordered_json;
+
+namespace {
+
+Json readJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path.string());
+  }
+  try {
+    return Json::parse(in);
+  } catch (const Json::exception& e) {
+    throw std::runtime_error(path.string() + ": " + e.what());
+  }
+}
+
+std::vector<std::string> namesOf(const Json& group) {
+  if (group.contains("id")) {
+    return {group.at("id").get<std::string>()};
+  }
+  return group.at("names").get<std::vector<std::string>>();
+}
+
+Ordered pair(double x, double y) {
+  auto n = [](double v) -> Ordered {
+    if (v == static_cast<double>(static_cast<long long>(v))) {
+      return static_cast<long long>(v);
+    }
+    return v;
+  };
+  return Ordered::array({n(x), n(y)});
+}
+
+// One stretch of a body or head movie: its label (and the label's "_stop" on its last frame) and the pose reached
+// halfway through it.
+struct Action {
+  std::string label;
+  int frames = 0;
+  double dx = 0, dy = 0, scale = 1, alpha = 1;
+  std::map<std::string, std::pair<double, double>> parts;
+};
+
+std::vector<Action> actionsOf(const Json& list) {
+  std::vector<Action> actions;
+  for (const Json& a : list) {
+    Action action;
+    action.label = a.at("label").get<std::string>();
+    action.frames = a.at("frames").get<int>();
+    if (action.frames < 3) {
+      throw std::runtime_error("action " + action.label + " needs at least 3 frames");
+    }
+    if (a.contains("offset")) {
+      action.dx = a["offset"][0].get<double>();
+      action.dy = a["offset"][1].get<double>();
+    }
+    action.scale = a.value("scale", 1.0);
+    action.alpha = a.value("alpha", 1.0);
+    Json parts = a.value("parts", Json::object());
+    for (auto& [part, offset] : parts.items()) {
+      action.parts[part] = {offset[0].get<double>(), offset[1].get<double>()};
+    }
+    actions.push_back(std::move(action));
+  }
+  return actions;
+}
+
+} // namespace
+
+MovieFacts factsOf(const Ordered& movie) {
+  MovieFacts facts;
+  facts.id = movie.at("id").get<std::string>();
+  std::map<int, std::vector<std::string>> byFrame;
+  for (const Ordered& layer : movie.at("layers")) {
+    facts.layers.push_back(layer.at("name").get<std::string>());
+    const Ordered& keys = layer.at("keyframes");
+    if (!keys.empty()) {
+      facts.frames = std::max(facts.frames, keys.back().at("index").get<int>() + keys.back().at("duration").get<int>());
+    }
+    for (const Ordered& key : keys) {
+      if (key.contains("label")) {
+        byFrame[key.at("index").get<int>()].push_back(key.at("label").get<std::string>());
+      }
+    }
+  }
+  for (auto& [frame, labels] : byFrame) {
+    facts.labels.insert(facts.labels.end(), labels.begin(), labels.end());
+  }
+  return facts;
+}
+
+LibraryBuilder::LibraryBuilder(Painter& painter, std::filesystem::path catalogueDir)
+    : painter_(painter), catalogueDir_(std::move(catalogueDir)) {}
+
+LibraryBuilder::Look LibraryBuilder::lookOf(const Json& group, const Look& fallback) const {
+  Look look = fallback;
+  if (group.contains("size")) {
+    look.width = group["size"][0].get<int>();
+    look.height = group["size"][1].get<int>();
+  }
+  if (group.contains("color")) {
+    look.colour = Colour::parse(group["color"].get<std::string>());
+  }
+  if (group.contains("shape")) {
+    look.shape = parseShape(group["shape"].get<std::string>());
+  }
+  if (group.contains("origin")) {
+    std::string origin = group["origin"].get<std::string>();
+    if (origin != "center" && origin != "topLeft") {
+      throw std::runtime_error("origin must be center or topLeft: " + origin);
+    }
+    look.topLeft = origin == "topLeft";
+  }
+  return look;
+}
+
+void LibraryBuilder::addPicture(LibraryWriter& writer, const std::string& symbol, const Look& look,
+                                const std::string& text) {
+  Surface pixels = painter_.placeholder(look.width, look.height, look.colour, look.shape, text);
+  double ox = look.topLeft ? 0 : look.width / 2.0;
+  double oy = look.topLeft ? 0 : look.height / 2.0;
+  writer.addImage(symbol, std::move(pixels), ox, oy);
+}
+
+Ordered LibraryBuilder::keyframe(const LibraryWriter& writer, int index, int duration, const std::string& ref) const {
+  Ordered key = {{"index", index}, {"duration", duration}};
+  if (!ref.empty()) {
+    key["ref"] = ref;
+    // A layer gives its display the keyframe's pivot, so an image keeps its registration point only through it.
+    auto [ox, oy] = writer.origin(ref);
+    if (ox != 0 || oy != 0) {
+      key["pivot"] = pair(ox, oy);
+    }
+  }
+  return key;
+}
+
+void LibraryBuilder::addMovie(LibraryWriter& writer, Ordered movie) {
+  movies_.push_back(movie);
+  writer.addMovie(std::move(movie));
+}
+
+LibraryFacts LibraryBuilder::build(const Json& entry, LibraryWriter& writer) {
+  movies_.clear();
+  LibraryFacts facts;
+  facts.name = entry.at("library").get<std::string>();
+  for (const Json& group : entry.at("symbols")) {
+    std::string kind = group.at("kind").get<std::string>();
+    if (kind == "image") {
+      images(group, writer);
+    } else if (kind == "frames") {
+      frames(group, writer);
+    } else if (kind == "states") {
+      states(group, writer);
+    } else if (kind == "effect") {
+      effects(group, writer);
+    } else if (kind == "creature") {
+      creature(group, writer);
+    } else if (kind == "movie") {
+      movie(group, writer);
+    } else {
+      throw std::runtime_error(facts.name + ": unknown symbol kind " + kind);
+    }
+  }
+  for (const Ordered& m : movies_) {
+    for (const Ordered& layer : m.at("layers")) {
+      for (const Ordered& key : layer.at("keyframes")) {
+        if (key.contains("ref") && !writer.hasSymbol(key["ref"].get<std::string>())) {
+          throw std::runtime_error(fmt::format("{}: movie {} shows {}, which the library lacks", facts.name,
+                                               m["id"].get<std::string>(), key["ref"].get<std::string>()));
+        }
+      }
+    }
+    facts.movies.push_back(factsOf(m));
+  }
+  return facts;
+}
+
+void LibraryBuilder::images(const Json& group, LibraryWriter& writer) {
+  Look look = lookOf(group, {64, 64, Colour{128, 128, 128}, Shape::Round, false});
+  double turn = group.value("turn", 0.0);
+  std::vector<std::string> names = namesOf(group);
+  for (size_t i = 0; i < names.size(); ++i) {
+    Look each = look;
+    each.colour = look.colour.turned(turn * static_cast<double>(i));
+    addPicture(writer, names[i], each, names[i]);
+  }
+}
+
+void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
+  std::string id = group.at("id").get<std::string>();
+  Look look = lookOf(group, {48, 48, Colour{90, 120, 200}, Shape::Round, false});
+  double turn = group.value("turn", 0.0);
+  std::vector<std::string> labels = group.at("labels").get<std::vector<std::string>>();
+  if (std::set<std::string>(labels.begin(), labels.end()).size() != labels.size()) {
+    throw std::runtime_error(id + ": a frame label stands twice");
+  }
+  Ordered keys = Ordered::array();
+  for (size_t i = 0; i < labels.size(); ++i) {
+    std::string symbol = id + "_" + labels[i];
+    Look each = look;
+    each.colour = look.colour.turned(turn * static_cast<double>(i));
+    addPicture(writer, symbol, each, labels[i]);
+    Ordered key = keyframe(writer, static_cast<int>(i), 1, symbol);
+    key["label"] = labels[i];
+    keys.push_back(std::move(key));
+  }
+  addMovie(writer, {{"id", id}, {"layers", {{{"name", group.value("layer", "art")}, {"keyframes", keys}}}}});
+}
+
+void LibraryBuilder::states(const Json& group, LibraryWriter& writer) {
+  Look look = lookOf(group, {120, 50, Colour{60, 140, 90}, Shape::Round, false});
+  std::vector<std::string> labels = group.at("labels").get<std::vector<std::string>>();
+  int stretch = group.value("frames", 1);
+  int total = stretch * static_cast<int>(labels.size());
+  for (const std::string& id : namesOf(group)) {
+    Ordered layers = Ordered::array();
+    Ordered bg = Ordered::array();
+    for (size_t i = 0; i < labels.size(); ++i) {
+      std::string symbol = id + "_" + labels[i];
+      Look each = look;
+      each.colour = look.colour.mixed(0.2 * static_cast<double>(i));
+      addPicture(writer, symbol, each, i == 0 ? id : id + " [" + labels[i] + "]");
+      Ordered key = keyframe(writer, static_cast<int>(i) * stretch, stretch, symbol);
+      key["label"] = labels[i];
+      bg.push_back(std::move(key));
+    }
+    layers.push_back({{"name", group.value("layer", "bg")}, {"keyframes", bg}});
+    for (const Json& child : group.value("children", Json::array())) {
+      std::string name = child.at("name").get<std::string>();
+      std::string ref = child.value("ref", "");
+      if (ref.empty()) {
+        ref = id + "_" + name;
+        addPicture(writer, ref, lookOf(child, {24, 24, look.colour.turned(180), Shape::Ellipse, false}), name);
+      }
+      Ordered key = keyframe(writer, 0, total, ref);
+      if (child.contains("loc")) {
+        key["loc"] = pair(child["loc"][0].get<double>(), child["loc"][1].get<double>());
+      }
+      layers.push_back({{"name", name}, {"keyframes", {key}}});
+    }
+    addMovie(writer, {{"id", id}, {"layers", layers}});
+  }
+}
+
+void LibraryBuilder::effects(const Json& group, LibraryWriter& writer) {
+  Look look = lookOf(group, {160, 160, Colour{240, 200, 60}, Shape::Star, false});
+  int frames = group.value("frames", 24);
+  if (frames < 3) {
+    throw std::runtime_error("an effect needs at least 3 frames");
+  }
+  double turn = group.value("turn", 0.0);
+  std::vector<std::string> names = namesOf(group);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& id = names[i];
+    Look each = look;
+    each.colour = look.colour.turned(turn * static_cast<double>(i));
+    std::string art = id + "_art";
+    addPicture(writer, art, each, id);
+    int half = frames / 2;
+    Ordered grow = keyframe(writer, 0, half, art);
+    grow["scale"] = pair(0.4, 0.4);
+    grow["ease"] = -1;
+    Ordered hold = keyframe(writer, half, frames - 1 - half, art);
+    Ordered fade = keyframe(writer, frames - 1, 1, art);
+    fade["scale"] = pair(1.2, 1.2);
+    fade["alpha"] = 0;
+    addMovie(writer, {{"id", id}, {"layers", {{{"name", "art"}, {"keyframes", {grow, hold, fade}}}}}});
+  }
+}
+
+void LibraryBuilder::movie(const Json& group, LibraryWriter& writer) {
+  Ordered movie = {{"id", group.at("id").get<std::string>()}, {"layers", Ordered::array()}};
+  for (const Json& layer : group.at("layers")) {
+    Ordered keys = Ordered::array();
+    for (const Json& key : layer.at("keyframes")) {
+      Ordered copy = key;
+      if (key.contains("ref") && !key.contains("pivot")) {
+        auto [ox, oy] = writer.origin(key["ref"].get<std::string>());
+        if (ox != 0 || oy != 0) {
+          copy["pivot"] = pair(ox, oy);
+        }
+      }
+      keys.push_back(std::move(copy));
+    }
+    Ordered out = {{"name", layer.at("name")}, {"keyframes", keys}};
+    if (layer.contains("flipbook")) {
+      out["flipbook"] = layer["flipbook"];
+    }
+    movie["layers"].push_back(std::move(out));
+  }
+  addMovie(writer, std::move(movie));
+}
+
+void LibraryBuilder::creature(const Json& group, LibraryWriter& writer) {
+  std::string prefix = group.at("prefix").get<std::string>();
+  Json body = readJson(catalogueDir_ / group.value("body", "bodies/creature.json"));
+  Colour colour = Colour::parse(group.at("color").get<std::string>());
+  double turn = group.value("turn", 25.0);
+  const Json& variants = group.at("variants");
+  std::string animated = body.at("animated").get<std::string>();
+  std::vector<Action> headActions = actionsOf(body.at("headActions"));
+  std::vector<Action> actions = actionsOf(body.at("actions"));
+
+  // Lays one layer's keyframes over the stretches: rest, the stretch's pose halfway, rest again on the stretch's
+  // last frame, which carries the "_stop" label.
+  auto stretches = [&](const std::vector<Action>& list, const std::string& part, double x, double y,
+                       const std::string& ref, bool labelled) {
+    Ordered keys = Ordered::array();
+    int start = 0;
+    for (const Action& action : list) {
+      int half = action.frames / 2;
+      double px = action.dx, py = action.dy;
+      auto extra = action.parts.find(part);
+      if (extra != action.parts.end()) {
+        px += extra->second.first;
+        py += extra->second.second;
+      }
+      Ordered rest = keyframe(writer, start, half, ref);
+      rest["loc"] = pair(x, y);
+      Ordered moved = keyframe(writer, start + half, action.frames - 1 - half, ref);
+      moved["loc"] = pair(x + px, y + py);
+      if (action.scale != 1) {
+        moved["scale"] = pair(action.scale, action.scale);
+      }
+      if (action.alpha != 1) {
+        moved["alpha"] = action.alpha;
+      }
+      Ordered back = keyframe(writer, start + action.frames - 1, 1, ref);
+      back["loc"] = pair(x, y);
+      if (labelled) {
+        rest["label"] = action.label;
+        back["label"] = action.label + "_stop";
+      }
+      keys.push_back(std::move(rest));
+      keys.push_back(std::move(moved));
+      keys.push_back(std::move(back));
+      start += action.frames;
+    }
+    return keys;
+  };
+
+  Ordered charLayers = Ordered::array();
+  for (const Json& part : body.at("parts")) {
+    std::string name = part.at("name").get<std::string>();
+    int count = variants.is_number() ? variants.get<int>() : variants.at(name).get<int>();
+    Look look = lookOf(part, {40, 40, colour, Shape::Round, false});
+    look.colour = colour.turned(part.value("turn", 0.0));
+    bool plain = part.value("plain", false);
+    Ordered looks = Ordered::array();
+    for (int v = 0; v < count; ++v) {
+      std::string ref;
+      // Frame 0 of an extra part is the creature without that extra.
+      if (!(plain && v == 0)) {
+        std::string image = fmt::format("{}_{}_{}", prefix, name, v);
+        Look each = look;
+        each.colour = look.colour.turned(turn * v);
+        addPicture(writer, image, each, fmt::format("{} {}", name, v));
+        ref = image;
+        if (name == animated) {
+          ref = fmt::format("{}_{}_v{}", prefix, name, v);
+          addMovie(writer,
+                   {{"id", ref},
+                    {"layers", {{{"name", "art"}, {"keyframes", stretches(headActions, "", 0, 0, image, true)}}}}});
+        }
+      }
+      looks.push_back(keyframe(writer, v, 1, ref));
+    }
+    std::string partMovie = prefix + "_" + name;
+    addMovie(writer, {{"id", partMovie}, {"layers", {{{"name", "look"}, {"keyframes", looks}}}}});
+    double x = part.at("loc")[0].get<double>();
+    double y = part.at("loc")[1].get<double>();
+    charLayers.push_back(
+        {{"name", name}, {"keyframes", stretches(actions, name, x, y, partMovie, charLayers.empty())}});
+  }
+  addMovie(writer, {{"id", group.value("id", "char_mc")}, {"layers", charLayers}});
+}
+
+} // namespace assetgen

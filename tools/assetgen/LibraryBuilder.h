@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tools/assetgen/LibraryWriter.h"
+#include "tools/assetgen/Painter.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// What a generated movie offers to the code that looks it up.
+struct MovieFacts {
+  std::string id;
+  int frames = 0;
+  std::vector<std::string> labels; // in frame order
+  std::vector<std::string> layers; // back to front
+};
+
+struct LibraryFacts {
+  std::string name;
+  std::vector<std::string> images;
+  std::vector<MovieFacts> movies;
+};
+
+// The frames, labels and layer names of a manifest movie object.
+MovieFacts factsOf(const nlohmann::ordered_json& movie);
+
+// Turns one library entry of the catalogue into symbols. The entry is {"library": name, "symbols": [...]}, each
+// symbol group having a "kind":
+//   "image"    "names" drawn as shapes of "size", "color", "shape", "origin" ("center" or "topLeft"), "turn"
+//   "frames"   a movie "id" with one frame per entry of "labels", each frame its own picture named by the label
+//   "states"   movies "names" with one stretch of "frames" frames per entry of "labels" on a layer "bg", and the
+//              named "children" (a "ref" to another symbol, or a picture of their own) over every frame
+//   "effect"   movies "names" of "frames" frames: a picture that grows and fades
+//   "creature" the body movie "char_mc" with its part movies and look variants, shaped by the "body" file
+//   "movie"    a manifest movie given as it stands ("id", "layers")
+// Every keyframe "ref" must name a symbol of the library; throws std::runtime_error otherwise.
+class LibraryBuilder {
+public:
+  LibraryBuilder(Painter& painter, std::filesystem::path catalogueDir);
+
+  LibraryFacts build(const nlohmann::ordered_json& entry, LibraryWriter& writer);
+
+private:
+  struct Look {
+    int width;
+    int height;
+    Colour colour;
+    Shape shape;
+    bool topLeft;
+  };
+  Look lookOf(const nlohmann::ordered_json& group, const Look& fallback) const;
+  void addPicture(LibraryWriter& writer, const std::string& symbol, const Look& look, const std::string& text);
+  nlohmann::ordered_json keyframe(const LibraryWriter& writer, int index, int duration, const std::string& ref) const;
+
+  void images(const nlohmann::ordered_json& group, LibraryWriter& writer);
+  void frames(const nlohmann::ordered_json& group, LibraryWriter& writer);
+  void states(const nlohmann::ordered_json& group, LibraryWriter& writer);
+  void effects(const nlohmann::ordered_json& group, LibraryWriter& writer);
+  void creature(const nlohmann::ordered_json& group, LibraryWriter& writer);
+  void movie(const nlohmann::ordered_json& group, LibraryWriter& writer);
+  void addMovie(LibraryWriter& writer, nlohmann::ordered_json movie);
+
+  Painter& painter_;
+  std::filesystem::path catalogueDir_;
+  std::vector<nlohmann::ordered_json> movies_;
+};
+
+} // namespace assetgen
