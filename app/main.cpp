@@ -1,15 +1,18 @@
-// The desktop game: an SDL window, the device, the speakers and the frame loop.
-#include "DemoScene.h"
+// The desktop game: an SDL window, the device, the speakers and the frame loop around the game's entry object.
+#include "game/Main.h"
+
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/MainLoop.h"
-#include "engine/display/Fonts.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -24,6 +27,17 @@ engine::SdlMixerBackend openAudio(engine::MainLoop& loop) {
   }
 }
 
+// The folder that holds "assets/": KORVAXA_ASSETS names the assets folder itself; otherwise the build folder
+// above the executable's.
+std::filesystem::path applicationFolder() {
+  if (const char* assets = std::getenv("KORVAXA_ASSETS"))
+    return std::filesystem::path(assets).parent_path();
+  char* base = SDL_GetBasePath();
+  std::filesystem::path folder = base ? std::filesystem::path(base) : std::filesystem::current_path();
+  SDL_free(base);
+  return folder.parent_path().parent_path();
+}
+
 } // namespace
 
 int main(int, char**) {
@@ -35,14 +49,14 @@ int main(int, char**) {
     engine::MainLoop loop;
     engine::SdlPlatform platform(loop, "Korvaxa", "Korvaxa2");
     engine::SdlMixerBackend audio = openAudio(loop);
-    engine::SdlWindow window("Korvaxa 2", 1024, 768);
-    engine::Fonts::registerFamily("ArimoBold", "/usr/share/fonts/truetype/croscore/Arimo-Bold.ttf");
+    // The window has the screen's proportions, so the stage the game sizes for the screen fills it.
+    const engine::ScreenSize screen = platform.screenSize();
+    const int height = std::min(768, screen.height * 85 / 100);
+    engine::SdlWindow window("Korvaxa 2", height * screen.width / screen.height, height);
 
-    engine::Engine engine({loop, platform, audio}, 800, 600, [] { return DemoScene::create(); });
+    Main game({loop, platform, audio}, applicationFolder());
+    engine::Engine& engine = game.engine();
     engine.setViewport(window.pixelWidth(), window.pixelHeight());
-    engine.start();
-    platform.deactivated.connect([&] { engine.stop(); });
-    platform.activated.connect([&] { engine.start(); });
 
     Uint64 last = SDL_GetPerformanceCounter();
     while (!platform.exitRequested()) {

@@ -1,18 +1,5 @@
 // Loading a library (zip, manifest, atlas decode, texture creation) against the raw work inside it: inflating every
 // entry and decoding every PNG of the same archive. Prints the ratio; the loader should stay within 1.3 of it.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ZipArchive.h"
 #include "engine/core/MainLoop.h"
 #include "engine/display/Texture.h"
@@ -20,6 +7,17 @@
 #include "tools/assetgen/ZipWriter.h"
 #include "zembra/display/Library.h"
 #include "zembra/display/LibraryLoader.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,8 +40,11 @@ std::vector<std::uint8_t> writtenArchive() {
   for (int m = 0; m < 100; ++m) {
     nlohmann::ordered_json kfs = nlohmann::ordered_json::array();
     for (int k = 0; k < 10; ++k)
-      kfs.push_back({{"index", k * 3}, {"duration", 3}, {"ref", "s" + std::to_string((m + k) % 400)},
-                     {"loc", {k, 2 * k}}, {"label", "l" + std::to_string(k)}});
+      kfs.push_back({{"index", k * 3},
+                     {"duration", 3},
+                     {"ref", "s" + std::to_string((m + k) % 400)},
+                     {"loc", {k, 2 * k}},
+                     {"label", "l" + std::to_string(k)}});
     movies.push_back({{"id", "m" + std::to_string(m)}, {"layers", {{{"name", "a"}, {"keyframes", kfs}}}}});
   }
   const nlohmann::ordered_json manifest = {{"frameRate", 30},
@@ -68,7 +69,8 @@ std::vector<std::uint8_t> largestLibrary() {
   std::filesystem::path largest;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(KORVAXA_ASSETS_DIR, ec))
-    if (entry.path().extension() == ".zip" && (largest.empty() || entry.file_size() > std::filesystem::file_size(largest)))
+    if (entry.path().extension() == ".zip" &&
+        (largest.empty() || entry.file_size() > std::filesystem::file_size(largest)))
       largest = entry.path();
   if (largest.empty())
     return writtenArchive();

@@ -10,6 +10,7 @@
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -58,8 +59,7 @@ struct Roomd {
         break;
       }
     }
-    // roomd keeps logging; a thread-free way to keep its pipe from filling is to let it write to /dev/null-like
-    // nowhere: the pipe is drained by a child of ours.
+    // roomd logs every session event; a child of ours drains the pipe so that roomd never blocks on it.
     if (fork() == 0) {
       while (fgets(line, sizeof line, lines)) {
       }
@@ -100,7 +100,6 @@ public:
       : ws_(io), timer_(io), user_(std::move(user)), room_(room), creator_(creator), stats_(stats) {}
 
   std::shared_ptr<BenchClient> partner;
-  std::function<void()> onReady;
 
   void open(const tcp::endpoint& endpoint) {
     beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
@@ -123,7 +122,11 @@ public:
     });
   }
 
-  void joinByProps() { send({{"op", "join_props"}, {"props", props()}}); }
+  // The joiner searches once it is connected and its creator's room waits, whichever comes last.
+  void joinWhenBothReady() {
+    if (connected_ && partner->waiting_)
+      send({{"op", "join_props"}, {"props", props()}});
+  }
 
 private:
   json props() const { return {{"lvlRange", room_}, {"version", "201"}}; }
@@ -165,15 +168,17 @@ private:
               {"maxUsers", 2},
               {"props", props()},
               {"turnTime", 40}});
-      else if (re == "connect" && onReady)
-        onReady();
-      else if (re == "create_room")
+      else if (re == "connect") {
+        connected_ = true;
+        joinWhenBothReady();
+      } else if (re == "create_room")
         send({{"op", "join_room"}, {"room", m["room"]}});
       else if (re == "join_room" || re == "join_props")
         send({{"op", "subscribe"}, {"room", m["room"]}});
-      else if (re == "subscribe" && creator_ && partner->onReady)
-        partner->joinByProps();
-      else if (re == "subscribe" && !creator_) {
+      else if (re == "subscribe" && creator_) {
+        waiting_ = true;
+        partner->joinWhenBothReady();
+      } else if (re == "subscribe" && !creator_) {
         ++stats_.matched;
         stats_.lastMatch = Clock::now();
         partner->send({{"op", "start_game"}});
@@ -211,6 +216,8 @@ private:
   bool creator_;
   Stats& stats_;
   int movesMade_ = 0;
+  bool connected_ = false;
+  bool waiting_ = false;
   Clock::time_point sentAt_;
 };
 
@@ -237,8 +244,6 @@ void BM_ThousandRooms(benchmark::State& state) {
       auto joiner = std::make_shared<BenchClient>(io, userName(2 * r + 1), r, false, stats);
       creator->partner = joiner;
       joiner->partner = creator;
-      // The joiner searches once both it is connected and its creator's room waits, whichever comes last.
-      joiner->onReady = [joiner] { joiner->onReady = [joiner] { joiner->joinByProps(); }; };
       creator->open(endpoint);
       joiner->open(endpoint);
       clients.push_back(creator);

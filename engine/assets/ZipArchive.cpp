@@ -16,6 +16,9 @@ struct ZipArchive::Impl {
 
 namespace {
 
+// No asset of the game comes near this; a larger entry is a damaged or hostile archive (a zip bomb).
+constexpr zip_uint64_t kMaxEntryBytes = 256u << 20;
+
 std::string errorText(zip_error_t* error) {
   std::string text = zip_error_strerror(error);
   zip_error_fini(error);
@@ -64,6 +67,8 @@ std::vector<std::uint8_t> ZipArchive::read(const std::string& name) const {
   zip_stat_init(&stat);
   if (zip_stat_index(impl_->archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
     throw std::runtime_error("Damaged zip entry \"" + name + "\": " + zip_strerror(impl_->archive));
+  if (stat.size > kMaxEntryBytes)
+    throw std::runtime_error("Zip entry \"" + name + "\" is too large: " + std::to_string(stat.size) + " bytes");
   zip_file_t* file = zip_fopen_index(impl_->archive, static_cast<zip_uint64_t>(index), 0);
   if (!file)
     throw std::runtime_error("Damaged zip entry \"" + name + "\": " + zip_strerror(impl_->archive));

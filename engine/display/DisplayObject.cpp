@@ -193,7 +193,7 @@ void DisplayObject::dispatchEvent(Event& event) {
   // Listeners may remove or drop any object of the chain: hold them all until the event is done.
   std::vector<std::shared_ptr<DisplayObject>> chain;
   for (DisplayObject* o = this; o; o = event.bubbles() ? o->parent_ : nullptr)
-    chain.push_back(o->shared_from_this());
+    chain.push_back(o->heldForDispatch());
   event.target_ = this;
   std::exception_ptr error;
   for (const auto& o : chain) {
@@ -217,7 +217,15 @@ void DisplayObject::dispatchEventWith(const std::string& type, bool bubbles) {
 }
 
 void DisplayObject::appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
-  out.push_back(shared_from_this());
+  out.push_back(heldForDispatch());
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::heldForDispatch() {
+  if (auto held = weak_from_this().lock())
+    return held;
+  // Still inside its constructor (a container building its children): not owned yet, so it cannot be held, and
+  // it cannot go away during the dispatch either. The pointer shares no ownership.
+  return std::shared_ptr<DisplayObject>(std::shared_ptr<void>(), this);
 }
 
 void DisplayObject::broadcastEvent(Event& event) {

@@ -125,6 +125,7 @@ private:
     matrixDirty_ = true;
   }
   void emitHere(Event& event);
+  std::shared_ptr<DisplayObject> heldForDispatch();
 
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
   double alpha_ = 1;

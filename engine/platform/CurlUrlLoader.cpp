@@ -179,8 +179,8 @@ void CurlUrlLoader::poll() {
     }
   }
   // Handlers run last: they may start or cancel requests.
-  for (auto& [handler, response] : done)
-    runGuarded([&] { handler(response); });
+  for (auto& finished : done)
+    runGuarded([&] { finished.first(finished.second); });
 }
 
 } // namespace engine

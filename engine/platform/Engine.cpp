@@ -48,6 +48,7 @@ void Engine::setViewport(int pixelWidth, int pixelHeight) {
 void Engine::frame(double seconds) {
   services_.platform.poll();
   services_.audio.poll();
+  runGuarded([&] { polling.emit(); });
   if (!root_ && makeRoot_) {
     // The root is made inside a frame, as a display engine reports it ready, so that its constructor may
     // already rely on the loop turning.

@@ -44,6 +44,9 @@ public:
   // Created on the first frame, as the engine reports when it is ready to show content.
   const std::shared_ptr<DisplayObject>& root() const { return root_; }
   Signal<> rootCreated;
+  // Once a frame, stopped or not, after the device's events: for services the application polls itself
+  // (network clients).
+  Signal<> polling;
 
   void start();
   void stop();

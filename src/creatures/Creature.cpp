@@ -1,5 +1,11 @@
 #include "creatures/Creature.h"
 
+#include "engine/assets/AssetManager.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "zembra/display/Library.h"
+#include "zembra/display/LibraryLoader.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -317,8 +323,9 @@ std::vector<Skill> skills(std::span<const SkillRow> rows) {
 
 } // namespace
 
-Creature::Creature(engine::Random& random)
-    : basicSkills(skills(basicSkillRows)), advancedSkills(skills(advancedSkillRows)) {
+Creature::Creature(engine::Random& random, std::string libraryName)
+    : basicSkills(skills(basicSkillRows)), advancedSkills(skills(advancedSkillRows)),
+      libraryName_(std::move(libraryName)) {
   action_types.reserve(std::size(actionRows));
   for (const ActionRow& row : actionRows)
     action_types.push_back(action(row, random));
@@ -329,4 +336,56 @@ ActionType* Creature::returnActionById(const std::string& id) {
     if (record.id == id)
       return &record;
   return nullptr;
+}
+
+Creature::~Creature() = default;
+
+void Creature::loadLibrary(std::function<void()> _onLoaded) {
+  std::weak_ptr<bool> alive = alive_;
+  Main::loadAsset(*Game::assets, "assets/" + libraryName_ + ".zip",
+                  [this, alive, _onLoaded = std::move(_onLoaded)](const std::string&) {
+                    if (!alive.expired())
+                      doloadLibrary(_onLoaded);
+                  });
+}
+
+// A missing archive or a failed build is shown as a load failure (traced with the archive's name, the loading
+// overlay removed) instead of leaving the player under the overlay; the callback is not called.
+void Creature::doloadLibrary(std::function<void()> _onLoaded) {
+  if (libraryLoaded) {
+    _onLoaded();
+    return;
+  }
+  onLoaded = std::move(_onLoaded);
+  const std::string archive = "assets/" + libraryName_ + ".zip";
+  const auto bytes = Game::assets->getByteArray(libraryName_);
+  if (!bytes) {
+    Game::inst->showLoadFailure(archive);
+    return;
+  }
+  auto future = zembra::LibraryLoader::loadBytes(*bytes);
+  std::weak_ptr<bool> alive = alive_;
+  future->succeeded().connect([this, alive](const std::any& value) {
+    if (!alive.expired())
+      onLibraryLoaded(std::any_cast<std::shared_ptr<zembra::Library>>(value));
+  });
+  future->failed().connect([archive](const std::exception_ptr& error) { Game::inst->showLoadFailure(archive, error); });
+}
+
+void Creature::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
+  libraryLoaded = true;
+  _library = std::move(library);
+  if (onLoaded)
+    onLoaded();
+}
+
+// Guarded by libraryLoaded, so a teardown that runs before any build, or after the library was freed, goes
+// on to drop the archive's bytes instead of failing on the library.
+void Creature::disposeLibrary() {
+  const bool built = libraryLoaded;
+  libraryLoaded = false;
+  if (built && _library)
+    _library->dispose();
+  if (Game::assets)
+    Main::removeAsset(*Game::assets, libraryName_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // One worn body part: the child of the creature movie "char_mc" named `name` shows `frame`. The far limbs
 // ("leg2", "arm2") carry `filter` and are drawn darkened.
@@ -11,3 +12,11 @@ struct LookPart {
 
   bool operator==(const LookPart&) const = default;
 };
+
+// The look every creature starts with: the ten parts in their fixed order, all on frame 0.
+inline std::vector<LookPart> startingLook() {
+  return {{"leg1", 0, false},        {"arm1", 0, false},    {"tail", 0, false},
+          {"body", 0, false},        {"leg2", 0, true},     {"arm2", 0, true},
+          {"head", 0, false},        {"on_head", 0, false}, {"in_front_of_all", 0, false},
+          {"above_of_all", 0, false}};
+}

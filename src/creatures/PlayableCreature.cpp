@@ -8,13 +8,6 @@
 
 namespace {
 
-const LookPart startingLook[] = {
-    {"leg1", 0, false},         {"arm1", 0, false},    {"tail", 0, false},
-    {"body", 0, false},         {"leg2", 0, true},     {"arm2", 0, true},
-    {"head", 0, false},         {"on_head", 0, false}, {"in_front_of_all", 0, false},
-    {"above_of_all", 0, false},
-};
-
 const WordPair& nameWords(const Gene& gene) {
   return Game::inst->_txt->words(gene.gene.name + "_name");
 }
@@ -32,10 +25,15 @@ const std::string& pick(const std::vector<std::string>& words, engine::Random& r
 
 PlayableCreature::PlayableCreature(engine::Random& random, std::string id, const CreatureStats& initial,
                                    const CreatureStats& basicStats, std::vector<Gene> genes)
-    : Creature(random), creatureId(std::move(id)), life(toInt32(initial.life)), crit(initial.crit),
+    : Creature(random, id), creatureId(std::move(id)), life(toInt32(initial.life)), crit(initial.crit),
       attack(initial.attack), defence(initial.defence), heal(initial.heal), evasion(initial.evasion),
-      look(std::begin(startingLook), std::end(startingLook)), skills(std::move(genes)), random_(random),
-      basicStats(basicStats) {}
+      look(startingLook()), skills(std::move(genes)), random_(random), basicStats(basicStats) {}
+
+void PlayableCreature::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
+  if (creatureName.empty())
+    generateName();
+  Creature::onLibraryLoaded(std::move(library));
+}
 
 void PlayableCreature::calculateStats() {
   crit = basicStats.crit;

@@ -54,6 +54,9 @@ protected:
   PlayableCreature(engine::Random& random, std::string id, const CreatureStats& initial,
                    const CreatureStats& basicStats, std::vector<Gene> genes);
 
+  // A creature without a name gets one on its first built library.
+  void onLibraryLoaded(std::shared_ptr<zembra::Library> library) override;
+
 private:
   std::string nameFrom(const std::vector<const Gene*>& genes) const;
   void copyNearLimbs();

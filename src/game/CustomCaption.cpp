@@ -1,10 +1,10 @@
 #include "game/CustomCaption.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/display/Quad.h"
 #include "game/Game.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -29,8 +29,8 @@ std::uint32_t CustomCaption::plateColor(const std::string& color) {
 }
 
 std::shared_ptr<CustomCaption> CustomCaption::create(double X, double Y, double wid, double hei,
-                                                     const std::string& text, const std::string& color,
-                                                     double degrees, int txtSize, double txtX, double txtY) {
+                                                     const std::string& text, const std::string& color, double degrees,
+                                                     int txtSize, double txtX, double txtY) {
   auto caption = std::make_shared<CustomCaption>(Key{});
   const std::string font = Game::inst ? Game::inst->currentFontFamily : kMachineFont;
   // This font's glyphs sit low in their line, so its text is lifted by 2.

@@ -1,21 +1,93 @@
 #pragma once
 
+#include "engine/anim/ClockScope.h"
+#include "engine/core/Random.h"
+#include "engine/display/Sprite.h"
+#include "game/EnergyClock.h"
 #include "game/GameVars.h"
+#include "creatures/WonEvent.h"
+#include "game/SaveRecord.h"
 #include "server/client/RoomListeners.h"
 #include "texts/Text.h"
 
+#include <exception>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
+
+namespace engine {
+class AssetManager;
+class Storage;
+}
+namespace scenes {
+class Scene;
+}
+class CreaturesManager;
+class MainMenu;
+class MobileAdsAndInapps;
+class ParticleManager;
+class SoundManager;
+class Ui;
 
 // The root object that owns every shared service. Grows with the shell; members are added as the game's
 // parts need them.
-class Game {
+class Game : public engine::Sprite {
 public:
   Game();
-  ~Game();
+  ~Game() override;
 
   static Game* inst;
+  // Every texture, sound, particle configuration and zipped library of the game, named by file name without
+  // extension; the manager handed to start.
+  static engine::AssetManager* assets;
+  // The sound front, made by start.
+  static std::unique_ptr<SoundManager> soundManager;
+  static constexpr const char* gameVersion = "1.4.3";
+
+  // The second stage of start-up, once the first asset queue has loaded.
+  void start(engine::AssetManager& assets);
+
+  // The start-up chain's callbacks of the creature registry and of the overlay interface.
+  void creatureLoaded();
+  void uiLoaded();
+
+  std::unique_ptr<CreaturesManager> creaturesManager;
+  // The scene shown, and "mainMenu" or the full name of the scene shown last ("scenes::MapScene" ...); empty
+  // until the title screen is first shown.
+  std::shared_ptr<scenes::Scene> mCurrentScene;
+  std::string currentShowingScene;
+  std::unique_ptr<ParticleManager> particleManager;
+
+  // Starts a switch to the scene of that full name: queues its archive, then doShowScene creates it.
+  void showScene(const std::string& name);
+  void doShowScene(const std::string& name);
+  // Disposes the current scene, then shows the title screen ("mainMenu"), nothing ("no") or the scene of that
+  // short name ("MapScene" ...).
+  void closeScene(const std::string& showWhatScene = "mainMenu");
+  void showMainMenu();
+  // 0 lays the loading overlay over everything with its dots blinking; 1 removes it; other ratios only raise a
+  // shown house ad. The text is not displayed.
+  void showLoading(double ratio = 0, const std::string& txt = "Loading...");
+  // Asks the runtime to reclaim memory; nothing to do without a collector.
+  void goGC() {}
+  // An archive or library that cannot be loaded: traced with the file's name and shown in the error dialog,
+  // and the loading overlay removed, so the game never waits under it.
+  void showLoadFailure(const std::string& file, const std::exception_ptr& error = nullptr);
+
+  void initTrack();
+  void trackScreen(const std::string& name);
+  void trackEvent(const std::string& category, const std::string& action,
+                  std::optional<std::string> label = std::nullopt);
+  void doAds(const std::string& what, const std::string& doAfterAds = "nothing");
+  // Signs in to the platform game service; there is none on these platforms.
+  void loginInServices() {}
+  MobileAdsAndInapps& ads() { return *_ads; }
+
+  // The application's lifecycle and back key, as the entry object hands them on.
+  void onActivated();
+  void onDeactivated();
+  void onBackKey();
 
   // The match flow's answers to the room-service link (online/AppWarp): connection results, the room search,
   // the peer's messages and departure, moves, the game start, and pauses of either user.
@@ -40,4 +112,57 @@ public:
   std::unique_ptr<Text> _txt;
   // The active language's font family; captions take it when they are built.
   std::string currentFontFamily = "A_Machine";
+  // The family of numbers and of the fixed English lines; never changes.
+  std::string currentFontFamily2 = "Anton";
+  // Activates gameVars.language: its text table and font family, then the overlay's captions.
+  void loadLang();
+
+  // The overlay interface, from the creature registry's completion on.
+  std::shared_ptr<Ui> _ui;
+  // The title screen while it is shown.
+  std::shared_ptr<MainMenu> mMainMenu;
+  // A lab has been shown since start-up: from then on a change of language renames the playable creatures.
+  bool nowPlaying = false;
+
+  // Id of the player's creature ("dog", "cat", "rat", "turtle"); saved as selectedCreature.
+  std::string selectedChar = "dog";
+  // What the last fight won or unlocked; not saved.
+  WonEvent lastWonObj;
+  // The save record (GameSave.cpp): a full save of everything, or with onlyTime the energy clock's stamp alone,
+  // dated timeFromLast seconds before now. Skipped until the record has been read.
+  void writeSO(bool onlyTime = false, double timeFromLast = 0);
+  // Reads the record once at start-up, saves again what a first start or an older version left, makes the
+  // energy timer (doTimer) and starts the energy clock. Throws at the first step that fails, leaving what the
+  // steps before it restored.
+  void loadSO(engine::Storage& store, bool doTimer = true);
+  // The energy clock: start (crediting the time away) or stop; with justAddMissedEnergy only the credit.
+  void enableTimer(bool startTimer, bool justAddMissedEnergy = false);
+  void timerHandler();
+
+private:
+  void uiLoadedAndDelayed();
+  void startBlink();
+  // Every call into the overlay interface, which exists from creatureLoaded on.
+  void uiAddPauseBtn(const std::string& sceneName = "");
+  void uiHideTutorialTip();
+  void uiShowError(const std::string& text, bool exactText);
+  void uiTogglePause();
+
+  // The root's own delayed calls and tweens (the overlay's blink, the start-up wait).
+  engine::ClockScope _clock;
+  std::unique_ptr<MobileAdsAndInapps> _ads;
+  // Logic draws: the creatures' poison powers and everything the battle decides.
+  engine::Random _logicRandom;
+  // Cosmetic draws: music and effect variants, particle recipes.
+  engine::Random _cosmeticRandom;
+  std::shared_ptr<engine::Sprite> _loading;
+  bool _blink = false;
+  // A blink cycle is under way; it runs to its end even when the flag is cleared and set again meanwhile.
+  bool _blinkRunning = false;
+
+  SaveState saveState();
+  EnergyClock::Hooks energyClockHooks();
+  void showEnergy(double seconds);
+  SaveRecord _saveRecord;
+  EnergyClock _energyClock{gameVars, energyClockHooks()};
 };

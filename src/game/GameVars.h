@@ -1,11 +1,11 @@
 #pragma once
 
+#include "creatures/LookPart.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "creatures/LookPart.h"
 
 // Tutorial progress, in the order the save record keeps it.
 struct TutorialFlags {
@@ -29,6 +29,8 @@ struct TutorialFlags {
   bool newrat = false;
   bool newturtle = false;
   bool modchallenge = false;
+
+  bool operator==(const TutorialFlags&) const = default;
 };
 
 // The PvP name and statistics; "default" as nickname means the creature's generated name.
@@ -40,6 +42,8 @@ struct MultiplayerStats {
   int rank = 50;
   int streak = 0;
   int cups = 0;
+
+  bool operator==(const MultiplayerStats&) const = default;
 };
 
 // The rank ladder of the map's challenge mode.
@@ -49,6 +53,8 @@ struct RankupState {
   std::string position = "africa";
   std::string enemyLookId = "africa2-3";
   double randomNumber = 0.123;
+
+  bool operator==(const RankupState&) const = default;
 };
 
 // The mod challenge's one-off creature and its track of five fights (-1 locked, 0 next, 1 lost, 2 won).
@@ -64,12 +70,16 @@ struct ModChallengeState {
   bool dead = false;
   int canrise = 0;
   int maxwins = 0;
+
+  bool operator==(const ModChallengeState&) const = default;
 };
 
 struct Challenges {
   RankupState rankup;
   // Absent in records older than the mod challenge.
   std::optional<ModChallengeState> mod = ModChallengeState{};
+
+  bool operator==(const Challenges&) const = default;
 };
 
 // The settings and progress record, with the defaults of a new game.
@@ -92,4 +102,6 @@ struct GameVars {
   double lastBonusDayTime = 0;
   int bonusChain = 0;
   Challenges challenges;
+
+  bool operator==(const GameVars&) const = default;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/anim/Juggler.h"
 #include "zembra/display/Library.h"
 #include "zembra/display/Movie.h"
+
+#include <memory>
+#include <string>
 
 // The game's front to one loaded animation library: makes movies by symbol name and puts each on the animation
 // clock when it first reaches the stage. It keeps no list of its movies and never disposes the library.

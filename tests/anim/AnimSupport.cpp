@@ -1,7 +1,5 @@
 #include "AnimSupport.h"
 
-#include <stdexcept>
-
 #include "engine/display/Texture.h"
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/ZipWriter.h"
@@ -9,11 +7,17 @@
 #include "zembra/display/LibraryLoader.h"
 #include "zembra/display/MovieCreator.h"
 
+#include <stdexcept>
+
 namespace animtest {
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
-Bytes png(int width, int height) { return assetgen::Painter::png(*assetgen::Painter::blank(width, height)); }
+Bytes png(int width, int height) {
+  return assetgen::Painter::png(*assetgen::Painter::blank(width, height));
+}
 
 Bytes zip(const Entries& entries) {
   assetgen::ZipWriter writer;
@@ -39,9 +43,13 @@ Json keyframe(int index, int duration, Json more) {
   return kf;
 }
 
-Json layer(const std::string& name, Json keyframes) { return {{"name", name}, {"keyframes", std::move(keyframes)}}; }
+Json layer(const std::string& name, Json keyframes) {
+  return {{"name", name}, {"keyframes", std::move(keyframes)}};
+}
 
-Json movie(const std::string& id, Json layers) { return {{"id", id}, {"layers", std::move(layers)}}; }
+Json movie(const std::string& id, Json layers) {
+  return {{"id", id}, {"layers", std::move(layers)}};
+}
 
 Json group(int scaleFactor, const std::string& file, const std::vector<std::string>& symbols) {
   Json textures = Json::array();
@@ -69,9 +77,13 @@ std::shared_ptr<zembra::LibraryImpl> libraryOf(const Json& movies) {
   return std::make_shared<zembra::LibraryImpl>(std::vector{texture}, creators, false);
 }
 
-LoopFixture::LoopFixture() { engine::MainLoop::setCurrent(&loop); }
+LoopFixture::LoopFixture() {
+  engine::MainLoop::setCurrent(&loop);
+}
 
-LoopFixture::~LoopFixture() { engine::MainLoop::setCurrent(nullptr); }
+LoopFixture::~LoopFixture() {
+  engine::MainLoop::setCurrent(nullptr);
+}
 
 bool LoopFixture::settle(const zembra::Future& future, int maxTurns) {
   for (int i = 0; i < maxTurns && !future.isComplete(); ++i)

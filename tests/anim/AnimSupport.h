@@ -1,16 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "engine/core/MainLoop.h"
 #include "zembra/display/Library.h"
 #include "zembra/display/LibraryImpl.h"
 #include "zembra/executor/Future.h"
 #include "zembra/mold/Json.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace animtest {
 

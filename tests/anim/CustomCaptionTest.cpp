@@ -1,8 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "engine/display/Quad.h"
 #include "game/CustomCaption.h"
+
+#include "AnimSupport.h"
+#include "engine/display/Quad.h"
 #include "game/Game.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,9 +19,12 @@ void expectBox(const engine::Rectangle& r, const Box& b, const std::string& what
   EXPECT_NEAR(r.height, b.height, 1e-9) << what;
 }
 
+// The root object that holds the active language's font needs a main loop for its clocks.
+class CustomCaptionTest : public ::testing::Test, public animtest::LoopFixture {};
+
 } // namespace
 
-TEST(CustomCaption, GeometryInTheButtonsCoordinates) {
+TEST_F(CustomCaptionTest, GeometryInTheButtonsCoordinates) {
   struct Case {
     const char* name;
     const char* font;
@@ -33,7 +38,12 @@ TEST(CustomCaption, GeometryInTheButtonsCoordinates) {
   const Case cases[] = {
       {"lifted font, unturned", "A_Machine", 0, 0, {10, 20, 100, 40}, {10, 18, 100, 40}, 21},
       {"other font, text 5 lower", "ArimoBold", 0, 5, {10, 20, 100, 40}, {10, 25, 100, 40}, 22.5},
-      {"lifted font, a quarter turn about the box centre", "A_Machine", 90, 0, {41, -9, 40, 100}, {43, -9, 40, 100},
+      {"lifted font, a quarter turn about the box centre",
+       "A_Machine",
+       90,
+       0,
+       {41, -9, 40, 100},
+       {43, -9, 40, 100},
        21},
   };
   for (const auto& c : cases) {
@@ -53,7 +63,7 @@ TEST(CustomCaption, GeometryInTheButtonsCoordinates) {
   }
 }
 
-TEST(CustomCaption, HighlightSitsCentredOnThePlate) {
+TEST_F(CustomCaptionTest, HighlightSitsCentredOnThePlate) {
   auto caption = CustomCaption::create(0, 0, 80, 60, "GO");
   const auto& highlight = caption->getChildAt(1);
   expectBox(highlight->getBounds(caption.get()), {20, 15, 40, 30}, "highlight");
@@ -64,7 +74,7 @@ TEST(CustomCaption, HighlightSitsCentredOnThePlate) {
   EXPECT_TRUE(caption->txt->wordWrap());
 }
 
-TEST(CustomCaption, PlateColourByName) {
+TEST_F(CustomCaptionTest, PlateColourByName) {
   struct Case {
     const char* color;
     std::uint32_t plate;

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "zembra/executor/Executor.h"
-#include "zembra/executor/FutureTask.h"
+
 #include "AnimSupport.h"
+#include "zembra/executor/FutureTask.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace animtest;
 using zembra::Executor;

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
+#include "AnimSupport.h"
 #include "engine/display/Stage.h"
 #include "utils/MovieCreator.h"
-#include "AnimSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace animtest;
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
+#include "AnimSupport.h"
 #include "engine/display/Image.h"
 #include "zembra/display/Movie.h"
-#include "AnimSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace animtest;
 
@@ -15,8 +15,9 @@ protected:
         {movie("m", Json::array({layer("pic", Json::array({keyframe(0, 2, {{"ref", "img"}}), keyframe(2, 2)}))})),
          movie("loop", Json::array({layer("self", Json::array({keyframe(0, 1, {{"ref", "loop"}})}))}))});
     std::string error;
-    library = load(*this, archive(manifest(movies, Json::array({group(1, "atlas0.png", {"img"})})), {{"atlas0.png", png(16, 16)}}),
-                   1, &error);
+    library = load(
+        *this, archive(manifest(movies, Json::array({group(1, "atlas0.png", {"img"})})), {{"atlas0.png", png(16, 16)}}),
+        1, &error);
     ASSERT_NE(library, nullptr) << error;
   }
   std::shared_ptr<zembra::Library> library;

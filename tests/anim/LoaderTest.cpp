@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
+#include "AnimSupport.h"
 #include "engine/display/Image.h"
 #include "zembra/display/LibraryLoader.h"
 #include "zembra/display/Movie.h"
-#include "AnimSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace animtest;
 
@@ -32,8 +32,7 @@ TEST_F(LoaderTest, NothingCompletesInsideLoadBytes) {
   auto future = zembra::LibraryLoader::loadBytes(goodArchive());
   EXPECT_FALSE(future->isComplete());
   std::shared_ptr<zembra::Library> library;
-  future->succeeded().connect(
-      [&](const std::any& v) { library = std::any_cast<std::shared_ptr<zembra::Library>>(v); });
+  future->succeeded().connect([&](const std::any& v) { library = std::any_cast<std::shared_ptr<zembra::Library>>(v); });
   ASSERT_TRUE(settle(*future));
   ASSERT_NE(library, nullptr) << "handlers connected after the call hear the outcome";
   EXPECT_EQ(library->createMovie("m")->name(), "m");
@@ -54,7 +53,8 @@ TEST_F(LoaderTest, ArchiveErrorsCarryTheirMessages) {
       {"no manifest", zip({{"version", text("2")}}), "library.json missing from zip"},
       {"neither manifest nor version", zip({{"md5", text("0")}}), "library.json missing from zip"},
       {"no version", zip({{"library.json", text(manifest().dump())}}), "version missing from zip"},
-      {"missing atlas of the chosen group", archive(withAtlas), "Expected an atlas 'atlas0.png', but it wasn't in the zip"},
+      {"missing atlas of the chosen group", archive(withAtlas),
+       "Expected an atlas 'atlas0.png', but it wasn't in the zip"},
       {"missing md5", archive(noMd5), "Required field 'md5' not present in " + noMd5.dump()},
   };
   for (const auto& c : cases)
@@ -84,6 +84,21 @@ TEST_F(LoaderTest, BrokenDataFailsWithTheReadersOrDecodersError) {
   }
 }
 
+TEST_F(LoaderTest, AFailedDecodeCancelsTheAtlasesStillQueued) {
+  Json g = group(1, "atlas0.png", {"img"});
+  g["atlases"].push_back({{"file", "atlas1.png"},
+                          {"textures", Json::array({{{"symbol", "b"}, {"rect", {0, 0, 4, 4}}, {"origin", {0, 0}}}})}});
+  int failures = 0;
+  auto future = zembra::LibraryLoader::loadBytes(
+      archive(manifest(imageMovie(), Json::array({g})), {{"atlas0.png", text("broken")}, {"atlas1.png", png(8, 8)}}));
+  future->failed().connect([&](const std::exception_ptr&) { ++failures; });
+  ASSERT_TRUE(settle(*future));
+  for (int i = 0; i < 10; ++i)
+    loop.advance(0.001);
+  EXPECT_FALSE(future->isSuccessful());
+  EXPECT_EQ(failures, 1);
+}
+
 TEST_F(LoaderTest, AFailedLoadAnnouncesOnce) {
   int failures = 0;
   auto future = zembra::LibraryLoader::loadBytes(archive(manifest(), {{"later.png", text("x")}}, "1"));
@@ -102,7 +117,8 @@ TEST_F(LoaderTest, OnlyTheChosenGroupsAtlasesMustBePresent) {
     const char* present;
     double expectedWidth;
   };
-  const Case cases[] = {{1.8, "atlas0.png", 10}, {2.0, "atlas0@2x.png", 5}, {3.5, "atlas0@2x.png", 5}, {0.5, "atlas0.png", 10}};
+  const Case cases[] = {
+      {1.8, "atlas0.png", 10}, {2.0, "atlas0@2x.png", 5}, {3.5, "atlas0@2x.png", 5}, {0.5, "atlas0.png", 10}};
   for (const auto& c : cases) {
     std::string error;
     auto library = load(*this, archive(manifest(imageMovie(), groups), {{c.present, png(32, 32)}}), c.scale, &error);
@@ -116,8 +132,8 @@ TEST_F(LoaderTest, ScaledAtlasDividesRegionAndPivot) {
   g["atlases"][0]["textures"][0]["rect"] = {10, 20, 100, 50};
   g["atlases"][0]["textures"][0]["origin"] = {6, 4};
   std::string error;
-  auto library = load(*this, archive(manifest(imageMovie(), Json::array({g})), {{"atlas0@2x.png", png(128, 80)}}), 2,
-                      &error);
+  auto library =
+      load(*this, archive(manifest(imageMovie(), Json::array({g})), {{"atlas0@2x.png", png(128, 80)}}), 2, &error);
   ASSERT_NE(library, nullptr) << error;
   const auto image = library->createImage("img");
   EXPECT_EQ(image->texture()->width(), 50);
@@ -133,10 +149,10 @@ TEST_F(LoaderTest, AMovieIdShadowsAnImageSymbolOfTheSameName) {
   Json movies = imageMovie();
   movies.push_back(movie("img2", Json::array({layer("pic", Json::array({keyframe(0, 1, {{"ref", "img"}})}))})));
   std::string error;
-  auto library = load(*this,
-                      archive(manifest(movies, Json::array({group(1, "atlas0.png", {"img", "img2"})})),
-                              {{"atlas0.png", png(32, 16)}}),
-                      1, &error);
+  auto library = load(
+      *this,
+      archive(manifest(movies, Json::array({group(1, "atlas0.png", {"img", "img2"})})), {{"atlas0.png", png(32, 16)}}),
+      1, &error);
   ASSERT_NE(library, nullptr) << error;
   EXPECT_NE(std::dynamic_pointer_cast<zembra::Movie>(library->createDisplayObject("img2")), nullptr);
 }

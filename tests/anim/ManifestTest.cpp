@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
+#include "AnimSupport.h"
 #include "zembra/display/Movie.h"
 #include "zembra/mold/AtlasMold.h"
 #include "zembra/mold/LibraryMold.h"
-#include "AnimSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace animtest;
 using zembra::LibraryMold;
@@ -132,9 +132,17 @@ TEST(Manifest, KeyframeDefaultsAndGivenValues) {
   EXPECT_TRUE(plain.tweened);
   EXPECT_EQ(plain.ease, 0);
 
-  const auto given = zembra::KeyframeMold::fromJSON(keyframe(
-      2.9, -1.7, {{"ref", "img"}, {"loc", {1, 2, 99}}, {"scale", {3, 4}}, {"skew", {0.5, 0.25}}, {"pivot", {5, 6}},
-                  {"alpha", 0.5}, {"visible", false}, {"ease", -1}, {"tweened", false}, {"label", "go"}}));
+  const auto given = zembra::KeyframeMold::fromJSON(keyframe(2.9, -1.7,
+                                                             {{"ref", "img"},
+                                                              {"loc", {1, 2, 99}},
+                                                              {"scale", {3, 4}},
+                                                              {"skew", {0.5, 0.25}},
+                                                              {"pivot", {5, 6}},
+                                                              {"alpha", 0.5},
+                                                              {"visible", false},
+                                                              {"ease", -1},
+                                                              {"tweened", false},
+                                                              {"label", "go"}}));
   EXPECT_EQ(given.index, 2) << "integers cut towards zero";
   EXPECT_EQ(given.duration, -1);
   EXPECT_EQ(given.ref, "img");
@@ -151,8 +159,9 @@ TEST(Manifest, KeyframeDefaultsAndGivenValues) {
 }
 
 TEST(Manifest, FrameCountsAreTheLongestLayer) {
-  const MovieMold m = MovieMold::fromJSON(movie(
-      "m", Json::array({layer("a", Json::array({keyframe(0, 10), keyframe(10, 5)})), layer("b", Json::array({keyframe(0, 40)}))})));
+  const MovieMold m =
+      MovieMold::fromJSON(movie("m", Json::array({layer("a", Json::array({keyframe(0, 10), keyframe(10, 5)})),
+                                                  layer("b", Json::array({keyframe(0, 40)}))})));
   EXPECT_EQ(m.layers[0].frames(), 15);
   EXPECT_EQ(m.layers[1].frames(), 40);
   EXPECT_EQ(m.frames(), 40);
@@ -160,20 +169,20 @@ TEST(Manifest, FrameCountsAreTheLongestLayer) {
 }
 
 TEST(Manifest, LabelTableOfAOneFrameMovieInAnnouncementOrder) {
-  MovieMold m = MovieMold::fromJSON(
-      movie("m", Json::array({layer("a", Json::array({keyframe(0, 1, {{"label", "first"}})})),
-                              layer("b", Json::array({keyframe(0, 1, {{"label", "second"}})}))})));
+  MovieMold m =
+      MovieMold::fromJSON(movie("m", Json::array({layer("a", Json::array({keyframe(0, 1, {{"label", "first"}})})),
+                                                  layer("b", Json::array({keyframe(0, 1, {{"label", "second"}})}))})));
   m.fillLabels();
-  const std::vector<std::string> expected = {zembra::Movie::FIRST_FRAME, zembra::Movie::LAST_FRAME, "first",
-                                             "second"};
+  const std::vector<std::string> expected = {zembra::Movie::FIRST_FRAME, zembra::Movie::LAST_FRAME, "first", "second"};
   EXPECT_EQ(m.labels.at(0), expected);
   EXPECT_EQ(m.labels.size(), 1u);
 }
 
 TEST(Manifest, LabelLookupTakesTheLowestFrame) {
-  MovieMold m = MovieMold::fromJSON(movie(
-      "m", Json::array({layer("a", Json::array({keyframe(0, 3), keyframe(3, 2, {{"label", "x"}}), keyframe(5, 2, {{"label", "x"}})})),
-                        layer("b", Json::array({keyframe(0, 1, {{"label", "y"}})}))})));
+  MovieMold m = MovieMold::fromJSON(
+      movie("m", Json::array({layer("a", Json::array({keyframe(0, 3), keyframe(3, 2, {{"label", "x"}}),
+                                                      keyframe(5, 2, {{"label", "x"}})})),
+                              layer("b", Json::array({keyframe(0, 1, {{"label", "y"}})}))})));
   m.fillLabels();
   EXPECT_EQ(m.frameOfLabel("x"), 3);
   EXPECT_EQ(m.frameOfLabel(zembra::Movie::LAST_FRAME), 6);
@@ -204,9 +213,9 @@ TEST(Manifest, AtlasScaleSuffix) {
     int scale;
   };
   const Case cases[] = {
-      {"atlas0.atf", 1},         {"atlas0@2x.atf", 2},      {"dir/atlas1@12x.png", 12}, {"atlas0@x.png", 1},
-      {"atlas0@2x.big.png", 1},  {"atlas0@2x", 2},          {"a.b/atlas0@3x.png", 3},   {"atlas0@2y.png", 1},
-      {"atlas02x.png", 1},       {"@4x.png", 4},
+      {"atlas0.atf", 1},        {"atlas0@2x.atf", 2}, {"dir/atlas1@12x.png", 12}, {"atlas0@x.png", 1},
+      {"atlas0@2x.big.png", 1}, {"atlas0@2x", 2},     {"a.b/atlas0@3x.png", 3},   {"atlas0@2y.png", 1},
+      {"atlas02x.png", 1},      {"@4x.png", 4},
   };
   for (const auto& c : cases)
     EXPECT_EQ(zembra::AtlasMold::extractScaleFactor(c.file), c.scale) << c.file;

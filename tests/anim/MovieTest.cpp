@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "zembra/display/Movie.h"
 
-#include <cmath>
-
+#include "AnimSupport.h"
 #include "engine/display/Image.h"
 #include "zembra/display/LibraryImpl.h"
-#include "zembra/display/Movie.h"
-#include "AnimSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace animtest;
 using zembra::Movie;
@@ -192,16 +192,19 @@ TEST(MoviePlayback, EaseShapesTheTween) {
     double x;
   };
   const Case cases[] = {
-      {"linear", Json::object(), 50},         {"ease in", {{"ease", 1}}, 25},
-      {"ease out", {{"ease", -1}}, 75},       {"half ease", {{"ease", 0.5}}, 37.5},
+      {"linear", Json::object(), 50},
+      {"ease in", {{"ease", 1}}, 25},
+      {"ease out", {{"ease", -1}}, 75},
+      {"half ease", {{"ease", 0.5}}, 37.5},
       {"not tweened holds", {{"tweened", false}}, 0},
   };
   for (const auto& c : cases) {
     Json first = keyframe(0, 2, {{"ref", "img"}, {"loc", {0, 0}}, {"alpha", 1}});
     for (auto& [key, value] : c.extra.items())
       first[key] = value;
-    auto lib = libraryOf(Json::array(
-        {movie("tw", Json::array({layer("a", Json::array({first, keyframe(2, 1, {{"ref", "img"}, {"loc", {100, 10}}, {"alpha", 0}})}))}))}));
+    auto lib = libraryOf(Json::array({movie(
+        "tw", Json::array({layer(
+                  "a", Json::array({first, keyframe(2, 1, {{"ref", "img"}, {"loc", {100, 10}}, {"alpha", 0}})}))}))}));
     auto m = lib->createMovie("tw");
     m->goTo(1);
     const auto* shown = m->getChildByName("a");
@@ -213,9 +216,10 @@ TEST(MoviePlayback, EaseShapesTheTween) {
 }
 
 TEST(MoviePlayback, AShortLayerHidesFromItsEndAndReturnsAfterTheWrap) {
-  auto lib = libraryOf(Json::array({movie(
-      "m", Json::array({layer("long", Json::array({keyframe(0, 6, {{"ref", "img"}})})),
-                        layer("short", Json::array({keyframe(0, 2, {{"ref", "img"}}), keyframe(2, 2, {{"ref", "img"}, {"loc", {5, 0}}})}))}))}));
+  auto lib = libraryOf(Json::array(
+      {movie("m", Json::array({layer("long", Json::array({keyframe(0, 6, {{"ref", "img"}})})),
+                               layer("short", Json::array({keyframe(0, 2, {{"ref", "img"}}),
+                                                           keyframe(2, 2, {{"ref", "img"}, {"loc", {5, 0}}})}))}))}));
   auto m = lib->createMovie("m");
   auto* shortShown = m->getChildByName("short");
   ASSERT_NE(shortShown, nullptr);
@@ -230,8 +234,10 @@ TEST(MoviePlayback, NestedMoviesRestartWhenTheirLayerSwitchesToThem) {
   // "kid" shows one inner movie for frames 0-3 (two keyframes sharing it), the image for 4-5, a second inner 6-7.
   auto lib = libraryOf(Json::array(
       {labelledMovie("inner", 10),
-       movie("outer", Json::array({layer("kid", Json::array({keyframe(0, 2, {{"ref", "inner"}}), keyframe(2, 2, {{"ref", "inner"}}),
-                                                             keyframe(4, 2, {{"ref", "img"}}), keyframe(6, 2, {{"ref", "inner"}})}))}))}));
+       movie("outer",
+             Json::array({layer(
+                 "kid", Json::array({keyframe(0, 2, {{"ref", "inner"}}), keyframe(2, 2, {{"ref", "inner"}}),
+                                     keyframe(4, 2, {{"ref", "img"}}), keyframe(6, 2, {{"ref", "inner"}})}))}))}));
   auto outer = lib->createMovie("outer");
   auto first = std::dynamic_pointer_cast<Movie>(outer->childByName("kid"));
   ASSERT_NE(first, nullptr);
@@ -267,9 +273,10 @@ TEST(MoviePlayback, StopFreezesChildrenButPlayChildrenOnlyDoesNot) {
       {"stop", [](Movie& m) { m.stop(); }, 0},
       {"playChildrenOnly", [](Movie& m) { m.playChildrenOnly(); }, 3},
   };
-  auto lib = libraryOf(Json::array(
-      {labelledMovie("inner", 10), movie("outer", Json::array({layer("kid", Json::array({keyframe(0, 2, {{"ref", "inner"}}),
-                                                                                         keyframe(2, 2, {{"ref", "img"}})}))}))}));
+  auto lib = libraryOf(
+      Json::array({labelledMovie("inner", 10),
+                   movie("outer", Json::array({layer("kid", Json::array({keyframe(0, 2, {{"ref", "inner"}}),
+                                                                         keyframe(2, 2, {{"ref", "img"}})}))}))}));
   for (const auto& c : cases) {
     auto outer = lib->createMovie("outer");
     auto inner = std::dynamic_pointer_cast<Movie>(outer->childByName("kid"));
@@ -360,9 +367,11 @@ TEST(MoviePlayback, PlayThenLoopGoesStraightIntoTheLoop) {
 }
 
 TEST(MoviePlayback, FlipbookShowsOnlyItsFirstLayer) {
-  Json flip = layer("pages", Json::array({keyframe(0, 1, {{"ref", "img"}}), keyframe(1, 1), keyframe(2, 1, {{"ref", "img"}})}));
+  Json flip =
+      layer("pages", Json::array({keyframe(0, 1, {{"ref", "img"}}), keyframe(1, 1), keyframe(2, 1, {{"ref", "img"}})}));
   flip["flipbook"] = false;
-  auto lib = libraryOf(Json::array({movie("book", Json::array({flip, layer("other", Json::array({keyframe(0, 9, {{"ref", "img"}})}))}))}));
+  auto lib = libraryOf(Json::array(
+      {movie("book", Json::array({flip, layer("other", Json::array({keyframe(0, 9, {{"ref", "img"}})}))}))}));
   auto m = lib->createMovie("book");
   EXPECT_EQ(m->numFrames(), 3);
   EXPECT_EQ(m->getChildByName("other"), nullptr);

@@ -1,4 +1,5 @@
 #include "CreatureTesting.h"
+#include "engine/core/MainLoop.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,8 @@ engine::ScriptedRandom poisonDraws() {
 
 class Names : public testing::Test {
 protected:
+  // The root object keeps clocks of its own, so a loop must run before it is made.
+  engine::MainLoop loop;
   Game game;
 
   const WordPair& words(const PlayableCreature& creature, const std::string& id) {

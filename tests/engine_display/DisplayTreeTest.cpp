@@ -223,3 +223,23 @@ TEST(DisplayTree, TweensMoveDisplayObjects) {
   EXPECT_DOUBLE_EQ(quad->alpha(), 0.5);
   EXPECT_DOUBLE_EQ(quad->getBounds(nullptr).x, 50);
 }
+
+// Screens build their children in their own constructors, before any shared_ptr owns them.
+TEST(DisplayTree, AContainerCanBuildItsChildrenInItsConstructor) {
+  struct Panel : Sprite {
+    int added = 0;
+    Panel() {
+      auto button = std::make_shared<Quad>(10, 10);
+      addEventListener(Event::ADDED, [this](Event&) { ++added; });
+      addChild(button);
+      button->dispatchEventWith("custom", true);
+    }
+  };
+  auto panel = std::make_shared<Panel>();
+  EXPECT_EQ(panel->numChildren(), 1);
+  auto stage = std::make_shared<Stage>(800, 600);
+  int addedToStage = 0;
+  panel->getChildAt(0)->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++addedToStage; });
+  stage->addChild(panel);
+  EXPECT_EQ(addedToStage, 1);
+}

@@ -1,6 +1,7 @@
 #include "online/AppWarp.h"
 
 #include "RoomTestKit.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "game/Game.h"
 #include "online/notifylistener.h"
@@ -133,6 +134,8 @@ protected:
     beginLink();
   }
 
+  // The root object keeps clocks of its own, so a loop must run before it is made.
+  engine::MainLoop loop;
   Game game;
   std::unique_ptr<Network> net;
   std::unique_ptr<Peer> peer;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zembra/display/SymbolCreator.h"
+
 #include <memory>
 #include <string>
-
-#include "zembra/display/SymbolCreator.h"
 
 namespace engine {
 class Texture;

@@ -1,20 +1,20 @@
 #include "zembra/display/Layer.h"
 
-#include <algorithm>
-
 #include "engine/display/Sprite.h"
 #include "zembra/display/Library.h"
 #include "zembra/display/Movie.h"
 
+#include <algorithm>
+
 namespace zembra {
 
 Layer::Layer(Movie& movie, const LayerMold& src, Library& library, bool flipbook)
-    : keyframes_(src.keyframes), numFrames_(src.frames()), movie_(movie), name_(src.name) {
+    : keyframes_(src.keyframes), numFrames_(src.frames()), name_(src.name) {
   const bool showsSomething =
       std::any_of(keyframes_.begin(), keyframes_.end(), [](const KeyframeMold& kf) { return kf.ref.has_value(); });
   if ((!flipbook && !showsSomething) || keyframes_.empty()) {
     currentDisplay_ = std::make_shared<engine::Sprite>();
-    movie_.addChild(currentDisplay_);
+    movie.addChild(currentDisplay_);
   } else {
     for (std::size_t i = 0; i < keyframes_.size(); ++i) {
       const KeyframeMold& kf = keyframes_[i];
@@ -28,7 +28,7 @@ Layer::Layer(Movie& movie, const LayerMold& src, Library& library, bool flipbook
       else
         display = std::make_shared<engine::Sprite>();
       display->setVisible(false);
-      movie_.addChild(display);
+      movie.addChild(display);
       displays_.push_back(std::move(display));
     }
     currentDisplay_ = displays_.front();

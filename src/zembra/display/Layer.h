@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/display/Geometry.h"
+#include "zembra/mold/LayerMold.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/display/Geometry.h"
-#include "zembra/mold/LayerMold.h"
 
 namespace engine {
 class DisplayObject;
@@ -30,15 +30,12 @@ public:
   // Grows `result` by the current display's bounds in `targetSpace`, unless the current keyframe is empty.
   void expandBounds(const engine::DisplayObject* targetSpace, std::optional<engine::Rectangle>& result) const;
 
-  const std::shared_ptr<engine::DisplayObject>& currentDisplay() const { return currentDisplay_; }
-
 private:
   const std::vector<KeyframeMold>& keyframes_;
   std::int32_t numFrames_;
   // One per keyframe; empty for a layer that never shows anything.
   std::vector<std::shared_ptr<engine::DisplayObject>> displays_;
   std::shared_ptr<engine::DisplayObject> currentDisplay_;
-  Movie& movie_;
   std::size_t keyframeIdx_ = 0;
   bool needsKeyframeUpdate_ = false;
   std::string name_;

@@ -1,11 +1,11 @@
 #include "zembra/display/LibraryImpl.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/display/Image.h"
 #include "engine/display/Texture.h"
 #include "zembra/display/Movie.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace zembra {
 
@@ -55,13 +55,6 @@ void LibraryImpl::dispose() {
     texture->dispose();
   baseTextures_.reset();
   creators_.clear();
-}
-
-std::vector<std::string> LibraryImpl::symbols() const {
-  std::vector<std::string> names;
-  for (const auto& [name, creator] : creators_)
-    names.push_back(name);
-  return names;
 }
 
 } // namespace zembra

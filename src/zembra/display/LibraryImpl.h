@@ -1,13 +1,13 @@
 #pragma once
 
+#include "zembra/display/Library.h"
+#include "zembra/display/SymbolCreator.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "zembra/display/Library.h"
-#include "zembra/display/SymbolCreator.h"
 
 namespace engine {
 class Texture;
@@ -27,9 +27,6 @@ public:
   void dispose() override;
 
   bool isNamespaced() const { return isNamespaced_; }
-  bool isDisposed() const { return !baseTextures_; }
-  // The symbol names, in name order.
-  std::vector<std::string> symbols() const;
 
 private:
   void checkNotDisposed() const;

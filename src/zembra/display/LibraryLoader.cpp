@@ -9,7 +9,9 @@ namespace {
 double engineContentScale = 1;
 }
 
-std::shared_ptr<LibraryLoader> LibraryLoader::create() { return std::shared_ptr<LibraryLoader>(new LibraryLoader()); }
+std::shared_ptr<LibraryLoader> LibraryLoader::create() {
+  return std::shared_ptr<LibraryLoader>(new LibraryLoader());
+}
 
 std::shared_ptr<Future> LibraryLoader::loadBytes(std::vector<std::uint8_t> bytes, std::shared_ptr<Executor> executor,
                                                  double scaleFactor) {
@@ -40,8 +42,12 @@ CreatorFactory& LibraryLoader::creatorFactory() {
   return *creatorFactory_;
 }
 
-double LibraryLoader::contentScaleFactor() { return engineContentScale; }
+double LibraryLoader::contentScaleFactor() {
+  return engineContentScale;
+}
 
-void LibraryLoader::setContentScaleFactor(double scale) { engineContentScale = scale; }
+void LibraryLoader::setContentScaleFactor(double scale) {
+  engineContentScale = scale;
+}
 
 } // namespace zembra

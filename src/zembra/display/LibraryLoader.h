@@ -1,11 +1,11 @@
 #pragma once
 
+#include "zembra/executor/Executor.h"
+#include "zembra/executor/Future.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "zembra/executor/Executor.h"
-#include "zembra/executor/Future.h"
 
 namespace zembra {
 

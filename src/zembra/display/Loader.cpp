@@ -1,13 +1,13 @@
 #include "zembra/display/Loader.h"
 
-#include <stdexcept>
-
 #include "engine/assets/ZipArchive.h"
 #include "engine/display/Texture.h"
 #include "zembra/display/CreatorFactory.h"
 #include "zembra/display/ImageCreator.h"
 #include "zembra/display/LibraryLoader.h"
 #include "zembra/display/MovieCreator.h"
+
+#include <stdexcept>
 
 namespace zembra {
 
@@ -17,7 +17,9 @@ bool endsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string text(const std::vector<std::uint8_t>& data) { return std::string(data.begin(), data.end()); }
+std::string text(const std::vector<std::uint8_t>& data) {
+  return std::string(data.begin(), data.end());
+}
 
 } // namespace
 
@@ -84,11 +86,12 @@ void Loader::loadAtlas(const AtlasMold& atlas) {
                              "atlases");
   auto decode = pngDecoder_->loadFromBytes(std::move(data), pngLoaders_);
   auto self = shared_from_this();
-  decode->succeeded().connect(future_->monitoredCallback(std::function<void(const std::any&)>(
-      [self, &atlas, scale](const std::any& value) {
-        auto image = std::any_cast<LoadedImage>(value);
+  decode->succeeded().connect(
+      future_->monitoredCallback(std::function<void(const std::any&)>([self, &atlas, scale](const std::any& value) {
+        const auto& image = std::any_cast<const std::shared_ptr<LoadedImage>&>(value);
         self->atlasTextureReady(
-            atlas, engine::Texture::fromPixels(image.width, image.height, std::move(image.bitmapData), scale), scale);
+            atlas, engine::Texture::fromPixels(image->width, image->height, std::move(image->bitmapData), scale),
+            scale);
       })));
   decode->failed().connect([self](const std::exception_ptr& error) { self->pngDecodeFailed(error); });
 }
@@ -114,14 +117,10 @@ void Loader::atlasTextureReady(const AtlasMold& atlas, std::shared_ptr<engine::T
 void Loader::pngDecodeFailed(const std::exception_ptr& error) {
   if (future_->isComplete())
     return;
-  auto pngLoaders = pngLoaders_;
-  try {
-    future_->fail(error);
-  } catch (...) {
-    pngLoaders->shutdownNow();
-    throw;
-  }
-  pngLoaders->shutdownNow();
+  // The decodes still queued are cancelled; the one that failed still completes, so the executor terminates, and
+  // the end of loading is then ignored because the load is complete.
+  pngLoaders_->shutdownNow();
+  future_->fail(error);
 }
 
 void Loader::allAtlasesDone() {

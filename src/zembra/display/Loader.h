@@ -1,17 +1,17 @@
 #pragma once
 
+#include "zembra/display/LibraryImpl.h"
+#include "zembra/executor/Executor.h"
+#include "zembra/executor/FutureTask.h"
+#include "zembra/executor/load/ImageLoader.h"
+#include "zembra/mold/LibraryMold.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "zembra/display/LibraryImpl.h"
-#include "zembra/executor/Executor.h"
-#include "zembra/executor/FutureTask.h"
-#include "zembra/executor/load/ImageLoader.h"
-#include "zembra/mold/LibraryMold.h"
 
 namespace engine {
 class Texture;

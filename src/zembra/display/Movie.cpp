@@ -1,12 +1,11 @@
 #include "zembra/display/Movie.h"
 
+#include "engine/display/Event.h"
+
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-
 #include <fmt/format.h>
-
-#include "engine/display/Event.h"
+#include <stdexcept>
 
 namespace zembra {
 
@@ -57,7 +56,9 @@ std::int32_t Movie::extractFrame(const MoviePosition& position) const {
   return frame;
 }
 
-Movie& Movie::playOnce() { return playTo(LAST_FRAME); }
+Movie& Movie::playOnce() {
+  return playTo(LAST_FRAME);
+}
 
 Movie& Movie::goTo(const MoviePosition& position) {
   updateFrame(extractFrame(position), 0);
@@ -132,7 +133,9 @@ void Movie::updateFrame(std::int32_t newFrame, double dt) {
     updateFrame(pendingFrame_, 0);
 }
 
-void Movie::announceLabels(std::int32_t frame) { announcePassedLabels(frame, 1); }
+void Movie::announceLabels(std::int32_t frame) {
+  announcePassedLabels(frame, 1);
+}
 
 void Movie::announcePassedLabels(std::int32_t first, std::int64_t count) {
   const LabelTable& labels = src_->labels;
@@ -166,10 +169,11 @@ void Movie::advanceTime(double dt) {
     const double timeReached = playTime_;
     if (playTime_ >= duration_)
       playTime_ = std::fmod(playTime_, duration_);
-    auto newFrame = static_cast<std::int32_t>(std::clamp<std::int64_t>(wholeFrames(playTime_, frameRate_), 0, numFrames_ - 1));
+    auto newFrame =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(wholeFrames(playTime_, frameRate_), 0, numFrames_ - 1));
     if (stopFrame_ != NO_FRAME) {
-      const std::int64_t remaining = frame_ <= stopFrame_ ? std::int64_t{stopFrame_} - frame_
-                                                          : std::int64_t{numFrames_} - frame_ + stopFrame_;
+      const std::int64_t remaining =
+          frame_ <= stopFrame_ ? std::int64_t{stopFrame_} - frame_ : std::int64_t{numFrames_} - frame_ + stopFrame_;
       const std::int64_t elapsed = wholeFrames(timeReached, frameRate_) - frame_;
       if (elapsed >= remaining) {
         state_ = STOPPED;

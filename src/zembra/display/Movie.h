@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/anim/Animatable.h"
+#include "engine/core/Signal.h"
+#include "engine/display/Sprite.h"
+#include "zembra/display/Layer.h"
+#include "zembra/mold/MovieMold.h"
+
 #include <any>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "engine/anim/Animatable.h"
-#include "engine/core/Signal.h"
-#include "engine/display/Sprite.h"
-#include "zembra/display/Layer.h"
-#include "zembra/mold/MovieMold.h"
 
 namespace zembra {
 
@@ -55,7 +55,6 @@ public:
   std::int32_t frame() const { return frame_; }
   std::int32_t numFrames() const { return numFrames_; }
   std::int32_t state() const { return state_; }
-  double frameRate() const { return frameRate_; }
   std::int32_t stopFrame() const { return stopFrame_; }
 
   Movie& playOnce();

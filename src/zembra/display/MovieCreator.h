@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "zembra/display/SymbolCreator.h"
 #include "zembra/mold/MovieMold.h"
+
+#include <memory>
 
 namespace zembra {
 

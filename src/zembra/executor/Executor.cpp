@@ -62,8 +62,7 @@ void Executor::runWhatFits() {
 
 void Executor::onCompleted(Future& future) {
   auto keep = shared_from_this();
-  const auto it =
-      std::find_if(running_.begin(), running_.end(), [&](const auto& f) { return f.get() == &future; });
+  const auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& f) { return f.get() == &future; });
   if (it == running_.end()) {
     std::ostringstream s;
     s << "Unknown future completed? " << static_cast<const void*>(&future);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/MainLoop.h"
+#include "engine/core/Signal.h"
+#include "zembra/executor/FutureTask.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/core/MainLoop.h"
-#include "engine/core/Signal.h"
-#include "zembra/executor/FutureTask.h"
 
 namespace zembra {
 
@@ -33,9 +33,6 @@ public:
   // Announced once, when shut down with nothing queued or running.
   engine::Signal<Executor&> terminated;
 
-  int maxSimultaneous() const { return maxSimultaneous_; }
-  bool isShutdown() const { return shutdown_; }
-  bool isTerminated() const { return terminated_; }
   std::size_t queued() const { return toRun_.size(); }
   std::size_t running() const { return running_.size(); }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/Signal.h"
+
 #include <any>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "engine/core/Signal.h"
 
 namespace zembra {
 

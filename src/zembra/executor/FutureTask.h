@@ -1,11 +1,11 @@
 #pragma once
 
+#include "zembra/executor/Future.h"
+
 #include <any>
 #include <exception>
 #include <functional>
 #include <string>
-
-#include "zembra/executor/Future.h"
 
 namespace zembra {
 

@@ -1,9 +1,9 @@
 #include "zembra/mold/AtlasMold.h"
 
+#include "zembra/util/Files.h"
+
 #include <cctype>
 #include <limits>
-
-#include "zembra/util/Files.h"
 
 namespace zembra {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "zembra/mold/AtlasTextureMold.h"
+#include "zembra/mold/Json.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "zembra/mold/AtlasTextureMold.h"
-#include "zembra/mold/Json.h"
 
 namespace zembra {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/display/Texture.h"
 #include "zembra/mold/Json.h"
+
+#include <string>
 
 namespace zembra {
 

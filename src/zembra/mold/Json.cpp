@@ -15,7 +15,9 @@ const Json& require(const Json& o, const std::string& field) {
   return *it;
 }
 
-double toNumber(const Json& v) { return v.is_null() ? 0.0 : v.get<double>(); }
+double toNumber(const Json& v) {
+  return v.is_null() ? 0.0 : v.get<double>();
+}
 
 std::int32_t toInt(const Json& v) {
   const double d = std::trunc(toNumber(v));
@@ -28,7 +30,9 @@ std::int32_t toInt(const Json& v) {
   return static_cast<std::int32_t>(d);
 }
 
-std::string toText(const Json& v) { return v.is_null() ? std::string() : v.get<std::string>(); }
+std::string toText(const Json& v) {
+  return v.is_null() ? std::string() : v.get<std::string>();
+}
 
 std::optional<std::string> optionalText(const Json& o, const char* key) {
   const auto it = o.find(key);
@@ -47,7 +51,9 @@ bool boolOr(const Json& o, const char* key, bool fallback) {
   return it == o.end() || it->is_null() ? fallback : it->get<bool>();
 }
 
-double element(const Json& v, std::size_t i) { return v.at(i).get<double>(); }
+double element(const Json& v, std::size_t i) {
+  return v.at(i).get<double>();
+}
 
 const Json& list(const Json& v) {
   static const Json empty = Json::array();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "zembra/mold/Json.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "zembra/mold/Json.h"
 
 namespace zembra {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "zembra/mold/Json.h"
+#include "zembra/mold/KeyframeMold.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "zembra/mold/Json.h"
-#include "zembra/mold/KeyframeMold.h"
 
 namespace zembra {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "zembra/mold/Json.h"
 #include "zembra/mold/MovieMold.h"
 #include "zembra/mold/TextureGroupMold.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zembra {
 

@@ -1,8 +1,8 @@
 #include "zembra/mold/MovieMold.h"
 
-#include <algorithm>
-
 #include "zembra/display/Movie.h"
+
+#include <algorithm>
 
 namespace zembra {
 
@@ -13,7 +13,9 @@ std::int32_t MovieMold::frames() const {
   return n;
 }
 
-bool MovieMold::flipbook() const { return !layers.empty() && layers.front().flipbook; }
+bool MovieMold::flipbook() const {
+  return !layers.empty() && layers.front().flipbook;
+}
 
 void MovieMold::fillLabels() {
   labels.clear();

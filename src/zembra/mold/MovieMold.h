@@ -1,12 +1,12 @@
 #pragma once
 
+#include "zembra/mold/Json.h"
+#include "zembra/mold/LayerMold.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "zembra/mold/Json.h"
-#include "zembra/mold/LayerMold.h"
 
 namespace zembra {
 

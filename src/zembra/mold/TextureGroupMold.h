@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "zembra/mold/AtlasMold.h"
 #include "zembra/mold/Json.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace zembra {
 

@@ -1,13 +1,12 @@
 #include "zembra/executor/load/BaseLoader.h"
 
-#include <algorithm>
-#include <iterator>
-#include <stdexcept>
-
-#include <fmt/format.h>
-
 #include "engine/core/MainLoop.h"
 #include "engine/display/Texture.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <iterator>
+#include <stdexcept>
 
 namespace zembra {
 
@@ -27,8 +26,8 @@ void checkPngSize(const std::vector<std::uint8_t>& bytes) {
   const std::uint32_t width = bigEndian32(&bytes[16]);
   const std::uint32_t height = bigEndian32(&bytes[20]);
   if (width > kMaxImageSide || height > kMaxImageSide)
-    throw std::runtime_error(fmt::format("Image of {} x {} pixels is larger than {} a side", width, height,
-                                         kMaxImageSide));
+    throw std::runtime_error(
+        fmt::format("Image of {} x {} pixels is larger than {} a side", width, height, kMaxImageSide));
 }
 
 LoadedImage decode(const std::vector<std::uint8_t>& bytes) {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "zembra/executor/Executor.h"
+#include "zembra/executor/Future.h"
+#include "zembra/executor/load/LoadedImage.h"
+
 #include <any>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "zembra/executor/Executor.h"
-#include "zembra/executor/Future.h"
-#include "zembra/executor/load/LoadedImage.h"
 
 namespace zembra {
 

@@ -4,10 +4,10 @@
 
 namespace zembra {
 
-// The decoder whose success value is a LoadedImage.
+// The decoder whose success value is a std::shared_ptr<LoadedImage> (shared, so that the pixels can move on).
 class ImageLoader : public BaseLoader {
 protected:
-  std::any loaded(LoadedImage image) override { return std::make_any<LoadedImage>(std::move(image)); }
+  std::any loaded(LoadedImage image) override { return std::make_shared<LoadedImage>(std::move(image)); }
 };
 
 } // namespace zembra

@@ -1,0 +1,207 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include "engine/core/Random.h"
+#include "engine/display/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+// Guards the frame against a configuration asking for absurd numbers of particles.
+constexpr int kParticleLimit = 10000;
+
+double radians(double degrees) {
+  return degrees * std::numbers::pi / 180;
+}
+
+std::uint32_t packed(const ParticleConfig::Color& c) {
+  const auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
+}
+
+const std::shared_ptr<Texture>& checked(const std::shared_ptr<Texture>& texture) {
+  if (!texture)
+    throw std::invalid_argument("ParticleSystem needs a texture");
+  return texture;
+}
+
+} // namespace
+
+ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> texture, Random& random)
+    : config_(std::move(config)), texture_(checked(texture)), random_(random), emitterX_(config_.sourceX),
+      emitterY_(config_.sourceY) {
+  config_.maxParticles = std::clamp(config_.maxParticles, 0, kParticleLimit);
+  setTouchable(false);
+  setBlendMode(config_.additive() ? BlendMode::Add : BlendMode::Normal);
+}
+
+std::shared_ptr<ParticleSystem> ParticleSystem::fromXml(const pugi::xml_document& xml, std::shared_ptr<Texture> texture,
+                                                        Random& random) {
+  return std::make_shared<ParticleSystem>(ParticleConfig::fromXml(xml), std::move(texture), random);
+}
+
+void ParticleSystem::start(double duration) {
+  emissionTime_ = duration;
+  owed_ = 0;
+  completionDue_ = true;
+}
+
+void ParticleSystem::stop(bool clearParticles) {
+  emissionTime_ = 0;
+  if (clearParticles && !particles_.empty()) {
+    particles_.clear();
+    markLookChanged();
+  }
+}
+
+double ParticleSystem::spread(double base, double variance) {
+  return base + variance * (random_.next() * 2 - 1);
+}
+
+void ParticleSystem::spawn() {
+  const double life = spread(config_.lifespan, config_.lifespanVariance);
+  if (life <= 0)
+    return;
+  Particle p{};
+  p.timeLeft = life;
+  p.x = spread(emitterX_, config_.sourceVarianceX);
+  p.y = spread(emitterY_, config_.sourceVarianceY);
+  p.startX = emitterX_;
+  p.startY = emitterY_;
+  const double angle = radians(spread(config_.angle, config_.angleVariance));
+  const double speed = spread(config_.speed, config_.speedVariance);
+  p.velocityX = std::cos(angle) * speed;
+  p.velocityY = std::sin(angle) * speed;
+  p.radialAcceleration = spread(config_.radialAcceleration, config_.radialAccelerationVariance);
+  p.tangentialAcceleration = spread(config_.tangentialAcceleration, config_.tangentialAccelerationVariance);
+  const double startRadius = spread(config_.maxRadius, config_.maxRadiusVariance);
+  const double endRadius = spread(config_.minRadius, config_.minRadiusVariance);
+  p.angle = angle;
+  p.radius = startRadius;
+  p.radiusDelta = (endRadius - startRadius) / life;
+  p.rotatePerSecond = radians(spread(config_.rotatePerSecond, config_.rotatePerSecondVariance));
+  if (config_.emitterType == ParticleConfig::EmitterType::Radial) {
+    p.x = emitterX_ - std::cos(angle) * startRadius;
+    p.y = emitterY_ - std::sin(angle) * startRadius;
+  }
+  const double startSize = std::max(0.0, spread(config_.startSize, config_.startSizeVariance));
+  const double endSize = std::max(0.0, spread(config_.finishSize, config_.finishSizeVariance));
+  p.size = startSize;
+  p.sizeDelta = (endSize - startSize) / life;
+  const double startRotation = radians(spread(config_.rotationStart, config_.rotationStartVariance));
+  const double endRotation = radians(spread(config_.rotationEnd, config_.rotationEndVariance));
+  p.rotation = startRotation;
+  p.rotationDelta = (endRotation - startRotation) / life;
+  const ParticleConfig::Color &c0 = config_.startColor, &v0 = config_.startColorVariance;
+  const ParticleConfig::Color &c1 = config_.finishColor, &v1 = config_.finishColorVariance;
+  const ParticleConfig::Color from{
+      std::clamp(spread(c0.red, v0.red), 0.0, 1.0), std::clamp(spread(c0.green, v0.green), 0.0, 1.0),
+      std::clamp(spread(c0.blue, v0.blue), 0.0, 1.0), std::clamp(spread(c0.alpha, v0.alpha), 0.0, 1.0)};
+  const ParticleConfig::Color to{
+      std::clamp(spread(c1.red, v1.red), 0.0, 1.0), std::clamp(spread(c1.green, v1.green), 0.0, 1.0),
+      std::clamp(spread(c1.blue, v1.blue), 0.0, 1.0), std::clamp(spread(c1.alpha, v1.alpha), 0.0, 1.0)};
+  p.color = from;
+  p.colorDelta = {(to.red - from.red) / life, (to.green - from.green) / life, (to.blue - from.blue) / life,
+                  (to.alpha - from.alpha) / life};
+  particles_.push_back(p);
+}
+
+void ParticleSystem::move(Particle& p, double seconds) const {
+  if (config_.emitterType == ParticleConfig::EmitterType::Radial) {
+    p.angle += p.rotatePerSecond * seconds;
+    p.radius += p.radiusDelta * seconds;
+    p.x = emitterX_ - std::cos(p.angle) * p.radius;
+    p.y = emitterY_ - std::sin(p.angle) * p.radius;
+  } else {
+    // Radial acceleration pushes away from where the particle was born, tangential turns around that point.
+    double dx = p.x - p.startX, dy = p.y - p.startY;
+    const double distance = std::hypot(dx, dy);
+    if (distance > 0.01) {
+      dx /= distance;
+      dy /= distance;
+    } else {
+      dx = dy = 0;
+    }
+    const double ax = dx * p.radialAcceleration - dy * p.tangentialAcceleration + config_.gravityX;
+    const double ay = dy * p.radialAcceleration + dx * p.tangentialAcceleration + config_.gravityY;
+    p.velocityX += ax * seconds;
+    p.velocityY += ay * seconds;
+    p.x += p.velocityX * seconds;
+    p.y += p.velocityY * seconds;
+  }
+  p.size = std::max(0.0, p.size + p.sizeDelta * seconds);
+  p.rotation += p.rotationDelta * seconds;
+  p.color.red += p.colorDelta.red * seconds;
+  p.color.green += p.colorDelta.green * seconds;
+  p.color.blue += p.colorDelta.blue * seconds;
+  p.color.alpha += p.colorDelta.alpha * seconds;
+}
+
+void ParticleSystem::advanceTime(double seconds) {
+  const bool hadParticles = !particles_.empty();
+  for (std::size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.timeLeft -= seconds;
+    if (p.timeLeft > 0) {
+      move(p, seconds);
+      ++i;
+    } else {
+      p = particles_.back();
+      particles_.pop_back();
+    }
+  }
+  if (isEmitting()) {
+    if (config_.lifespan > 0) {
+      const double interval = config_.lifespan / std::max(1, config_.maxParticles);
+      owed_ += std::min(seconds, emissionTime_);
+      while (owed_ > 0) {
+        if (numParticles() < config_.maxParticles)
+          spawn();
+        owed_ -= interval;
+      }
+    }
+    if (emissionTime_ != kEndless)
+      emissionTime_ -= seconds;
+  }
+  if (hadParticles || !particles_.empty())
+    markLookChanged();
+  if (completionDue_ && !isEmitting() && particles_.empty()) {
+    completionDue_ = false;
+    complete.emit();
+  }
+}
+
+void ParticleSystem::drawQuads(MeshSink& sink) {
+  if (texture_->disposed() || particles_.empty())
+    return;
+  const Rectangle& region = texture_->region();
+  const TextureData& data = *texture_->data();
+  const double u0 = region.x / data.width, u1 = (region.x + region.width) / data.width;
+  const double v0 = region.y / data.height, v1 = (region.y + region.height) / data.height;
+  const double aspect = texture_->width() > 0 ? texture_->height() / texture_->width() : 1;
+  for (const Particle& p : particles_) {
+    const double halfW = p.size / 2, halfH = p.size * aspect / 2;
+    const double cosR = std::cos(p.rotation), sinR = std::sin(p.rotation);
+    const double xs[] = {-halfW, halfW, -halfW, halfW}, ys[] = {-halfH, -halfH, halfH, halfH};
+    const double us[] = {u0, u1, u0, u1}, vs[] = {v0, v0, v1, v1};
+    QuadMesh mesh;
+    const std::uint32_t color = packed(p.color);
+    const float alpha = static_cast<float>(std::clamp(p.color.alpha, 0.0, 1.0));
+    for (int i = 0; i < 4; ++i)
+      mesh.vertices[i] = {static_cast<float>(p.x + xs[i] * cosR - ys[i] * sinR),
+                          static_cast<float>(p.y + xs[i] * sinR + ys[i] * cosR),
+                          static_cast<float>(us[i]),
+                          static_cast<float>(vs[i]),
+                          color,
+                          alpha};
+    mesh.texture = &texture_->data();
+    sink.add(mesh);
+  }
+}
+
+} // namespace engine

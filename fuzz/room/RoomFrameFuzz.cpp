@@ -1,0 +1,71 @@
+// The core's frame handler on arbitrary bytes. The input is split at newlines into frames sent by two signed-in
+// users of one started match, so the bytes reach every operation with live state behind it; the clock moves
+// between frames so that timers fire too.
+#include "server/core/RoomCore.h"
+#include "server/proto/Auth.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Sink : room::Outlet {
+  void send(room::ConnId, const std::string&) override {}
+  void close(room::ConnId) override {}
+};
+
+std::string connectFrame(const room::Clock& clock, const std::string& user) {
+  const auto ts = clock.unixSeconds();
+  return R"({"op":"connect","recovery":10,"key":"k","user":")" + user + R"(","ts":)" + std::to_string(ts) +
+         R"(,"proof":")" + room::connectProof("s", "k", user, ts) + "\"}";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  room::ManualClock clock;
+  Sink sink;
+  room::CoreOptions options;
+  options.appKey = "k";
+  options.secret = "s";
+  options.seed = 1;
+  room::RoomCore core(options, clock, sink);
+  const room::ConnId a = core.open();
+  const room::ConnId b = core.open();
+  core.receive(a, connectFrame(clock, "alice"));
+  core.receive(b, connectFrame(clock, "bob"));
+  core.receive(a, R"({"op":"create_room","name":"r","owner":"o","maxUsers":2,"props":{"v":1},"turnTime":5})");
+  core.receive(a, R"({"op":"join_room","room":"1"})");
+  core.receive(a, R"({"op":"subscribe","room":"1"})");
+  core.receive(b, R"({"op":"join_props","props":{"v":1}})");
+  core.receive(b, R"({"op":"subscribe","room":"1"})");
+  core.receive(a, R"({"op":"start_game"})");
+
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::size_t start = 0;
+  int n = 0;
+  while (start <= input.size()) {
+    const std::size_t end = std::min(input.find('\n', start), input.size());
+    const std::string_view frame = input.substr(start, end - start);
+    switch (n++ % 4) {
+    case 0:
+      core.receive(a, frame);
+      break;
+    case 1:
+      core.receive(b, frame);
+      break;
+    case 2:
+      clock.advance(frame.size() * 100);
+      core.tick();
+      break;
+    default:
+      core.receive(core.open(), frame);
+      break;
+    }
+    start = end + 1;
+  }
+  return 0;
+}

@@ -1,0 +1,103 @@
+#include "creatures/CreaturesManager.h"
+
+#include "creatures/AfricaEnemyCreature.h"
+#include "creatures/AsiaEnemyCreature.h"
+#include "creatures/CatCreature.h"
+#include "creatures/DogCreature.h"
+#include "creatures/EuropeEnemyCreature.h"
+#include "creatures/NamericaEnemyCreature.h"
+#include "creatures/OceanEnemyCreature.h"
+#include "creatures/RatCreature.h"
+#include "creatures/SamericaEnemyCreature.h"
+#include "creatures/TurtleCreature.h"
+#include "engine/core/Trace.h"
+#include "game/Game.h"
+
+namespace {
+
+struct Row {
+  const char* name;
+  std::unique_ptr<Creature> (*make)(engine::Random&);
+  bool playable;
+  std::optional<bool> available;
+};
+
+template <typename T> std::unique_ptr<Creature> make(engine::Random& random) {
+  return std::make_unique<T>(random);
+}
+
+// clang-format off
+const Row rows[] = {
+    {"dog",              make<DogCreature>,           true,  true},
+    {"cat",              make<CatCreature>,           true,  true},
+    {"rat",              make<RatCreature>,           true,  false},
+    {"turtle",           make<TurtleCreature>,        true,  false},
+    {"enemydog",         make<DogCreature>,           false, std::nullopt},
+    {"enemycat",         make<CatCreature>,           false, std::nullopt},
+    {"enemyrat",         make<RatCreature>,           false, std::nullopt},
+    {"enemyturtle",      make<TurtleCreature>,        false, std::nullopt},
+    {"europe_enemies",   make<EuropeEnemyCreature>,   false, std::nullopt},
+    {"africa_enemies",   make<AfricaEnemyCreature>,   false, std::nullopt},
+    {"asia_enemies",     make<AsiaEnemyCreature>,     false, std::nullopt},
+    {"samerica_enemies", make<SamericaEnemyCreature>, false, std::nullopt},
+    {"ocean_enemies",    make<OceanEnemyCreature>,    false, std::nullopt},
+    {"namerica_enemies", make<NamericaEnemyCreature>, false, std::nullopt},
+};
+// clang-format on
+
+} // namespace
+
+CreaturesManager* CreaturesManager::inst = nullptr;
+
+CreaturesManager::CreaturesManager(engine::Random& random, std::function<void()> onLoaded)
+    : onLoaded(std::move(onLoaded)) {
+  inst = this;
+  Game::inst->showLoading(0);
+  for (const Row& row : rows)
+    creaturesList.push_back({row.name, row.make(random), row.playable, row.available});
+  Game::inst->showLoading(1);
+  if (this->onLoaded)
+    this->onLoaded();
+}
+
+CreaturesManager::~CreaturesManager() {
+  if (inst == this)
+    inst = nullptr;
+}
+
+void CreaturesManager::loadCreatureLibrary(std::function<void()> onLoaded, int no, const std::string& name) {
+  if (!name.empty()) {
+    const CreatureEntry* row = rowNamed(name);
+    no = row ? static_cast<int>(row - creaturesList.data()) : -1;
+  }
+  if (no < 0 || no >= static_cast<int>(creaturesList.size())) {
+    engine::trace("No creature row " + (name.empty() ? std::to_string(no) : "\"" + name + "\"") + " to load");
+    return;
+  }
+  this->onLoaded = std::move(onLoaded);
+  Game::inst->showLoading(0);
+  creaturesList[no].inst->loadLibrary([this] { onCreatureLibraryLoaded(); });
+}
+
+void CreaturesManager::onCreatureLibraryLoaded() {
+  Game::inst->showLoading(1);
+  if (onLoaded)
+    onLoaded();
+}
+
+std::shared_ptr<zembra::Library> CreaturesManager::getLibrary(const std::string& creatureName) const {
+  const CreatureEntry* row = rowNamed(creatureName);
+  return row ? row->inst->_library : nullptr;
+}
+
+Creature* CreaturesManager::getInst(const std::string& creatureName) const {
+  const CreatureEntry* row = rowNamed(creatureName);
+  return row ? row->inst.get() : nullptr;
+}
+
+const CreatureEntry* CreaturesManager::rowNamed(const std::string& name) const {
+  for (const CreatureEntry& entry : creaturesList)
+    if (entry.name == name)
+      return &entry;
+  return nullptr;
+}

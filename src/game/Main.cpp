@@ -1,0 +1,184 @@
+#include "game/Main.h"
+
+#include "engine/assets/AssetManager.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Trace.h"
+#include "engine/display/Fonts.h"
+#include "engine/display/Image.h"
+#include "engine/display/Texture.h"
+#include "engine/platform/Platform.h"
+#include "game/Game.h"
+#include "online/AppWarp.h"
+#include "utils/ProgressBar.h"
+#include "zembra/display/LibraryLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+Main* Main::inst = nullptr;
+
+namespace {
+
+constexpr const char* kFirstQueue[] = {"assets/audio", "assets/textures", "assets/particals", "assets/pauseShop.zip"};
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw std::runtime_error("cannot open " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+double Main::stageWidthFor(double screenWidth, double screenHeight) {
+  return StageWidth * (screenWidth / screenHeight) / (static_cast<double>(StageWidth) / StageHeight);
+}
+
+double Main::marginFor(double screenWidth, double screenHeight) {
+  const double fitted = std::min(screenWidth, screenHeight * StageWidth / StageHeight);
+  return StageWidth * ((screenWidth - fitted) / 2) / fitted;
+}
+
+Main::Main(engine::Services services, std::filesystem::path appFolder)
+    : _services(services), _appFolder(std::move(appFolder)) {
+  inst = this;
+  registerFonts();
+  const engine::ScreenSize screen = _services.platform.screenSize();
+  mX = marginFor(screen.width, screen.height);
+  _engine =
+      std::make_unique<engine::Engine>(_services, stageWidthFor(screen.width, screen.height), StageHeight, [this] {
+        _game = std::make_shared<Game>();
+        return _game;
+      });
+  _engine->setViewport(screen.width, screen.height);
+  zembra::LibraryLoader::setContentScaleFactor(_engine->contentScaleFactor());
+  _engine->polling.connect({this, 5}, [] { AppWarp::poll(); });
+  _engine->rootCreated.connect({this, 0}, [this] { onRootCreated(); });
+  _engine->start();
+  showLoadingPicture();
+
+  // Every platform here reports its lifecycle and back key (the desktop maps minimising and Escape), so the
+  // handlers are connected everywhere and a closed window still saves.
+  engine::Platform& platform = _services.platform;
+  platform.activated.connect({this, 1}, [this] { onActivate(); });
+  platform.deactivated.connect({this, 2}, [this] { onDeactivate(); });
+  platform.exiting.connect({this, 3}, [this] { onDeactivate(); });
+  platform.backKey.connect({this, 4}, [this] { onBackKey(); });
+  if (platform.platformName() != "desktop")
+    platform.setKeepAwake(true);
+}
+
+Main::~Main() {
+  engine::Platform& platform = _services.platform;
+  for (int tag = 1; tag <= 4; ++tag) {
+    const engine::ListenerKey key{this, tag};
+    platform.activated.disconnect(key);
+    platform.deactivated.disconnect(key);
+    platform.exiting.disconnect(key);
+    platform.backKey.disconnect(key);
+  }
+  _removeLoadingTimer.reset();
+  // Children leave while the root is still owned, so that whatever lets go of them later finds no parent.
+  if (_game) {
+    _game->removeChildren(true);
+    _game->dispose();
+  }
+  _engine.reset();
+  _game.reset();
+  if (inst == this)
+    inst = nullptr;
+}
+
+void Main::registerFonts() {
+  std::error_code error;
+  const auto folder = _appFolder / "assets" / "fonts";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == ".ttf")
+      engine::Fonts::registerFamily(entry.path().stem().string(), entry.path().string());
+  }
+  // The device's own sans serif, used for Chinese.
+  const auto fallback = folder / "DroidSansFallback.ttf";
+  if (std::filesystem::exists(fallback, error))
+    engine::Fonts::registerFamily("_sans", fallback.string());
+}
+
+void Main::showLoadingPicture() {
+  engine::Sprite& layer = _engine->nativeOverlay();
+  try {
+    const auto bytes = readFile(_appFolder / "assets" / "textures" / "loading_background.jpg");
+    _loadingPicture = std::make_shared<engine::Image>(engine::Texture::fromEncoded(bytes));
+    _loadingPicture->setSmoothing(true);
+    _loadingPicture->setPosition(-400 + mX, 0);
+    layer.addChild(_loadingPicture);
+  } catch (const std::exception& e) {
+    engine::trace(std::string("loading picture: ") + e.what());
+  }
+  const engine::ScreenSize screen = _services.platform.screenSize();
+  _progressBar = ProgressBar::create(screen.width, 10);
+  if (_services.platform.platformName() == "ios")
+    _progressBar->setY(StageHeight - _progressBar->height());
+  layer.addChild(_progressBar);
+}
+
+void Main::onRootCreated() {
+  _assets = std::make_unique<engine::AssetManager>(_appFolder, 1, &_services.platform.urlLoader(), _services.loop);
+  for (const char* path : kFirstQueue)
+    _assets->enqueue(path);
+  _assets->loadQueue([this](double ratio) {
+    _progressBar->setRatio(ratio);
+    if (ratio < 1)
+      return;
+    _removeLoadingTimer = std::make_unique<engine::Timer>(150, 1, _services.loop);
+    _removeLoadingTimer->onTimer = [this] {
+      for (auto* shown : {static_cast<engine::DisplayObject*>(_loadingPicture.get()),
+                          static_cast<engine::DisplayObject*>(_progressBar.get())})
+        if (shown)
+          shown->removeFromParent(true);
+      _loadingPicture.reset();
+      _progressBar.reset();
+    };
+    _removeLoadingTimer->start();
+    _game->start(*_assets);
+  });
+}
+
+void Main::onActivate() {
+  _engine->start();
+  if (_game)
+    engine::runGuarded([this] { _game->onActivated(); });
+}
+
+void Main::onDeactivate() {
+  _engine->stop();
+  if (_game)
+    engine::runGuarded([this] { _game->onDeactivated(); });
+}
+
+void Main::onBackKey() {
+  if (!_game)
+    return;
+  if (_game->currentShowingScene == "mainMenu") {
+    onDeactivate();
+    _services.platform.requestExit();
+    return;
+  }
+  engine::runGuarded([this] { _game->onBackKey(); });
+}
+
+void Main::loadAsset(engine::AssetManager& assets, const std::string& path,
+                     std::function<void(const std::string&)> onComplete, const std::string& onCompleteParam) {
+  assets.enqueue(path);
+  assets.loadQueue([onComplete = std::move(onComplete), onCompleteParam](double ratio) {
+    if (ratio == 1 && onComplete)
+      onComplete(onCompleteParam);
+  });
+}
+
+void Main::removeAsset(engine::AssetManager& assets, const std::string& id, const std::string& assetType) {
+  if (assetType == "byteArray")
+    assets.removeByteArray(id);
+  else if (assetType == "texture")
+    assets.removeTexture(id);
+}

@@ -1,0 +1,537 @@
+#include "game/SaveRecord.h"
+
+#include "creatures/Int32.h"
+#include "creatures/PlayableCreature.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Storage.h"
+#include "utils/Base64.h"
+
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error("save record: " + what);
+}
+
+std::string member(const std::string& path, const char* key) {
+  return path.empty() ? key : path + "." + key;
+}
+
+std::string element(const std::string& path, std::size_t index) {
+  return path + "[" + std::to_string(index) + "]";
+}
+
+void wrongType(const std::string& path) {
+  engine::trace("save record: " + path + " has the wrong type; the default is kept");
+}
+
+// Whole numbers as JSON integers, as the record has always stored its times.
+Json number(double value) {
+  if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
+    return Json(static_cast<std::int64_t>(value));
+  return Json(value);
+}
+
+std::string encode(const Json& json) {
+  return Base64::encode(json.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+Json decode(const std::string& entry, const char* name) {
+  try {
+    return Json::parse(Base64::decode(entry));
+  } catch (const Json::exception& error) {
+    fail(std::string(name) + " is not JSON: " + error.what());
+  }
+}
+
+// A member that a step reads: its absence ends the load.
+const Json& need(const Json& record, const char* key, const std::string& path) {
+  const auto found = record.find(key);
+  if (found == record.end())
+    fail(member(path, key) + " is missing");
+  return *found;
+}
+
+// A list that a step restores by position onto a table of `tableSize` rows.
+const Json& needList(const Json& record, const char* key, const std::string& path, std::size_t tableSize) {
+  const Json& list = need(record, key, path);
+  if (!list.is_array())
+    fail(member(path, key) + " is not a list");
+  if (list.size() > tableSize)
+    fail(member(path, key) + " holds " + std::to_string(list.size()) + " rows, the table " + std::to_string(tableSize));
+  return list;
+}
+
+// Each record's members in one place, for the writer and the reader alike.
+template <class F> void fields(TutorialFlags& t, F&& f) {
+  f("comix", t.comix);
+  f("firstBattle", t.firstBattle);
+  f("lab_new", t.lab_new);
+  f("map_1", t.map_1);
+  f("lab_mutate", t.lab_mutate);
+  f("map_2", t.map_2);
+  f("firstShop", t.firstShop);
+  f("slot", t.slot);
+  f("refresh", t.refresh);
+  f("lowHealth", t.lowHealth);
+  f("stimpack", t.stimpack);
+  f("changelook", t.changelook);
+  f("lowEnergy", t.lowEnergy);
+  f("upgrade", t.upgrade);
+  f("pvp", t.pvp);
+  f("rate", t.rate);
+  f("challenges", t.challenges);
+  f("newrat", t.newrat);
+  f("newturtle", t.newturtle);
+  f("modchallenge", t.modchallenge);
+}
+
+template <class F> void fields(MultiplayerStats& m, F&& f) {
+  f("nickname", m.nickname);
+  f("wins", m.wins);
+  f("loses", m.loses);
+  f("points", m.points);
+  f("rank", m.rank);
+  f("streak", m.streak);
+  f("cups", m.cups);
+}
+
+template <class F> void fields(RankupState& r, F&& f) {
+  f("rank", r.rank);
+  f("stars", r.stars);
+  f("position", r.position);
+  f("enemyLookId", r.enemyLookId);
+  f("randomNumber", r.randomNumber);
+}
+
+template <class F> void fields(ModChallengeState& m, F&& f) {
+  f("wins", m.wins);
+  f("winArr", m.winArr);
+  f("life", m.life);
+  f("maxlife", m.maxlife);
+  f("baseCreature", m.baseCreature);
+  f("look", m.look);
+  f("skills", m.skills);
+  f("name", m.name);
+  f("dead", m.dead);
+  f("canrise", m.canrise);
+  f("maxwins", m.maxwins);
+}
+
+template <class F> void fields(Challenges& c, F&& f) {
+  f("rankup", c.rankup);
+  f("mod", c.mod);
+}
+
+template <class F> void fields(GameVars& g, F&& f) {
+  f("language", g.language);
+  f("showPrefight", g.showPrefight);
+  f("quality", g.quality);
+  f("sound", g.sound);
+  f("music", g.music);
+  f("energy", g.energy);
+  f("energyMax", g.energyMax);
+  f("lastLocalTime", g.lastLocalTime);
+  f("money", g.money);
+  f("gems", g.gems);
+  f("tutorial", g.tutorial);
+  f("multiplayer", g.multiplayer);
+  f("currentMode", g.currentMode);
+  f("lastBonusDayTime", g.lastBonusDayTime);
+  f("bonusChain", g.bonusChain);
+  f("challenges", g.challenges);
+}
+
+template <class Record>
+concept Visitable = requires(Record r) {
+  fields(r, [](const char*, auto&) {});
+};
+
+template <class T> bool read(const Json& value, std::optional<T>& out, const std::string& path);
+template <Visitable Record> bool read(const Json& value, Record& out, const std::string& path);
+template <class T> Json write(const std::optional<T>& value);
+template <Visitable Record> Json write(const Record& record);
+
+// The readers answer false, leaving `out` untouched, when the stored value has another type.
+bool read(const Json& value, bool& out, const std::string&) {
+  if (!value.is_boolean())
+    return false;
+  out = value.get<bool>();
+  return true;
+}
+
+bool read(const Json& value, std::int32_t& out, const std::string&) {
+  if (!value.is_number())
+    return false;
+  out = toInt32(value.get<double>());
+  return true;
+}
+
+bool read(const Json& value, double& out, const std::string&) {
+  if (!value.is_number())
+    return false;
+  out = value.get<double>();
+  return true;
+}
+
+bool read(const Json& value, std::string& out, const std::string&) {
+  if (!value.is_string())
+    return false;
+  out = value.get<std::string>();
+  return true;
+}
+
+template <std::size_t N> bool read(const Json& value, std::array<int, N>& out, const std::string& path) {
+  if (!value.is_array() || value.size() != N)
+    return false;
+  std::array<int, N> numbers{};
+  for (std::size_t i = 0; i < N; ++i)
+    if (!read(value[i], numbers[i], path))
+      return false;
+  out = numbers;
+  return true;
+}
+
+bool read(const Json& value, std::vector<int>& out, const std::string& path) {
+  if (!value.is_array())
+    return false;
+  std::vector<int> numbers(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i)
+    if (!read(value[i], numbers[i], path))
+      return false;
+  out = std::move(numbers);
+  return true;
+}
+
+bool read(const Json& value, std::vector<LookPart>& out, const std::string& path) {
+  if (!value.is_array())
+    return false;
+  std::vector<LookPart> parts(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const Json& part = value[i];
+    if (!part.is_object())
+      return false;
+    const auto name = part.find("name");
+    const auto frame = part.find("frame");
+    const auto filter = part.find("filter");
+    if (name == part.end() || frame == part.end() || !read(*name, parts[i].name, path) ||
+        !read(*frame, parts[i].frame, path) || (filter != part.end() && !read(*filter, parts[i].filter, path)))
+      return false;
+  }
+  out = std::move(parts);
+  return true;
+}
+
+// null stands for none.
+template <class T> bool read(const Json& value, std::optional<T>& out, const std::string& path) {
+  if (value.is_null()) {
+    out.reset();
+    return true;
+  }
+  T inner;
+  if (!read(value, inner, path))
+    return false;
+  out = std::move(inner);
+  return true;
+}
+
+template <class T> void take(const Json& value, T& field, const std::string& path) {
+  if (!read(value, field, path))
+    wrongType(path);
+}
+
+template <class T> void takeMember(const Json& record, const char* key, T& field, const std::string& path) {
+  take(need(record, key, path), field, member(path, key));
+}
+
+// Members of gameVars that an older record lacks keep their defaults.
+template <class T> void takeIfPresent(const Json& record, const char* key, T& field, const std::string& path) {
+  const auto found = record.find(key);
+  if (found != record.end())
+    take(*found, field, member(path, key));
+}
+
+Json write(bool value) {
+  return value;
+}
+Json write(int value) {
+  return value;
+}
+Json write(double value) {
+  return number(value);
+}
+Json write(const std::string& value) {
+  return value;
+}
+template <std::size_t N> Json write(const std::array<int, N>& value) {
+  return value;
+}
+Json write(const std::vector<int>& value) {
+  return value;
+}
+Json write(const std::vector<LookPart>& look) {
+  Json parts = Json::array();
+  for (const LookPart& part : look)
+    parts.push_back(Json{{"name", part.name}, {"frame", part.frame}, {"filter", part.filter}});
+  return parts;
+}
+template <class T> Json write(const std::optional<T>& value) {
+  return value ? write(*value) : Json(nullptr);
+}
+
+template <Visitable Record> Json write(const Record& record) {
+  Json out = Json::object();
+  // The visitor hands out non-const references; the writer only reads them.
+  fields(const_cast<Record&>(record), [&](const char* key, const auto& value) { out[key] = write(value); });
+  return out;
+}
+
+// A sub-record of gameVars: its members in turn keep their defaults when absent or of the wrong type.
+template <Visitable Record> bool read(const Json& value, Record& out, const std::string& path) {
+  if (!value.is_object())
+    return false;
+  Record record = out;
+  fields(record, [&](const char* key, auto& field) { takeIfPresent(value, key, field, path); });
+  out = std::move(record);
+  return true;
+}
+
+GameVars readGameVars(const Json& stored) {
+  GameVars vars;
+  // Absence is what the mod challenge's migration looks for.
+  vars.challenges.mod.reset();
+  if (!read(stored, vars, "gameVars"))
+    fail("gameVars is not a record");
+  return vars;
+}
+
+// Brings a record of an older version up to date; true when anything changed.
+bool migrate(GameVars& vars, const Json& stored) {
+  bool migrated = false;
+  const auto mode = stored.find("currentMode");
+  if (mode == stored.end() || *mode == "") {
+    vars.currentMode = "worldcup";
+    vars.lastBonusDayTime = 0;
+    vars.multiplayer.streak = 0;
+    vars.multiplayer.cups = 0;
+    vars.tutorial.challenges = false;
+    vars.challenges = Challenges{RankupState{1, 0, "samerica", "samerica2-3", 0.123}, std::nullopt};
+    migrated = true;
+  }
+  if (!stored.contains("bonusChain")) {
+    vars.tutorial.newrat = false;
+    vars.bonusChain = 0;
+    migrated = true;
+  }
+  if (!vars.challenges.mod) {
+    vars.tutorial.newturtle = false;
+    vars.tutorial.modchallenge = false;
+    vars.challenges.mod = ModChallengeState{};
+    migrated = true;
+  }
+  return migrated;
+}
+
+Json creatureJson(const SavedCreatureRow& row) {
+  const PlayableCreature& creature = row.creature;
+  Json genes = Json::array();
+  for (const Gene& gene : creature.skills)
+    genes.push_back(
+        Json{{"id", gene.id}, {"enabled", gene.enabled}, {"justAdded", gene.justAdded}, {"upgrade", gene.upgrade}});
+  Json continents = Json::array();
+  for (const CupTournament& continent : creature.worldCup.tournament) {
+    Json cups = Json::array();
+    for (const CupLevel& cup : continent.levels) {
+      Json fights = Json::array();
+      for (const CupFight& fight : cup.enemies)
+        fights.push_back(Json{{"id", fight.id}, {"completed", fight.completed}});
+      cups.push_back(Json{{"id", cup.id},
+                          {"locked", cup.locked},
+                          {"completed", cup.completed},
+                          {"started", cup.started},
+                          {"enemies", std::move(fights)}});
+    }
+    continents.push_back(Json{{"id", continent.id}, {"levels", std::move(cups)}});
+  }
+  return Json{{"name", row.name},
+              {"available", row.available},
+              {"creatureName", creature.creatureName},
+              {"level", creature.level},
+              {"skills", std::move(genes)},
+              {"skillSlots", creature.skillSlots},
+              {"look", write(creature.look)},
+              {"exp", creature.exp},
+              {"worldCup", std::move(continents)}};
+}
+
+// The look is replaced whole, so it must name the creature's ten parts in their order.
+void restoreLook(const Json& stored, PlayableCreature& creature, const std::string& path) {
+  const Json& value = need(stored, "look", path);
+  std::vector<LookPart> look;
+  bool fits = read(value, look, path) && look.size() == creature.look.size();
+  for (std::size_t i = 0; fits && i < look.size(); ++i)
+    fits = look[i].name == creature.look[i].name;
+  if (fits)
+    creature.look = std::move(look);
+  else
+    wrongType(member(path, "look"));
+}
+
+void restoreCupTable(const Json& stored, WorldCup& worldCup, const std::string& path) {
+  const Json& continents = needList(stored, "worldCup", path, worldCup.tournament.size());
+  for (std::size_t c = 0; c < continents.size(); ++c) {
+    const std::string continentPath = element(member(path, "worldCup"), c);
+    CupTournament& continent = worldCup.tournament[c];
+    const Json& cups = needList(continents[c], "levels", continentPath, continent.levels.size());
+    for (std::size_t l = 0; l < cups.size(); ++l) {
+      const std::string cupPath = element(member(continentPath, "levels"), l);
+      CupLevel& cup = continent.levels[l];
+      takeMember(cups[l], "locked", cup.locked, cupPath);
+      takeMember(cups[l], "completed", cup.completed, cupPath);
+      takeMember(cups[l], "started", cup.started, cupPath);
+      const Json& fights = needList(cups[l], "enemies", cupPath, cup.enemies.size());
+      for (std::size_t f = 0; f < fights.size(); ++f)
+        takeMember(fights[f], "completed", cup.enemies[f].completed, element(member(cupPath, "enemies"), f));
+    }
+  }
+}
+
+void restoreCreature(const Json& stored, SaveState& state, const std::string& path) {
+  const Json& name = need(stored, "name", path);
+  SavedCreatureRow* row = nullptr;
+  for (SavedCreatureRow& candidate : state.creatures)
+    if (name == candidate.name)
+      row = &candidate;
+  if (!row)
+    return;
+  PlayableCreature& creature = row->creature;
+  const Json& genes = needList(stored, "skills", path, creature.skills.size());
+  for (std::size_t k = 0; k < genes.size(); ++k) {
+    const std::string genePath = element(member(path, "skills"), k);
+    Gene& gene = creature.skills[k];
+    takeMember(genes[k], "enabled", gene.enabled, genePath);
+    takeMember(genes[k], "justAdded", gene.justAdded, genePath);
+    takeMember(genes[k], "upgrade", gene.upgrade, genePath);
+  }
+  restoreCupTable(stored, creature.worldCup, path);
+  // The cat is always available.
+  if (row->name != "cat")
+    takeMember(stored, "available", row->available, path);
+  takeMember(stored, "creatureName", creature.creatureName, path);
+  takeMember(stored, "level", creature.level, path);
+  takeMember(stored, "skillSlots", creature.skillSlots, path);
+  restoreLook(stored, creature, path);
+  takeMember(stored, "exp", creature.exp, path);
+}
+
+void restoreShopItems(const Json& record, SaveState& state) {
+  const Json& items = need(record, "shopItems", "");
+  if (!items.is_object())
+    fail("shopItems is not a record");
+  for (std::size_t i = 0; i < SaveRecord::shopItemMembers.size(); ++i) {
+    int value = *state.shopItems[i];
+    takeMember(items, SaveRecord::shopItemMembers[i], value, "shopItems");
+    // The extra-slot and energy upgrade levels and the stimpack's fights never go below 0.
+    const bool clamped = i >= 7 && i <= 9;
+    *state.shopItems[i] = clamped && value < 0 ? 0 : value;
+  }
+}
+
+void restoreSelectedCreature(const Json& record, SaveState& state) {
+  std::string selected = state.selectedChar;
+  takeMember(record, "selectedCreature", selected, "");
+  for (const SavedCreatureRow& row : state.creatures)
+    if (row.name == selected) {
+      state.selectedChar = selected;
+      return;
+    }
+  engine::trace("save record: selectedCreature names no playable creature; the default is kept");
+}
+
+} // namespace
+
+SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
+  engine::trace("= load so");
+  store_ = &store;
+  const std::optional<std::string> main = store.get(slot, mainEntry);
+  if (!main || main->empty()) {
+    state.loadLang();
+    return Outcome::FirstStart;
+  }
+  const std::optional<std::string> stamp = store.get(slot, stampEntry);
+  try {
+    const Json record = decode(*main, mainEntry);
+    const Json& creatures = need(record, "availableCreatures", "");
+    if (!creatures.is_array())
+      fail("availableCreatures is not a list");
+    for (std::size_t i = 0; i < creatures.size(); ++i)
+      restoreCreature(creatures[i], state, element("availableCreatures", i));
+    restoreShopItems(record, state);
+    restoreSelectedCreature(record, state);
+    const Json& storedVars = need(record, "gameVars", "");
+    state.gameVars = readGameVars(storedVars);
+    state.loadLang();
+    if (!stamp)
+      fail(std::string(stampEntry) + " is missing");
+    takeMember(decode(*stamp, stampEntry), "time", state.gameVars.lastLocalTime, stampEntry);
+    return migrate(state.gameVars, storedVars) ? Outcome::Migrated : Outcome::Restored;
+  } catch (...) {
+    unread_[mainEntry] = *main;
+    if (stamp)
+      unread_[stampEntry] = *stamp;
+    throw;
+  }
+}
+
+void SaveRecord::writeFull(SaveState& state, double nowMs) {
+  Json creatures = Json::array();
+  for (const SavedCreatureRow& row : state.creatures)
+    creatures.push_back(creatureJson(row));
+  Json items = Json::object();
+  for (std::size_t i = 0; i < shopItemMembers.size(); ++i)
+    items[shopItemMembers[i]] = *state.shopItems[i];
+  state.gameVars.lastLocalTime = nowMs;
+  const Json record{{"selectedCreature", state.selectedChar},
+                    {"availableCreatures", std::move(creatures)},
+                    {"gameVars", write(state.gameVars)},
+                    {"shopItems", std::move(items)}};
+  backupUnread();
+  store().set(slot, mainEntry, encode(record));
+  store().set(slot, stampEntry, encode(Json{{"time", number(nowMs)}}));
+  flush();
+}
+
+void SaveRecord::writeStamp(double timeMs) {
+  backupUnread();
+  store().set(slot, stampEntry, encode(Json{{"time", number(timeMs)}}));
+  flush();
+}
+
+engine::Storage& SaveRecord::store() const {
+  if (!store_)
+    throw std::logic_error("the save record has not been read");
+  return *store_;
+}
+
+void SaveRecord::backupUnread() {
+  if (const auto main = unread_.find(mainEntry); main != unread_.end())
+    store().set(slot, mainBackupEntry, main->second);
+  if (const auto stamp = unread_.find(stampEntry); stamp != unread_.end())
+    store().set(slot, stampBackupEntry, stamp->second);
+  unread_.clear();
+}
+
+void SaveRecord::flush() {
+  try {
+    store().flush(slot);
+    engine::trace("= so saved");
+  } catch (const std::exception& error) {
+    engine::trace(std::string("= so not saved: ") + error.what());
+  }
+}

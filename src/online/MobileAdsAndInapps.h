@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The ads, analytics and house-ad front. No advertising network, house-ad feed or analytics service is
+// reachable here, so ads answer as "no network": nothing loads and the banner is never drawn, but the banner's
+// wanted visibility follows the commands. Analytics keeps what it is sent, in order.
+class MobileAdsAndInapps {
+public:
+  struct TrackedEvent {
+    std::string category;
+    std::string action;
+    std::optional<std::string> label;
+    bool operator==(const TrackedEvent&) const = default;
+  };
+
+  MobileAdsAndInapps();
+
+  // "showBanner", "preloadInterstitial", "bannerVisibleFalse", "bannerVisibleTrue"; other names are ignored.
+  void doAds(const std::string& what, const std::string& doAfterAds = "nothing");
+  // Lays the next loaded house ad over the screen; none is ever loaded here, so it answers false and, with
+  // `_showBannerAfter`, shows the banner at once.
+  bool showHomeAds(bool _showBannerAfter = false);
+
+  // Makes the tracker and sends the screen view "starting game".
+  void initTrack();
+  void trackScreen(const std::string& name);
+  void trackEvent(const std::string& category, const std::string& action,
+                  std::optional<std::string> label = std::nullopt);
+
+  // Every ad command received, in order, ignored ones included.
+  const std::vector<std::string>& adCommands() const { return _adCommands; }
+  // Whether the banner is wanted on screen.
+  bool bannerVisible() const { return _bannerVisible; }
+  const std::vector<std::string>& screenViews() const { return _screenViews; }
+  const std::vector<TrackedEvent>& events() const { return _events; }
+
+private:
+  std::vector<std::string> _adCommands;
+  bool _bannerVisible = false;
+  std::vector<std::string> _screenViews;
+  std::vector<TrackedEvent> _events;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/anim/ClockScope.h"
+#include "engine/display/Sprite.h"
+
+namespace scenes {
+
+// The base of the five scenes: a display container with a clock of its own. Whatever a scene schedules on
+// its clock (delayed calls, tweens, timers, guarded load callbacks) ends when the scene is disposed.
+class Scene : public engine::Sprite {
+public:
+  Scene() = default;
+
+  engine::ClockScope& clock() { return _clock; }
+
+  // Scenes free what they hold, then call this, which stops the clock and disposes the children.
+  void dispose() override;
+
+protected:
+  engine::ClockScope _clock;
+};
+
+} // namespace scenes

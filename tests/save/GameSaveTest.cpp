@@ -1,0 +1,183 @@
+// The save record and the energy clock inside the real game, booted headless on the generated assets.
+#include "SaveTesting.h"
+#include "creatures/CreaturesManager.h"
+#include "engine/testing/Driver.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "ui/Ui.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// One run of the game up to its title screen, on a storage that starts with `entries`.
+struct GameRun {
+  engine::Driver driver;
+  std::unique_ptr<Main> main;
+
+  // `duringStartUp` acts after the first frame, before the overlay interface has loaded.
+  explicit GameRun(const engine::MemoryStorage::Entries& entries = {},
+                   const std::function<void(engine::Driver&)>& duringStartUp = {}) {
+    for (const auto& [entry, text] : entries)
+      storage().set(SaveRecord::slot, entry, text);
+    main =
+        std::make_unique<Main>(driver.services(), std::filesystem::path(std::getenv("KORVAXA_ASSETS")).parent_path());
+    if (duringStartUp) {
+      driver.frame();
+      duringStartUp(driver);
+    }
+    for (int i = 0; i < 600 && !(Game::inst && Game::inst->currentShowingScene == "mainMenu"); ++i)
+      driver.frame();
+    if (!Game::inst || Game::inst->currentShowingScene != "mainMenu")
+      throw std::runtime_error("the title screen was not shown within 10 s");
+  }
+  ~GameRun() { main.reset(); }
+
+  engine::MemoryStorage& storage() { return driver.platform().storage(); }
+  engine::MemoryStorage::Entries slot() { return storage().flushed(SaveRecord::slot); }
+  Game& game() { return *Game::inst; }
+  PlayableCreature& creature(const char* name) {
+    return dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(name));
+  }
+  CreatureEntry& row(const char* name) {
+    for (CreatureEntry& entry : CreaturesManager::inst->creaturesList)
+      if (entry.name == name)
+        return entry;
+    throw std::runtime_error(name);
+  }
+};
+
+engine::MemoryStorage::Entries fixtureEntries(const char* name) {
+  engine::MemoryStorage storage;
+  storeEntries(storage, fixture(name));
+  storage.flush(SaveRecord::slot);
+  return storage.flushed(SaveRecord::slot);
+}
+
+TEST(GameSave, EverySavedFieldSurvivesAFreshGame) {
+  engine::MemoryStorage::Entries saved;
+  GameVars vars;
+  {
+    GameRun first;
+    ASSERT_EQ(first.storage().flushCount(SaveRecord::slot), 1) << "a first start saves at once";
+    Game& game = first.game();
+    PlayableCreature& rat = first.creature("rat");
+    rat.skills[60].enabled = true;
+    rat.skills[61].justAdded = true;
+    rat.skills[62].upgrade = 3;
+    rat.worldCup.tournament[2].levels[3].locked = false;
+    rat.worldCup.tournament[2].levels[3].enemies[4].completed = true;
+    rat.look[6].frame = 4;
+    rat.creatureName = "Bristly Tail";
+    rat.level = 12;
+    rat.exp = 345;
+    rat.skillSlots = 5;
+    first.row("rat").available = true;
+    game._ui->_items.at("curse").num = 6;
+    game._ui->_items.at("slot").level = 2;
+    game._ui->_items.at("energy").level = 1;
+    game._ui->_items.at("stimpack").duration = 4;
+    game._ui->_items.at("battery").num = 3;
+    game.selectedChar = "rat";
+    game.gameVars.money = 777;
+    game.gameVars.tutorial.map_2 = 3;
+    game.gameVars.multiplayer.nickname = "Ștefan";
+    game.gameVars.challenges.rankup.position = "asia3";
+    game.gameVars.challenges.mod->baseCreature = "turtle";
+    game.writeSO();
+    vars = game.gameVars;
+    saved = first.slot();
+  }
+  GameRun second(saved);
+  Game& game = second.game();
+  PlayableCreature& rat = second.creature("rat");
+  EXPECT_TRUE(rat.skills[60].enabled);
+  EXPECT_TRUE(rat.skills[61].justAdded);
+  EXPECT_EQ(rat.skills[62].upgrade, 3);
+  EXPECT_FALSE(rat.worldCup.tournament[2].levels[3].locked);
+  EXPECT_TRUE(rat.worldCup.tournament[2].levels[3].enemies[4].completed);
+  EXPECT_EQ(rat.look[6].frame, 4);
+  EXPECT_EQ(rat.creatureName, "Bristly Tail");
+  EXPECT_EQ(rat.level, 12);
+  EXPECT_EQ(rat.exp, 345);
+  EXPECT_EQ(rat.skillSlots, 5);
+  EXPECT_EQ(second.row("rat").available, true);
+  EXPECT_EQ(second.row("turtle").available, false);
+  EXPECT_EQ(game._ui->_items.at("curse").num, 6);
+  EXPECT_EQ(game._ui->_items.at("slot").level, 2);
+  EXPECT_EQ(game._ui->_items.at("energy").level, 1);
+  EXPECT_EQ(game._ui->_items.at("stimpack").duration, 4);
+  EXPECT_EQ(game._ui->_items.at("battery").num, 3);
+  EXPECT_EQ(game.selectedChar, "rat");
+  vars.lastLocalTime = game.gameVars.lastLocalTime;
+  EXPECT_EQ(game.gameVars, vars);
+  EXPECT_EQ(second.storage().flushCount(SaveRecord::slot), 0) << "a readable record is not saved again";
+}
+
+TEST(GameSave, AnUnreadableRecordIsShownKeptAndBackedUpBeforeItIsReplaced) {
+  const auto entries = fixtureEntries("gene-list-longer-than-table");
+  GameRun run(entries);
+  Game& game = run.game();
+  EXPECT_EQ(game._ui->_yesFunction, "error");
+  EXPECT_EQ(run.creature("dog").level, 7) << "the creature before the failure is restored";
+  EXPECT_EQ(run.creature("rat").level, 1);
+  EXPECT_EQ(game.gameVars.language, "eng") << "the load stopped before the language";
+  game.gameVars.energy = 10;
+  run.driver.advance(61);
+  EXPECT_EQ(game.gameVars.energy, 10) << "no energy timer";
+  EXPECT_EQ(run.storage().flushCount(SaveRecord::slot), 0) << "nothing written";
+
+  game.writeSO();
+  const auto slot = run.slot();
+  EXPECT_EQ(slot.at(SaveRecord::mainBackupEntry), entries.at(SaveRecord::mainEntry));
+  EXPECT_EQ(slot.at(SaveRecord::stampBackupEntry), entries.at(SaveRecord::stampEntry));
+  EXPECT_NE(slot.at(SaveRecord::mainEntry), entries.at(SaveRecord::mainEntry));
+}
+
+TEST(GameSave, AMigratedRecordIsSavedAtOnceWithoutCreditingTheTimeAway) {
+  GameRun run(fixtureEntries("before-challenge-mode"));
+  Game& game = run.game();
+  EXPECT_EQ(game.gameVars.energy, 60) << "the stamp of the fixture lies decades back";
+  EXPECT_GE(run.storage().flushCount(SaveRecord::slot), 1);
+  const Json saved = decodedEntry(run.storage(), SaveRecord::mainEntry);
+  EXPECT_EQ(saved["gameVars"]["challenges"]["rankup"]["position"], "samerica");
+  EXPECT_EQ(saved["gameVars"]["challenges"]["mod"]["winArr"], Json::array({0, -1, -1, -1, -1}));
+  EXPECT_EQ(game.gameVars.language, "rom");
+}
+
+TEST(GameSave, TheEnergyClockRunsFromTheEndOfTheLoad) {
+  GameRun run(fixtureEntries("complete"));
+  Game& game = run.game();
+  // The record's stamp lies decades back: the energy went to its maximum when the clock started.
+  EXPECT_EQ(game.gameVars.energy, game.gameVars.energyMax);
+  game.gameVars.energy = 50;
+  game.writeSO();
+  const int saves = run.storage().flushCount(SaveRecord::slot);
+  run.driver.advance(60.5);
+  EXPECT_EQ(game.gameVars.energy, 51);
+  // Stamp saves at 20 and 40 s (and at 0 when the first tick comes within half a second), then the full save.
+  EXPECT_GE(run.storage().flushCount(SaveRecord::slot), saves + 3);
+  EXPECT_EQ(decodedEntry(run.storage(), SaveRecord::mainEntry)["gameVars"]["energy"], 51);
+}
+
+TEST(GameSave, LeavingTheGameBeforeTheRecordIsReadKeepsTheRecord) {
+  int flushesWhileStarting = -1;
+  GameRun run(fixtureEntries("complete"), [&](engine::Driver& driver) {
+    driver.platform().deactivate();
+    flushesWhileStarting = driver.platform().storage().flushCount(SaveRecord::slot);
+    const auto& lines = driver.traceLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "= save skipped: the record has not been read yet"), lines.end());
+    driver.platform().activate();
+  });
+  EXPECT_EQ(flushesWhileStarting, 0);
+  EXPECT_EQ(run.creature("dog").level, 7);
+  EXPECT_EQ(run.game().gameVars.money, 999);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "ShellFixture.h"
+#include "engine/assets/AssetManager.h"
+#include "game/MainMenu.h"
+#include "online/MobileAdsAndInapps.h"
+#include "scenes/Scene.h"
+#include "ui/Ui.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int scenesShown(const Game& game) {
+  int count = 0;
+  for (const auto& child : game.children())
+    count += dynamic_cast<scenes::Scene*>(child.get()) != nullptr;
+  return count;
+}
+
+class SceneSwitch : public testing::Test {
+protected:
+  void SetUp() override { shell.bootToTitle(); }
+  Game& game() { return shell.game(); }
+  const std::vector<std::string>& screenViews() { return game().ads().screenViews(); }
+
+  Shell shell;
+};
+
+} // namespace
+
+TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
+  struct Case {
+    const char* name;
+    const char* archive;
+    const char* screenView; // null: none is sent
+    bool banner;
+  };
+  const Case cases[] = {
+      {"scenes::MapScene", "map", "map", true},
+      {"scenes::WindowsScene", "windows", "lab", true},
+      {"scenes::WindowsModScene", "windows", "mod-lab", true},
+      {"scenes::BattleScene", "menu_ingame", "battle", false},
+      {"scenes::IntroScene", "intro", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t viewsBefore = screenViews().size();
+    game().showScene(c.name);
+    EXPECT_NE(game().mMainMenu, nullptr) << "the title stays under the overlay while the archive loads";
+    shell.driver.advance(0.5);
+    ASSERT_NE(game().mCurrentScene, nullptr);
+    EXPECT_EQ(game().currentShowingScene, c.name);
+    EXPECT_EQ(game().mMainMenu, nullptr);
+    EXPECT_NE(Game::assets->getByteArray(c.archive), nullptr);
+    EXPECT_EQ(game().mCurrentScene->x(), shell.main->mX);
+    EXPECT_EQ(game().ads().bannerVisible(), c.banner);
+    EXPECT_EQ(game().getChildByName("loading"), nullptr);
+    ASSERT_EQ(screenViews().size(), viewsBefore + (c.screenView ? 1 : 0));
+    if (c.screenView) {
+      EXPECT_EQ(screenViews()[viewsBefore], c.screenView);
+    }
+
+    shell.driver.tap("back_bt");
+    shell.driver.frame();
+    EXPECT_EQ(game().mCurrentScene, nullptr);
+    EXPECT_EQ(Game::assets->getByteArray(c.archive), nullptr);
+    EXPECT_EQ(game().currentShowingScene, "mainMenu");
+    EXPECT_NE(game().mMainMenu, nullptr);
+    EXPECT_EQ(screenViews().back(), "main_menu");
+  }
+}
+
+TEST_F(SceneSwitch, ShowSceneWhileASceneExistsQueuesNothing) {
+  game().showScene("scenes::MapScene");
+  shell.driver.advance(0.5);
+  const std::size_t views = screenViews().size();
+  game().showScene("scenes::BattleScene");
+  shell.driver.advance(0.5);
+  EXPECT_EQ(screenViews().size(), views);
+  EXPECT_EQ(game().currentShowingScene, "scenes::MapScene");
+  EXPECT_EQ(Game::assets->getByteArray("menu_ingame"), nullptr);
+}
+
+TEST_F(SceneSwitch, TwoRequestsBeforeTheArchiveLoadsMakeOneScene) {
+  game().showScene("scenes::MapScene");
+  game().showScene("scenes::MapScene");
+  shell.driver.advance(0.5);
+  EXPECT_EQ(std::count(screenViews().begin(), screenViews().end(), "map"), 2);
+  EXPECT_EQ(scenesShown(game()), 1);
+}
+
+TEST_F(SceneSwitch, CloseSceneNoLeavesNothingShownAndTheOldName) {
+  game().showScene("scenes::MapScene");
+  shell.driver.advance(0.5);
+  game().closeScene("no");
+  EXPECT_EQ(scenesShown(game()), 0);
+  EXPECT_EQ(game().mMainMenu, nullptr);
+  EXPECT_EQ(game().currentShowingScene, "scenes::MapScene");
+}
+
+TEST_F(SceneSwitch, CloseSceneToAnotherSceneByShortName) {
+  game().showScene("scenes::MapScene");
+  shell.driver.advance(0.5);
+  game().closeScene("BattleScene");
+  EXPECT_EQ(Game::assets->getByteArray("map"), nullptr);
+  EXPECT_EQ(game().currentShowingScene, "scenes::MapScene");
+  shell.driver.advance(0.5);
+  EXPECT_EQ(game().currentShowingScene, "scenes::BattleScene");
+  EXPECT_FALSE(game().ads().bannerVisible());
+}
+
+TEST_F(SceneSwitch, CloseSceneWhileTheArchiveLoadsGoesOnWithoutAScene) {
+  game().showScene("scenes::MapScene");
+  game().closeScene();
+  EXPECT_EQ(game().currentShowingScene, "mainMenu");
+  EXPECT_NE(game().mMainMenu, nullptr);
+  shell.driver.advance(0.5);
+  EXPECT_EQ(scenesShown(game()), 1);
+}
+
+TEST_F(SceneSwitch, UnknownNameIsTracedAndIgnored) {
+  const std::size_t views = screenViews().size();
+  game().showScene("scenes::ShopScene");
+  shell.driver.advance(0.5);
+  EXPECT_TRUE(shell.traced("no scene scenes::ShopScene"));
+  EXPECT_EQ(screenViews().size(), views);
+  EXPECT_EQ(game().currentShowingScene, "mainMenu");
+}
+
+TEST(SceneLoadFailure, IsTracedShownAndLeavesNoOverlay) {
+  struct Case {
+    const char* name;
+    bool present; // the archive exists but is not a library
+  };
+  const Case cases[] = {{"missing archive", false}, {"broken archive", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shell shell;
+    if (c.present)
+      shell.folder.write("assets/map.zip", "not a library archive");
+    else
+      shell.folder.remove("assets/map.zip");
+    shell.bootToTitle();
+    Game& game = shell.game();
+    game.showScene("scenes::MapScene");
+    shell.driver.advance(1);
+    EXPECT_TRUE(shell.traced("cannot load assets/map.zip"));
+    EXPECT_EQ(game.getChildByName("loading"), nullptr);
+    EXPECT_EQ(game.mCurrentScene, nullptr);
+    EXPECT_EQ(game.currentShowingScene, "mainMenu");
+    EXPECT_NE(game.mMainMenu, nullptr);
+    EXPECT_EQ(game._ui->_yesFunction, "error");
+    EXPECT_EQ(Game::assets->getByteArray("map"), nullptr);
+  }
+}
