@@ -49,10 +49,13 @@ int main(int, char**) {
     engine::MainLoop loop;
     engine::SdlPlatform platform(loop, "Korvaxa", "Korvaxa2");
     engine::SdlMixerBackend audio = openAudio(loop);
-    // The window has the screen's proportions, so the stage the game sizes for the screen fills it.
-    const engine::ScreenSize screen = platform.screenSize();
-    const int height = std::min(768, screen.height * 85 / 100);
-    engine::SdlWindow window("Korvaxa 2", height * screen.width / screen.height, height);
+    // The window takes the display's proportions, but never narrower than 4:3: the game cuts off the right of
+    // its design area on screens narrower than that, which a desktop window need not be.
+    const engine::ScreenSize display = platform.screenSize();
+    const int height = std::min(768, display.height * 85 / 100);
+    const int width = std::max(height * 4 / 3, height * display.width / display.height);
+    engine::SdlWindow window("Korvaxa 2", width, height);
+    platform.useWindowSize({window.pixelWidth(), window.pixelHeight()});
 
     Main game({loop, platform, audio}, applicationFolder());
     engine::Engine& engine = game.engine();

@@ -4,17 +4,17 @@
 #include "engine/display/FontFaces.h"
 
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
-#include <vector>
 
 namespace engine {
 
 namespace {
 
 struct Registry {
-  std::map<std::string, std::string> paths;
+  std::map<std::string, std::vector<std::string>> paths;
   std::vector<std::string> order;
 };
 
@@ -27,11 +27,27 @@ struct FaceCloser {
   void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
 
+// Faces are kept by file, so that families sharing a file share its opened face.
 using FaceKey = std::tuple<std::string, int, bool>;
 
 std::map<FaceKey, std::unique_ptr<TTF_Font, FaceCloser>>& faces() {
   static std::map<FaceKey, std::unique_ptr<TTF_Font, FaceCloser>> cache;
   return cache;
+}
+
+TTF_Font* openFile(const std::string& path, int pixelSize, bool bold) {
+  const FaceKey key{path, pixelSize, bold};
+  auto& cache = faces();
+  if (auto it = cache.find(key); it != cache.end())
+    return it->second.get();
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  if (!font)
+    trace("Font " + path + " failed: " + TTF_GetError());
+  else if (bold)
+    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  // A failed open is remembered too, so that a missing file is traced once.
+  cache.emplace(key, font);
+  return font;
 }
 
 } // namespace
@@ -40,8 +56,16 @@ void Fonts::registerFamily(const std::string& family, const std::string& path) {
   Registry& r = registry();
   if (!r.paths.contains(family))
     r.order.push_back(family);
-  r.paths[family] = path;
-  std::erase_if(faces(), [&](const auto& entry) { return std::get<0>(entry.first) == family; });
+  r.paths[family] = {path};
+}
+
+void Fonts::addFallback(const std::string& family, const std::string& path) {
+  Registry& r = registry();
+  if (!r.paths.contains(family))
+    r.order.push_back(family);
+  auto& files = r.paths[family];
+  if (std::find(files.begin(), files.end(), path) == files.end())
+    files.push_back(path);
 }
 
 bool Fonts::hasFamily(const std::string& family) {
@@ -49,35 +73,32 @@ bool Fonts::hasFamily(const std::string& family) {
 }
 
 std::optional<std::string> Fonts::resolve(const std::string& family) {
+  const auto files = resolveFaces(family);
+  if (files.empty())
+    return std::nullopt;
+  return files.front();
+}
+
+std::vector<std::string> Fonts::resolveFaces(const std::string& family) {
   const Registry& r = registry();
   for (const std::string& name : {family, std::string("_sans")})
     if (auto it = r.paths.find(name); it != r.paths.end())
       return it->second;
   if (r.order.empty())
-    return std::nullopt;
+    return {};
   return r.paths.at(r.order.front());
 }
 
-TTF_Font* openFace(const std::string& family, int pixelSize, bool bold) {
+std::vector<TTF_Font*> openFaces(const std::string& family, int pixelSize, bool bold) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     trace(std::string("Font engine failed: ") + TTF_GetError());
-    return nullptr;
+    return {};
   }
-  const FaceKey key{family, pixelSize, bold};
-  auto& cache = faces();
-  if (auto it = cache.find(key); it != cache.end())
-    return it->second.get();
-  TTF_Font* font = nullptr;
-  if (const auto path = Fonts::resolve(family)) {
-    font = TTF_OpenFont(path->c_str(), pixelSize);
-    if (!font)
-      trace("Font " + *path + " failed: " + TTF_GetError());
-    else if (bold)
-      TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  }
-  // A failed open is remembered too, so that a missing file is traced once.
-  cache.emplace(key, font);
-  return font;
+  std::vector<TTF_Font*> opened;
+  for (const std::string& path : Fonts::resolveFaces(family))
+    if (TTF_Font* font = openFile(path, pixelSize, bold))
+      opened.push_back(font);
+  return opened;
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace engine {
@@ -98,13 +99,59 @@ void prepare(TTF_Font* font, std::string_view text) {
   TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
 }
 
-int measure(TTF_Font* font, const std::string& text) {
-  if (text.empty())
-    return 0;
-  prepare(font, text);
-  int w = 0, h = 0;
-  TTF_SizeUTF8(font, text.c_str(), &w, &h);
-  return w;
+using Faces = std::vector<TTF_Font*>;
+
+// A stretch of a line drawn with one face of the family.
+struct Run {
+  TTF_Font* face;
+  std::string text;
+};
+
+// Devanagari vowel signs, virama, nukta and the signs above and below.
+bool isDevanagariSign(char32_t cp) {
+  return (cp >= 0x0900 && cp <= 0x0903) || (cp >= 0x093A && cp <= 0x094F && cp != 0x093D) ||
+         (cp >= 0x0951 && cp <= 0x0957) || cp == 0x0962 || cp == 0x0963;
+}
+
+// Spaces, marks and joiners stay with the face of the letter before them when it has them, so that a cluster
+// is shaped by one face.
+bool continuesRun(char32_t cp) {
+  return cp == ' ' || cp == 0x200C || cp == 0x200D || joinsPrevious(cp) || isDevanagariSign(cp);
+}
+
+// Each character goes to the first face that has it; one none has stays with the run it is in.
+std::vector<Run> splitRuns(const Faces& faces, std::string_view line) {
+  if (line.empty())
+    return {};
+  if (faces.size() == 1)
+    return {{faces.front(), std::string(line)}};
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t at = i;
+    const char32_t cp = nextCodePoint(line, i);
+    TTF_Font* face = runs.empty() ? faces.front() : runs.back().face;
+    if (runs.empty() || !continuesRun(cp) || !TTF_GlyphIsProvided32(face, cp)) {
+      const auto provider =
+          std::find_if(faces.begin(), faces.end(), [cp](TTF_Font* f) { return TTF_GlyphIsProvided32(f, cp) != 0; });
+      if (provider != faces.end())
+        face = *provider;
+    }
+    if (runs.empty() || runs.back().face != face)
+      runs.push_back({face, {}});
+    runs.back().text.append(line.substr(at, i - at));
+  }
+  return runs;
+}
+
+int measure(const Faces& faces, const std::string& text) {
+  int width = 0;
+  for (const Run& run : splitRuns(faces, text)) {
+    prepare(run.face, run.text);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(run.face, run.text.c_str(), &w, &h);
+    width += w;
+  }
+  return width;
 }
 
 std::vector<std::string> splitParagraphs(const std::string& text) {
@@ -131,12 +178,12 @@ std::vector<std::string> splitWords(const std::string& paragraph) {
 
 // The longest start of `word`, cut at a cluster break, that still fits `room` after `lead`; empty when
 // not even one cluster does.
-std::size_t fittingCut(TTF_Font* font, const std::string& lead, const std::string& word, int room) {
+std::size_t fittingCut(const Faces& faces, const std::string& lead, const std::string& word, int room) {
   const auto breaks = clusterBreaks(word);
   std::size_t lo = 0, hi = breaks.size();
   while (lo < hi) {
     const std::size_t mid = (lo + hi + 1) / 2;
-    if (measure(font, lead + word.substr(0, breaks[mid - 1])) <= room)
+    if (measure(faces, lead + word.substr(0, breaks[mid - 1])) <= room)
       lo = mid;
     else
       hi = mid - 1;
@@ -144,17 +191,17 @@ std::size_t fittingCut(TTF_Font* font, const std::string& lead, const std::strin
   return lo == 0 ? 0 : breaks[lo - 1];
 }
 
-std::vector<std::string> wrap(TTF_Font* font, const std::string& paragraph, int room) {
+std::vector<std::string> wrap(const Faces& faces, const std::string& paragraph, int room) {
   std::vector<std::string> lines;
   std::string line;
   for (std::string word : splitWords(paragraph)) {
     const std::string candidate = line.empty() ? word : line + " " + word;
-    if (measure(font, candidate) <= room) {
+    if (measure(faces, candidate) <= room) {
       line = candidate;
       continue;
     }
     if (!line.empty()) {
-      std::size_t cut = containsThai(word) ? fittingCut(font, line + " ", word, room) : 0;
+      std::size_t cut = containsThai(word) ? fittingCut(faces, line + " ", word, room) : 0;
       if (cut > 0) {
         lines.push_back(line + " " + word.substr(0, cut));
         word.erase(0, cut);
@@ -163,8 +210,8 @@ std::vector<std::string> wrap(TTF_Font* font, const std::string& paragraph, int 
       }
       line.clear();
     }
-    while (containsThai(word) && measure(font, word) > room) {
-      std::size_t cut = fittingCut(font, "", word, room);
+    while (containsThai(word) && measure(faces, word) > room) {
+      std::size_t cut = fittingCut(faces, "", word, room);
       if (cut == 0) {
         const auto breaks = clusterBreaks(word);
         if (breaks.empty())
@@ -178,6 +225,44 @@ std::vector<std::string> wrap(TTF_Font* font, const std::string& paragraph, int 
   }
   lines.push_back(line);
   return lines;
+}
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A run drawn in white, with its top `drop` pixels below the line's top so that it shares the line's baseline.
+struct Piece {
+  Surface surface;
+  int drop;
+};
+
+Surface renderRun(const Run& run) {
+  prepare(run.face, run.text);
+  const Surface drawn{TTF_RenderUTF8_Blended(run.face, run.text.c_str(), SDL_Color{255, 255, 255, 255})};
+  if (!drawn)
+    return nullptr;
+  return Surface{SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+}
+
+// Adds the coverage of an ARGB surface to the alpha of a w x h RGBA canvas, its top left corner at (ox, oy).
+void blendCoverage(std::vector<std::uint8_t>& canvas, int w, int h, const SDL_Surface& argb, int ox, int oy) {
+  for (int row = 0; row < argb.h; ++row) {
+    const int cy = oy + row;
+    if (cy < 0 || cy >= h)
+      continue;
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
+                                                             static_cast<std::size_t>(row) * argb.pitch);
+    for (int col = 0; col < argb.w; ++col) {
+      const int cx = ox + col;
+      if (cx < 0 || cx >= w)
+        continue;
+      const unsigned a = src[col] >> 24;
+      std::uint8_t& dst = canvas[(static_cast<std::size_t>(cy) * w + cx) * 4 + 3];
+      dst = static_cast<std::uint8_t>(a + dst * (255 - a) / 255);
+    }
+  }
 }
 
 } // namespace
@@ -265,23 +350,23 @@ const TextField::Layout& TextField::layout() const {
   double textWidth = 0, textHeight = 0;
   for (;;) {
     result->lines.clear();
-    TTF_Font* font = openFace(format_.font, size, format_.bold);
-    if (!font)
+    const Faces faces = openFaces(format_.font, size, format_.bold);
+    if (faces.empty())
       break;
     const int room = static_cast<int>(std::floor(width_));
     for (const std::string& paragraph : splitParagraphs(text_)) {
       if (wraps) {
-        for (auto& line : wrap(font, paragraph, room))
+        for (auto& line : wrap(faces, paragraph, room))
           result->lines.push_back(std::move(line));
       } else {
         result->lines.push_back(paragraph);
       }
     }
-    result->fontHeight = TTF_FontHeight(font);
-    result->lineAdvance = TTF_FontLineSkip(font) + format_.leading;
+    result->fontHeight = TTF_FontHeight(faces.front());
+    result->lineAdvance = TTF_FontLineSkip(faces.front()) + format_.leading;
     textWidth = 0;
     for (const auto& line : result->lines)
-      textWidth = std::max<double>(textWidth, measure(font, line));
+      textWidth = std::max<double>(textWidth, measure(faces, line));
     const auto n = static_cast<double>(result->lines.size());
     textHeight = text_.empty() ? 0 : (n - 1) * result->lineAdvance + result->fontHeight;
     const bool fits = (growsWide || textWidth <= width_) && (growsTall || textHeight <= height_);
@@ -317,47 +402,36 @@ void TextField::drawQuads(MeshSink& sink) {
     renderedScale_ = scale;
     const int w = static_cast<int>(std::ceil(l.boxWidth * scale));
     const int h = static_cast<int>(std::ceil(l.boxHeight * scale));
-    TTF_Font* font =
-        openFace(format_.font, std::max(1, static_cast<int>(std::lround(l.fontSize * scale))), format_.bold);
-    if (w <= 0 || h <= 0 || !font || text_.empty())
+    const Faces faces =
+        openFaces(format_.font, std::max(1, static_cast<int>(std::lround(l.fontSize * scale))), format_.bold);
+    if (w <= 0 || h <= 0 || faces.empty() || text_.empty())
       return;
     // White coverage; the field's colour tints it when drawn, so a colour change needs no new texture.
     std::vector<std::uint8_t> canvas(static_cast<std::size_t>(w) * h * 4, 0);
     for (std::size_t i = 0; i < canvas.size(); i += 4)
       canvas[i] = canvas[i + 1] = canvas[i + 2] = 255;
+    const int baseline = TTF_FontAscent(faces.front());
     for (std::size_t n = 0; n < l.lines.size(); ++n) {
       const std::string& line = l.lines[n];
-      if (line.empty())
-        continue;
-      prepare(font, line);
-      SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-      if (!drawn)
-        continue;
-      SDL_Surface* argb = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(drawn);
-      if (!argb)
-        continue;
-      const double lineLeft = format_.hAlign == HAlign::Left    ? 0
-                              : format_.hAlign == HAlign::Right ? l.boxWidth * scale - argb->w
-                                                                : (l.boxWidth * scale - argb->w) / 2;
-      const int ox = static_cast<int>(std::lround(lineLeft));
-      const int oy = static_cast<int>(std::lround((l.textBounds.y + n * l.lineAdvance) * scale));
-      for (int row = 0; row < argb->h; ++row) {
-        const int cy = oy + row;
-        if (cy < 0 || cy >= h)
-          continue;
-        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::size_t>(row) * argb->pitch);
-        for (int col = 0; col < argb->w; ++col) {
-          const int cx = ox + col;
-          if (cx < 0 || cx >= w)
-            continue;
-          const unsigned a = src[col] >> 24;
-          std::uint8_t& dst = canvas[(static_cast<std::size_t>(cy) * w + cx) * 4 + 3];
-          dst = static_cast<std::uint8_t>(a + dst * (255 - a) / 255);
+      std::vector<Piece> pieces;
+      int lineWidth = 0;
+      for (const Run& run : splitRuns(faces, line)) {
+        if (Surface drawn = renderRun(run)) {
+          lineWidth += drawn->w;
+          pieces.push_back({std::move(drawn), baseline - TTF_FontAscent(run.face)});
         }
       }
-      SDL_FreeSurface(argb);
+      if (scriptOf(line).rightToLeft)
+        std::reverse(pieces.begin(), pieces.end());
+      const double lineLeft = format_.hAlign == HAlign::Left    ? 0
+                              : format_.hAlign == HAlign::Right ? l.boxWidth * scale - lineWidth
+                                                                : (l.boxWidth * scale - lineWidth) / 2;
+      int x = static_cast<int>(std::lround(lineLeft));
+      const int y = static_cast<int>(std::lround((l.textBounds.y + n * l.lineAdvance) * scale));
+      for (const Piece& piece : pieces) {
+        blendCoverage(canvas, w, h, *piece.surface, x, y + piece.drop);
+        x += piece.surface->w;
+      }
     }
     rendered_ = Texture::fromPixels(w, h, std::move(canvas), scale);
   }

@@ -27,8 +27,9 @@ struct TextFormat {
 
 // Text in a box. Lines break at "\n" and, with word wrap, at spaces; a Thai word that does not fit is broken
 // between its letter clusters. With autoScale the size steps down by one until the text fits the box (never
-// below 4). Its bounds are the box, whatever the glyphs cover. The text is shaped (HarfBuzz) and drawn once
-// into a texture that is kept until something changes.
+// below 4). Its bounds are the box, whatever the glyphs cover. Each character is drawn with the first face of
+// the family that has it; the line's height and baseline are the first face's. The text is shaped (HarfBuzz)
+// and drawn once into a texture that is kept until something changes.
 class TextField : public DisplayObject {
 public:
   TextField(double width, double height, std::string text = "", TextFormat format = {});

@@ -60,6 +60,8 @@ std::string SdlPlatform::languageCode() const {
 }
 
 ScreenSize SdlPlatform::screenSize() const {
+  if (windowSize_)
+    return *windowSize_;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
     trace(std::string("No display size: ") + SDL_GetError());

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -20,7 +21,9 @@ public:
 
   std::string platformName() const override;
   std::string languageCode() const override;
+  // The display's size, or the game window's once it is given: on a desktop the window is the game's screen.
   ScreenSize screenSize() const override;
+  void useWindowSize(ScreenSize size) { windowSize_ = size; }
 
   void setKeepAwake(bool on) override;
   bool keepAwake() const override { return keepAwake_; }
@@ -39,6 +42,7 @@ private:
   std::unique_ptr<FileStorage> storage_;
   CurlUrlLoader urls_;
   bool keepAwake_ = false;
+  std::optional<ScreenSize> windowSize_;
 };
 
 } // namespace engine

@@ -11,8 +11,9 @@ namespace engine {
 class Engine;
 class Renderer;
 
-// The desktop window: an SDL window with its renderer. It turns the mouse into touch 0 (hovering between
-// presses) and minimising and restoring into deactivation and activation.
+// The desktop window: an SDL window of a fixed size (the game lays its stage out once, for its screen) with its
+// renderer. It turns the mouse into touch 0 (hovering between presses) and minimising and restoring into
+// deactivation and activation.
 class SdlWindow {
 public:
   // Throws std::runtime_error with SDL's reason when no window can be opened (no display).

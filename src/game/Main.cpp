@@ -98,10 +98,15 @@ void Main::registerFonts() {
     if (entry.path().extension() == ".ttf")
       engine::Fonts::registerFamily(entry.path().stem().string(), entry.path().string());
   }
-  // The device's own sans serif, used for Chinese.
+  // The device's own sans serif, used for Chinese and Hindi. A phone's covers every script; this one has neither
+  // Latin letters nor Devanagari, which come from further faces.
   const auto fallback = folder / "DroidSansFallback.ttf";
-  if (std::filesystem::exists(fallback, error))
-    engine::Fonts::registerFamily("_sans", fallback.string());
+  if (!std::filesystem::exists(fallback, error))
+    return;
+  engine::Fonts::registerFamily("_sans", fallback.string());
+  for (const char* face : {"NotoSansDevanagari.ttf", "ArimoBold.ttf"})
+    if (std::filesystem::exists(folder / face, error))
+      engine::Fonts::addFallback("_sans", (folder / face).string());
 }
 
 void Main::showLoadingPicture() {

@@ -99,6 +99,15 @@ std::string messageOf(const std::exception_ptr& error) {
   }
 }
 
+std::string errorOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
 std::shared_ptr<zembra::Library> load(LoopFixture& fixture, Bytes bytes, double scaleFactor, std::string* error) {
   auto future = zembra::LibraryLoader::loadBytes(std::move(bytes), nullptr, scaleFactor);
   if (!fixture.settle(*future))

@@ -7,6 +7,7 @@
 #include "zembra/mold/Json.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,5 +53,7 @@ public:
 // Loads through LibraryLoader and settles; the library, or the failure's message in `error`.
 std::shared_ptr<zembra::Library> load(LoopFixture& fixture, Bytes bytes, double scaleFactor, std::string* error);
 std::string messageOf(const std::exception_ptr& error);
+// The message of what `fn` throws; empty when it throws nothing.
+std::string errorOf(const std::function<void()>& fn);
 
 } // namespace animtest

@@ -11,19 +11,6 @@ using zembra::Executor;
 using zembra::Future;
 using zembra::FutureTask;
 
-namespace {
-
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
-} // namespace
-
 TEST(Futures, CompleteOnceAndAnnounceOnTheMatchingSignal) {
   struct Case {
     const char* name;

@@ -23,15 +23,6 @@ protected:
   std::shared_ptr<zembra::Library> library;
 };
 
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 } // namespace
 
 TEST_F(LibraryTest, CreationErrors) {

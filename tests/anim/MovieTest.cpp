@@ -45,15 +45,6 @@ std::vector<std::string> frameLabels(std::initializer_list<int> frames) {
   return out;
 }
 
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 } // namespace
 
 TEST(MoviePlayback, ANewMovieShowsFrameZeroThenPlaysAndLoops) {

@@ -94,8 +94,8 @@ LibraryFacts Generator::library(const std::string& name) {
 }
 
 void Generator::textures() {
-  Ordered spec = readJson(catalogue_ / "textures.json");
-  for (const Ordered& picture : spec.at("pictures")) {
+  Ordered table = readJson(catalogue_ / "textures.json");
+  for (const Ordered& picture : table.at("pictures")) {
     std::string name = picture.at("name").get<std::string>();
     Surface pixels =
         painter_->picture(picture.at("size")[0].get<int>(), picture.at("size")[1].get<int>(),
@@ -107,7 +107,7 @@ void Generator::textures() {
       put(fs::path("textures") / (name + ".png"), Painter::png(*pixels));
     }
   }
-  for (const Ordered& group : spec.at("images")) {
+  for (const Ordered& group : table.at("images")) {
     Colour colour = Colour::parse(group.at("color").get<std::string>());
     Shape shape = parseShape(group.value("shape", "rect"));
     double turn = group.value("turn", 0.0);
@@ -122,13 +122,13 @@ void Generator::textures() {
 }
 
 void Generator::particles() {
-  Ordered spec = readJson(catalogue_ / "particles.json");
-  for (const Ordered& texture : spec.at("textures")) {
+  Ordered table = readJson(catalogue_ / "particles.json");
+  for (const Ordered& texture : table.at("textures")) {
     Surface pixels = Painter::particle(texture.at("size").get<int>(), parseShape(texture.value("shape", "ellipse")));
     put(fs::path("particals") / (texture.at("name").get<std::string>() + ".png"), Painter::png(*pixels));
   }
-  const Ordered& presets = spec.at("presets");
-  for (const Ordered& config : spec.at("configurations")) {
+  const Ordered& presets = table.at("presets");
+  for (const Ordered& config : table.at("configurations")) {
     Ordered parameters = presets.at(config.at("preset").get<std::string>());
     Ordered overrides = config.value("set", Ordered::object());
     for (auto& [key, value] : overrides.items()) {
@@ -141,19 +141,19 @@ void Generator::particles() {
 }
 
 void Generator::sounds() {
-  Ordered spec = readJson(catalogue_ / "sounds.json");
-  for (const Ordered& effect : spec.at("effects")) {
+  Ordered table = readJson(catalogue_ / "sounds.json");
+  for (const Ordered& effect : table.at("effects")) {
     put(fs::path("audio") / (effect.at("name").get<std::string>() + ".wav"),
         SoundSynth::wav(SoundSynth::effect(effect)));
   }
-  for (const Ordered& track : spec.at("tracks")) {
+  for (const Ordered& track : table.at("tracks")) {
     put(fs::path("audio") / (track.at("name").get<std::string>() + ".wav"), SoundSynth::wav(SoundSynth::track(track)));
   }
 }
 
 void Generator::fonts() {
-  Ordered spec = readJson(catalogue_ / "fonts.json");
-  for (const Ordered& font : spec.at("fonts")) {
+  Ordered table = readJson(catalogue_ / "fonts.json");
+  for (const Ordered& font : table.at("fonts")) {
     put(fs::path("fonts") / font.at("as").get<std::string>(), readBytes(font.at("file").get<std::string>()));
   }
 }

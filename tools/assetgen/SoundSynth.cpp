@@ -44,14 +44,14 @@ double noteHz(double semitones) {
 
 } // namespace
 
-std::vector<std::int16_t> SoundSynth::effect(const nlohmann::ordered_json& spec) {
-  std::string kind = spec.value("wave", "sine");
-  double from = spec.at("freq")[0].get<double>();
-  double to = spec.at("freq")[1].get<double>();
-  double duration = spec.at("duration").get<double>();
-  double volume = spec.value("volume", 0.8);
-  double vibrato = spec.value("vibrato", 0.0);
-  int repeat = std::max(spec.value("repeat", 1), 1);
+std::vector<std::int16_t> SoundSynth::effect(const nlohmann::ordered_json& params) {
+  std::string kind = params.value("wave", "sine");
+  double from = params.at("freq")[0].get<double>();
+  double to = params.at("freq")[1].get<double>();
+  double duration = params.at("duration").get<double>();
+  double volume = params.value("volume", 0.8);
+  double vibrato = params.value("vibrato", 0.0);
+  int repeat = std::max(params.value("repeat", 1), 1);
   auto count = static_cast<size_t>(duration * kRate);
   std::vector<std::int16_t> out(count);
   std::uint32_t noise = 12345;
@@ -72,13 +72,13 @@ std::vector<std::int16_t> SoundSynth::effect(const nlohmann::ordered_json& spec)
   return out;
 }
 
-std::vector<std::int16_t> SoundSynth::track(const nlohmann::ordered_json& spec) {
-  std::string kind = spec.value("wave", "triangle");
-  double bpm = spec.at("bpm").get<double>();
-  const nlohmann::ordered_json& notes = spec.at("notes");
-  const nlohmann::ordered_json& bass = spec.value("bass", nlohmann::ordered_json::array());
-  bool loop = spec.value("loop", false);
-  double volume = spec.value("volume", 0.5);
+std::vector<std::int16_t> SoundSynth::track(const nlohmann::ordered_json& params) {
+  std::string kind = params.value("wave", "triangle");
+  double bpm = params.at("bpm").get<double>();
+  const nlohmann::ordered_json& notes = params.at("notes");
+  const nlohmann::ordered_json& bass = params.value("bass", nlohmann::ordered_json::array());
+  bool loop = params.value("loop", false);
+  double volume = params.value("volume", 0.5);
   auto beat = static_cast<size_t>(std::lround(60.0 / bpm * kRate));
   size_t count = beat * notes.size();
   double seconds = static_cast<double>(count) / kRate;

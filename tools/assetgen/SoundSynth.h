@@ -17,8 +17,8 @@ class SoundSynth {
 public:
   static constexpr int kRate = 22050;
 
-  static std::vector<std::int16_t> effect(const nlohmann::ordered_json& spec);
-  static std::vector<std::int16_t> track(const nlohmann::ordered_json& spec);
+  static std::vector<std::int16_t> effect(const nlohmann::ordered_json& params);
+  static std::vector<std::int16_t> track(const nlohmann::ordered_json& params);
   static std::vector<std::uint8_t> wav(const std::vector<std::int16_t>& samples);
 };
 
