@@ -91,7 +91,10 @@ private:
   const State& state_;
 };
 
-Renderer::Renderer(SDL_Renderer* target) : target_(target), batch_(std::make_unique<Batch>()) {}
+Renderer::Renderer(SDL_Renderer* target) : target_(target), batch_(std::make_unique<Batch>()) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Renderer::~Renderer() {
   for (auto& [id, upload] : uploads_)
@@ -268,6 +271,7 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
 
 void Renderer::addQuad(const QuadMesh& quad, const State& state) {
   SDL_Texture* texture = nullptr;
+  int pieces = 1;
   if (quad.texture) {
     const auto& data = *quad.texture;
     if (!data || data->released)
@@ -275,6 +279,8 @@ void Renderer::addQuad(const QuadMesh& quad, const State& state) {
     texture = upload(data);
     if (!texture)
       return;
+    if (software_)
+      pieces = softwarePieces(quad, state, std::max(data->width, data->height));
   }
   Batch& b = *batch_;
   const bool smoothing = texture ? quad.smoothing : true;
@@ -285,9 +291,60 @@ void Renderer::addQuad(const QuadMesh& quad, const State& state) {
   b.smoothing = smoothing;
   b.blend = state.blend;
   b.clip = state.clip;
+  if (pieces == 1) {
+    appendVertices(quad.vertices, state);
+  } else {
+    const auto& c = quad.vertices;
+    for (int j = 0; j < pieces; ++j)
+      for (int i = 0; i < pieces; ++i) {
+        const auto at = [&](int di, int dj) {
+          return blend(c, static_cast<float>(i + di) / pieces, static_cast<float>(j + dj) / pieces);
+        };
+        appendVertices({at(0, 0), at(1, 0), at(0, 1), at(1, 1)}, state);
+      }
+  }
+  ++stats_.quads;
+}
+
+// SDL's software triangle filler sums (screen area x texture size) in 32 bits and crashes past about 2^29, so a
+// large textured quad goes out as a grid of smaller ones; kept well below that limit.
+int Renderer::softwarePieces(const QuadMesh& quad, const State& state, int textureExtent) const {
+  const Matrix& m = state.matrix;
+  const auto screen = [&](const MeshVertex& v) { return m.apply({v.x, v.y}); };
+  const Point p0 = screen(quad.vertices[0]), p1 = screen(quad.vertices[1]), p2 = screen(quad.vertices[2]);
+  const double area = std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
+  constexpr double kLimit = 1 << 27;
+  const double load = area * textureExtent;
+  return load <= kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(load / kLimit)));
+}
+
+// The point at (s, t) of the quad's corners, every attribute interpolated along both edges.
+MeshVertex Renderer::blend(const std::array<MeshVertex, 4>& c, float s, float t) {
+  const auto mix = [&](auto MeshVertex::*field) {
+    const auto top = c[0].*field + (c[1].*field - c[0].*field) * s;
+    const auto bottom = c[2].*field + (c[3].*field - c[2].*field) * s;
+    return top + (bottom - top) * t;
+  };
+  const auto channel = [&](int shift) {
+    const auto value = [&](int k) { return static_cast<float>(c[k].color >> shift & 0xFF); };
+    const float top = value(0) + (value(1) - value(0)) * s, bottom = value(2) + (value(3) - value(2)) * s;
+    return static_cast<std::uint32_t>(std::lround(top + (bottom - top) * t)) << shift;
+  };
+  MeshVertex v;
+  v.x = mix(&MeshVertex::x);
+  v.y = mix(&MeshVertex::y);
+  v.u = mix(&MeshVertex::u);
+  v.v = mix(&MeshVertex::v);
+  v.alpha = mix(&MeshVertex::alpha);
+  v.color = channel(16) | channel(8) | channel(0);
+  return v;
+}
+
+void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, const State& state) {
+  Batch& b = *batch_;
   const int base = static_cast<int>(b.vertices.size());
   const Matrix& m = state.matrix;
-  for (const MeshVertex& v : quad.vertices) {
+  for (const MeshVertex& v : corners) {
     SDL_Vertex out;
     out.position.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
     out.position.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
@@ -301,7 +358,6 @@ void Renderer::addQuad(const QuadMesh& quad, const State& state) {
   }
   for (int i : {0, 1, 2, 1, 3, 2})
     b.indices.push_back(base + i);
-  ++stats_.quads;
 }
 
 void Renderer::flush() {

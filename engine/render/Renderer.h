@@ -2,6 +2,7 @@
 
 #include "engine/display/DisplayObject.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,11 +75,15 @@ private:
   void drawContent(DisplayObject& object, const State& state);
   void drawFiltered(DisplayObject& object, const State& state);
   void addQuad(const QuadMesh& quad, const State& state);
+  int softwarePieces(const QuadMesh& quad, const State& state, int textureExtent) const;
+  static MeshVertex blend(const std::array<MeshVertex, 4>& corners, float s, float t);
+  void appendVertices(const std::array<MeshVertex, 4>& corners, const State& state);
   void flush();
   SDL_Texture* upload(const std::shared_ptr<TextureData>& data);
   void sweep();
 
   SDL_Renderer* target_;
+  bool software_ = false;
   double pixelsPerUnit_ = 1;
   FrameStats stats_;
   std::unique_ptr<Batch> batch_;

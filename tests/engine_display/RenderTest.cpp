@@ -210,3 +210,34 @@ TEST(Render, FilterIsComputedOnceAndAgainWhenTheLookChanges) {
   target.render(*stage);
   EXPECT_EQ(rgb(target.pixel(350, 130)).g, 0) << "a new colour is filtered again";
 }
+
+// SDL's software filler cannot take a screen-sized triangle of a large texture at once; such a picture is
+// drawn in pieces, and the pieces meet without seams.
+TEST(Render, AScreenSizedPictureOfALargeTextureDrawsWhole) {
+  const int w = 1600, h = 720;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      p[0] = x < w / 2 ? 255 : 0;
+      p[1] = 0;
+      p[2] = x < w / 2 ? 0 : 255;
+      p[3] = 255;
+    }
+  auto stage = std::make_shared<Stage>(1280, 720, kBackground);
+  auto picture = std::make_shared<Image>(Texture::fromPixels(w, h, std::move(rgba)));
+  picture->setX(-160);
+  stage->addChild(picture);
+  SoftwareTarget target(1280, 720);
+  target.render(*stage);
+  EXPECT_EQ(target.renderer().stats().quads, 1);
+  EXPECT_GT(target.renderer().stats().vertices, 4);
+  int wrong = 0;
+  for (int y = 0; y < 720; y += 7)
+    for (int x = 0; x < 1280; x += 7) {
+      const Rgb c = rgb(target.pixel(x, y));
+      const bool left = x + 160 < w / 2 - 2, right = x + 160 > w / 2 + 2;
+      wrong += (left && (c.r < 250 || c.b > 5)) || (right && (c.b < 250 || c.r > 5));
+    }
+  EXPECT_EQ(wrong, 0);
+}

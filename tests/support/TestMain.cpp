@@ -1,12 +1,13 @@
 // The entry of every test binary, so that a binary behaves the same run by ctest or by hand: headless SDL drivers
 // unless the caller chose others, and where the build keeps the generated assets and the sources.
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 // Caches that system libraries keep for the life of the process are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libSDL2\nleak:libdbus\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libSDL2\nleak:libdbus\n";
+}
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);

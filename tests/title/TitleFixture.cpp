@@ -6,39 +6,20 @@
 #include "zembra/display/Movie.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <stdexcept>
 
-namespace fs = std::filesystem;
-
-TitleGame::TitleGame(engine::DriverOptions options) : driver(std::move(options)) {
-  const fs::path generated = std::getenv("KORVAXA_ASSETS");
-  std::random_device seed;
-  folder_ = fs::temp_directory_path() / ("korvaxa-title-" + std::to_string(seed()));
-  fs::create_directories(folder_ / "assets");
-  for (const auto& entry : fs::directory_iterator(generated))
-    fs::create_symlink(entry.path(), folder_ / "assets" / entry.path().filename());
-  for (const char* archive : {"map.zip", "windows.zip", "intro.zip"})
-    if (!fs::exists(folder_ / "assets" / archive))
-      fs::create_symlink(generated / "pauseShop.zip", folder_ / "assets" / archive);
-}
+TitleGame::TitleGame(engine::DriverOptions options) : driver(std::move(options)) {}
 
 TitleGame::~TitleGame() {
   main_.reset();
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
 }
 
 void TitleGame::boot(const engine::MemoryStorage::Entries& saved) {
   for (const auto& [key, value] : saved)
     driver.platform().storage().set(SaveRecord::slot, key, value);
-  main_ = std::make_unique<Main>(driver.services(), folder_);
-  for (int i = 0; i < 600 && !(Game::inst && Game::inst->currentShowingScene == "mainMenu"); ++i)
-    driver.frame();
-  if (!Game::inst || Game::inst->currentShowingScene != "mainMenu")
-    throw std::runtime_error("the title screen was not shown within 10 s");
+  main_ = std::make_unique<Main>(driver.services(), folder_.path());
+  runUntilTitle(driver);
 }
 
 void TitleGame::tap(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameTesting.h"
 #include "engine/platform/MemoryStorage.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
@@ -15,7 +16,7 @@ class Movie;
 }
 
 // The real game booted headless to its title screen, on a private application folder that links the generated
-// assets (scene archives the generator does not make yet are stood in for by a library archive).
+// assets.
 class TitleGame {
 public:
   explicit TitleGame(engine::DriverOptions options = {});
@@ -39,6 +40,6 @@ public:
   engine::Driver driver;
 
 private:
-  std::filesystem::path folder_;
+  AppFolder folder_;
   std::unique_ptr<Main> main_;
 };

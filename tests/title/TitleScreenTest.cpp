@@ -12,6 +12,8 @@
 #include "zembra/display/Movie.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <typeinfo>
 
@@ -248,4 +250,17 @@ TEST(TitleScreen, AboutLaysTheAboutPageOverEverythingAndItsBackButtonRemovesIt) 
   EXPECT_EQ(game.getChildAt(game.numChildren() - 1), about);
   title.tap("about_mc/btn");
   EXPECT_EQ(about->parent(), nullptr);
+}
+
+// The picker drawn headless at 16:9, written where the build keeps screenshots for a look by eye.
+TEST(TitleScreen, ThePickerDrawsHeadless) {
+  TitleGame title({.screenWidth = 1280, .screenHeight = 720});
+  title.boot();
+  title.tap("lang_bt");
+  title.frames(0.5);
+  const auto folder = std::filesystem::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "title_language_picker.png";
+  title.driver.screenshot(path.string());
+  EXPECT_GT(std::filesystem::file_size(path), 10000u);
 }
