@@ -1,29 +1,14 @@
+#include "../creatures/CreatureTesting.h"
 #include "LibraryFixture.h"
-#include "creatures/CatCreature.h"
-#include "creatures/DogCreature.h"
-#include "creatures/RatCreature.h"
-#include "creatures/TurtleCreature.h"
 
 #include <set>
 
 namespace {
 
-std::unique_ptr<PlayableCreature> makePlayable(const std::string& kind, engine::Random& random) {
-  if (kind == "dog")
-    return std::make_unique<DogCreature>(random);
-  if (kind == "cat")
-    return std::make_unique<CatCreature>(random);
-  if (kind == "rat")
-    return std::make_unique<RatCreature>(random);
-  return std::make_unique<TurtleCreature>(random);
-}
-
-const char* const kinds[] = {"dog", "cat", "rat", "turtle"};
-
 class PlayableLibrary : public LibraryFixture {
 protected:
   std::unique_ptr<PlayableCreature> loaded(const std::string& kind) {
-    auto creature = makePlayable(kind, random);
+    auto creature = makeCreature(kind, random);
     bool done = false;
     creature->loadLibrary([&] { done = true; });
     EXPECT_TRUE(settle([&] { return done; })) << kind;
@@ -32,7 +17,7 @@ protected:
 };
 
 TEST_F(PlayableLibrary, EveryLookFrameAndIconLabelOfTheTablesResolves) {
-  for (const char* kind : kinds) {
+  for (const char* kind : playableKinds) {
     auto creature = loaded(kind);
     ASSERT_NE(creature->_library, nullptr) << kind;
     zembra::Library& library = *creature->_library;
@@ -51,7 +36,7 @@ TEST_F(PlayableLibrary, EveryLookFrameAndIconLabelOfTheTablesResolves) {
     ASSERT_NE(geneIcon, nullptr) << kind;
     for (const Gene& gene : creature->skills)
       EXPECT_NO_THROW(geneIcon->goTo(gene.gene.icon)) << kind << " " << gene.gene.icon;
-    for (const char* other : kinds)
+    for (const char* other : playableKinds)
       EXPECT_NO_THROW(geneIcon->goTo(other)) << kind << " shows a gene won for the " << other;
     EXPECT_THROW(geneIcon->goTo("no_such_gene"), std::exception) << "a missing label is caught";
 
@@ -75,7 +60,7 @@ TEST_F(PlayableLibrary, TheFirstBuildNamesACreatureWithoutAName) {
   EXPECT_FALSE(unnamed->creatureName.empty());
   unnamed->disposeLibrary();
 
-  auto named = makePlayable("rat", random);
+  auto named = makeCreature("rat", random);
   named->creatureName = "Old Name";
   bool done = false;
   named->loadLibrary([&] {
@@ -88,7 +73,7 @@ TEST_F(PlayableLibrary, TheFirstBuildNamesACreatureWithoutAName) {
 }
 
 TEST_F(PlayableLibrary, DisposeIsHarmlessBeforeABuildAndTwiceInARow) {
-  auto fresh = makePlayable("turtle", random);
+  auto fresh = makeCreature("turtle", random);
   EXPECT_NO_THROW(fresh->disposeLibrary());
 
   auto creature = loaded("dog");
