@@ -348,7 +348,7 @@ void Game::onDeactivated() {
   });
   // Nothing waits for a later full save when the application is left or closed; before the record has been
   // read this writes nothing.
-  writeSO();
+  saveOnLeaving();
 }
 
 void Game::onBackKey() {

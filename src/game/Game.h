@@ -1,11 +1,11 @@
 #pragma once
 
+#include "creatures/WonEvent.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
 #include "engine/display/Sprite.h"
 #include "game/EnergyClock.h"
 #include "game/GameVars.h"
-#include "creatures/WonEvent.h"
 #include "game/SaveRecord.h"
 #include "server/client/RoomListeners.h"
 #include "texts/Text.h"
@@ -19,7 +19,7 @@
 namespace engine {
 class AssetManager;
 class Storage;
-}
+} // namespace engine
 namespace scenes {
 class Scene;
 }
@@ -131,6 +131,9 @@ public:
   // The save record (GameSave.cpp): a full save of everything, or with onlyTime the energy clock's stamp alone,
   // dated timeFromLast seconds before now. Skipped until the record has been read.
   void writeSO(bool onlyTime = false, double timeFromLast = 0);
+  // The full save made when the application is left or closed. It keeps the energy clock's stamp, so leaving
+  // costs none of the seconds already counted toward the next point.
+  void saveOnLeaving();
   // Reads the record once at start-up, saves again what a first start or an older version left, makes the
   // energy timer (doTimer) and starts the energy clock. Throws at the first step that fails, leaving what the
   // steps before it restored.
@@ -161,6 +164,8 @@ private:
   bool _blinkRunning = false;
 
   SaveState saveState();
+  void writeFullSave(double stampMs);
+  bool saveRecordRead() const;
   EnergyClock::Hooks energyClockHooks();
   void showEnergy(double seconds);
   SaveRecord _saveRecord;

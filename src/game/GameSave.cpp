@@ -9,17 +9,31 @@
 #include <stdexcept>
 
 void Game::writeSO(bool onlyTime, double timeFromLast) {
-  if (!_saveRecord.bound()) {
-    engine::trace("= save skipped: the record has not been read yet");
-    return;
-  }
   const double now = engine::MainLoop::current().timeMs();
-  if (onlyTime) {
-    _saveRecord.writeStamp(now - timeFromLast * 1000);
+  if (!onlyTime) {
+    writeFullSave(now);
     return;
   }
+  if (saveRecordRead())
+    _saveRecord.writeStamp(now - timeFromLast * 1000);
+}
+
+void Game::saveOnLeaving() {
+  writeFullSave(gameVars.lastLocalTime);
+}
+
+void Game::writeFullSave(double stampMs) {
+  if (!saveRecordRead())
+    return;
   SaveState state = saveState();
-  _saveRecord.writeFull(state, now);
+  _saveRecord.writeFull(state, stampMs);
+}
+
+bool Game::saveRecordRead() const {
+  if (_saveRecord.bound())
+    return true;
+  engine::trace("= save skipped: the record has not been read yet");
+  return false;
 }
 
 void Game::loadSO(engine::Storage& store, bool doTimer) {

@@ -489,21 +489,21 @@ SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
   }
 }
 
-void SaveRecord::writeFull(SaveState& state, double nowMs) {
+void SaveRecord::writeFull(SaveState& state, double stampMs) {
   Json creatures = Json::array();
   for (const SavedCreatureRow& row : state.creatures)
     creatures.push_back(creatureJson(row));
   Json items = Json::object();
   for (std::size_t i = 0; i < shopItemMembers.size(); ++i)
     items[shopItemMembers[i]] = *state.shopItems[i];
-  state.gameVars.lastLocalTime = nowMs;
+  state.gameVars.lastLocalTime = stampMs;
   const Json record{{"selectedCreature", state.selectedChar},
                     {"availableCreatures", std::move(creatures)},
                     {"gameVars", write(state.gameVars)},
                     {"shopItems", std::move(items)}};
   backupUnread();
   store().set(slot, mainEntry, encode(record));
-  store().set(slot, stampEntry, encode(Json{{"time", number(nowMs)}}));
+  store().set(slot, stampEntry, encode(Json{{"time", number(stampMs)}}));
   flush();
 }
 

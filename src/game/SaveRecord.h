@@ -60,8 +60,9 @@ public:
 
   // True once a load has run; the saves need it.
   bool bound() const { return store_ != nullptr; }
-  // Both entries; sets gameVars.lastLocalTime to `nowMs` first, so the energy count restarts.
-  void writeFull(SaveState& state, double nowMs);
+  // Both entries, dated `stampMs`: gameVars.lastLocalTime is set to it first, so a save dated now restarts the
+  // energy count.
+  void writeFull(SaveState& state, double stampMs);
   // The stamp entry alone.
   void writeStamp(double timeMs);
 

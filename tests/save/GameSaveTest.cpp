@@ -1,4 +1,5 @@
 // The save record and the energy clock inside the real game, booted headless on the generated assets.
+#include "GameTesting.h"
 #include "SaveTesting.h"
 #include "creatures/CreaturesManager.h"
 #include "engine/testing/Driver.h"
@@ -32,10 +33,7 @@ struct GameRun {
       driver.frame();
       duringStartUp(driver);
     }
-    for (int i = 0; i < 600 && !(Game::inst && Game::inst->currentShowingScene == "mainMenu"); ++i)
-      driver.frame();
-    if (!Game::inst || Game::inst->currentShowingScene != "mainMenu")
-      throw std::runtime_error("the title screen was not shown within 10 s");
+    runUntilTitle(driver);
   }
   ~GameRun() { main.reset(); }
 
@@ -164,6 +162,19 @@ TEST(GameSave, TheEnergyClockRunsFromTheEndOfTheLoad) {
   // Stamp saves at 20 and 40 s (and at 0 when the first tick comes within half a second), then the full save.
   EXPECT_GE(run.storage().flushCount(SaveRecord::slot), saves + 3);
   EXPECT_EQ(decodedEntry(run.storage(), SaveRecord::mainEntry)["gameVars"]["energy"], 51);
+}
+
+TEST(GameSave, LeavingTheGameSavesWithoutCostingTheSecondsTowardTheNextPoint) {
+  GameRun run(fixtureEntries("complete"));
+  Game& game = run.game();
+  game.gameVars.energy = 50;
+  game.writeSO();
+  run.driver.advance(50);
+  run.driver.platform().deactivate();
+  EXPECT_EQ(decodedEntry(run.storage(), SaveRecord::mainEntry)["gameVars"]["energy"], 50);
+  run.driver.platform().activate();
+  run.driver.advance(15);
+  EXPECT_EQ(game.gameVars.energy, 51);
 }
 
 TEST(GameSave, LeavingTheGameBeforeTheRecordIsReadKeepsTheRecord) {
