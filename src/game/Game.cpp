@@ -245,12 +245,11 @@ void Game::showMainMenu() {
   doAds("bannerVisibleTrue");
   currentShowingScene = "mainMenu";
   goGC();
-  if (!mMainMenu) {
+  if (!mMainMenu)
     mMainMenu = std::make_shared<MainMenu>();
-    mMainMenu->setX(Main::inst->mX);
-    addChild(mMainMenu);
-    mMainMenu->addParticals();
-  }
+  mMainMenu->setX(Main::inst->mX);
+  addChild(mMainMenu);
+  mMainMenu->addParticals();
   uiAddPauseBtn();
   trackScreen("main_menu");
 }
@@ -281,9 +280,10 @@ void Game::showLoadFailure(const std::string& file, const std::exception_ptr& er
   engine::trace("cannot load " + file + reason);
   // Whatever goes wrong on the way back to the title, the overlay still goes and the dialog still shows.
   try {
+    // Back on the title screen, which also starts its particles again (leaving it for a scene stopped them).
     if (mCurrentScene)
       closeScene("mainMenu");
-    else if (!mMainMenu)
+    else
       showMainMenu();
   } catch (const std::exception& e) {
     engine::trace(std::string("Uncaught: ") + e.what());

@@ -130,19 +130,38 @@ Ui::Ui(std::function<void()> loaded) : onLoaded(std::move(loaded)) {
     _items.emplace(row.id, std::move(item));
   }
   Game::inst->showLoading(0, "Loading...");
-  const auto bytes = Game::assets->getByteArray("pauseShop");
-  if (!bytes)
-    throw std::runtime_error("No bytes of assets/pauseShop.zip in the asset store");
-  auto future = zembra::LibraryLoader::loadBytes(*bytes);
   std::weak_ptr<bool> alive = alive_;
+  const auto bytes = Game::assets->getByteArray("pauseShop");
+  if (!bytes) {
+    // Reported on a later turn, as a failed build is, so the start-up chain that made this overlay goes on.
+    engine::MainLoop::current().post([alive] {
+      if (!alive.expired())
+        libraryFailed(std::make_exception_ptr(std::runtime_error("no bytes in the asset store")));
+    });
+    return;
+  }
+  auto future = zembra::LibraryLoader::loadBytes(*bytes);
   future->succeeded().connect([this, alive](const std::any& value) {
     if (!alive.expired())
       onLibraryLoaded(std::any_cast<std::shared_ptr<zembra::Library>>(value));
   });
-  future->failed().connect([](const std::exception_ptr& error) {
-    engine::trace("The library of assets/pauseShop.zip could not be built");
-    std::rethrow_exception(error);
+  future->failed().connect([alive](const std::exception_ptr& error) {
+    if (!alive.expired())
+      libraryFailed(error);
   });
+}
+
+void Ui::libraryFailed(const std::exception_ptr& error) {
+  std::string reason;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  // The error dialog lives in this very library, so the failure can only be traced; the loading overlay still
+  // goes, so the game never waits under it.
+  engine::trace("cannot load assets/pauseShop.zip: " + reason);
+  Game::inst->showLoading(1);
 }
 
 void Ui::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {

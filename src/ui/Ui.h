@@ -28,7 +28,7 @@ class Ui {
 public:
   // Lays the loading overlay over the screen and loads "pauseShop" from the asset store's byte array; calls
   // onLoaded once the panels are built, always on a later turn of the loop. A library that cannot be built is
-  // traced with the archive's name and rethrown from the completion, and onLoaded is never called.
+  // traced with the archive's name and the loading overlay removed; onLoaded is never called.
   explicit Ui(std::function<void()> onLoaded);
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
@@ -86,6 +86,7 @@ public:
 
 private:
   void onLibraryLoaded(std::shared_ptr<zembra::Library> library);
+  static void libraryFailed(const std::exception_ptr& error);
   void setupUi();
   void buildPause();
   void buildAbout();

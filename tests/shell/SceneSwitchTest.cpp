@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/MainMenu.h"
 #include "online/MobileAdsAndInapps.h"
 #include "scenes/Scene.h"
@@ -151,4 +152,41 @@ TEST(SceneLoadFailure, IsTracedShownAndLeavesNoOverlay) {
     EXPECT_EQ(game._ui->_yesFunction, "error");
     EXPECT_EQ(Game::assets->getByteArray("map"), nullptr);
   }
+}
+
+// The error dialog lives in the overlay's own library, so its failure can only be traced; the game still does not
+// wait under the loading overlay, and the start-up chain that made the overlay finishes.
+TEST(SceneLoadFailure, AnOverlayLibraryThatCannotBeBuiltLeavesNoOverlay) {
+  const char* const cases[] = {"broken", "missing"};
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    Shell shell;
+    if (std::string(c) == "broken")
+      shell.folder.write("assets/pauseShop.zip", "not a library archive");
+    else
+      shell.folder.remove("assets/pauseShop.zip");
+    shell.enter();
+    shell.driver.advance(5);
+    EXPECT_TRUE(shell.traced("cannot load assets/pauseShop.zip"));
+    EXPECT_EQ(shell.game().getChildByName("loading"), nullptr);
+    EXPECT_NE(Game::soundManager, nullptr);
+  }
+}
+
+TEST(SceneLoadFailure, BackOnTheTitleItsParticlesRunAgain) {
+  Shell shell;
+  shell.folder.remove("assets/intro.zip");
+  shell.bootToTitle();
+  Game& game = shell.game();
+  const auto running = [&] {
+    int systems = 0;
+    for (const auto& child : game.mMainMenu->children())
+      systems += dynamic_cast<engine::ParticleSystem*>(child.get()) != nullptr;
+    return systems;
+  };
+  ASSERT_GT(running(), 0);
+  shell.driver.tap("play_bt");
+  shell.driver.advance(1);
+  EXPECT_TRUE(shell.traced("cannot load assets/intro.zip"));
+  EXPECT_GT(running(), 0);
 }
