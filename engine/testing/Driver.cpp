@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<DisplayObject> findBelow(const DisplayObject& from, std::string_view name) {
+std::shared_ptr<DisplayObject> childNamed(const DisplayObject& from, std::string_view name) {
   const auto* container = dynamic_cast<const DisplayObjectContainer*>(&from);
   if (!container)
     return nullptr;
@@ -19,7 +19,7 @@ std::shared_ptr<DisplayObject> findBelow(const DisplayObject& from, std::string_
     if (child->name() == name)
       return child;
   for (const auto& child : container->children())
-    if (auto found = findBelow(*child, name))
+    if (auto found = childNamed(*child, name))
       return found;
   return nullptr;
 }
@@ -71,11 +71,14 @@ void Driver::advance(double seconds) {
 }
 
 std::shared_ptr<DisplayObject> Driver::tryFind(std::string_view path) const {
-  std::shared_ptr<DisplayObject> at = engine().stage().shared_from_this();
+  return findBelow(engine().stage(), path);
+}
+
+std::shared_ptr<DisplayObject> Driver::findBelow(const DisplayObject& from, std::string_view path) {
+  std::shared_ptr<DisplayObject> at = std::const_pointer_cast<DisplayObject>(from.shared_from_this());
   while (!path.empty() && at) {
     const auto slash = path.find('/');
-    const std::string_view segment = path.substr(0, slash);
-    at = findBelow(*at, segment);
+    at = childNamed(*at, path.substr(0, slash));
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
   return at;

@@ -54,6 +54,8 @@ public:
   // segment is not found; tryFind answers null.
   std::shared_ptr<DisplayObject> find(std::string_view path) const;
   std::shared_ptr<DisplayObject> tryFind(std::string_view path) const;
+  // The same walk from any object, shown or not; null when a segment is not found.
+  static std::shared_ptr<DisplayObject> findBelow(const DisplayObject& from, std::string_view path);
   // The centre of the object's bounds on the stage.
   Point centreOf(const DisplayObject& object) const;
 

@@ -5,7 +5,6 @@
 #include "utils/Base64.h"
 #include "zembra/display/Movie.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -34,33 +33,11 @@ zembra::Movie& TitleGame::movie(std::string_view path) const {
   return *movie;
 }
 
-namespace {
-
-engine::DisplayObject* named(engine::DisplayObject& from, std::string_view name) {
-  auto* container = dynamic_cast<engine::DisplayObjectContainer*>(&from);
-  if (!container)
-    return nullptr;
-  for (const auto& child : container->children())
-    if (child->name() == name)
-      return child.get();
-  for (const auto& child : container->children())
-    if (auto* found = named(*child, name))
-      return found;
-  return nullptr;
-}
-
-} // namespace
-
 engine::DisplayObject& TitleGame::below(engine::DisplayObject& from, std::string_view path) {
-  engine::DisplayObject* at = &from;
-  for (std::size_t start = 0; start <= path.size();) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    at = named(*at, path.substr(start, end - start));
-    if (!at)
-      throw std::runtime_error("nothing at " + std::string(path) + " below " + from.name());
-    start = end + 1;
-  }
-  return *at;
+  auto found = engine::Driver::findBelow(from, path);
+  if (!found)
+    throw std::runtime_error("nothing at " + std::string(path) + " below " + from.name());
+  return *found;
 }
 
 engine::MemoryStorage::Entries TitleGame::savedSlot() {
