@@ -1,0 +1,33 @@
+#pragma once
+
+#include "battle/BattleSetup.h"
+#include "creatures/ContinentEnemyCreature.h"
+#include "creatures/EnemyCreatures.h"
+#include "creatures/PlayableCreature.h"
+#include "engine/core/Random.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The creature objects of fights run without the shell (tests, the fight simulator, the bench): the four
+// playable kinds and the six continents' enemy creatures, with the roster.
+class FightCreatures {
+public:
+  explicit FightCreatures(engine::Random& random);
+
+  // "dog", "cat", "rat" or "turtle"; null for anything else.
+  PlayableCreature* playable(const std::string& kind);
+  // A roster record's `creature`, such as "europe_enemies"; null for anything else.
+  ContinentEnemyCreature* continent(const std::string& name);
+
+  // A cup or challenge fight of `player` (its stats computed here) against `record`, whose continent creature
+  // takes the record's stats.
+  BattleSetup fightAgainst(PlayableCreature& player, const EnemyRecord& record);
+
+  const EnemyCreatures roster;
+
+private:
+  std::map<std::string, std::unique_ptr<PlayableCreature>> playable_;
+  std::map<std::string, std::unique_ptr<ContinentEnemyCreature>> continents_;
+};
