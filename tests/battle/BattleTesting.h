@@ -76,6 +76,16 @@ public:
   BattleSetup cupSetup(const std::string& enemyId) {
     return creatures.fightAgainst(cat(), *creatures.roster.returnCreatureById(enemyId));
   }
+  // An enemy that only hits with its arm and cannot be beaten soon.
+  BattleSetup punchingBagSetup() {
+    BattleSetup setup = cupSetup("europe1-1");
+    setup.enemyRecord.logic = {{"ai_basic_arm"}, {}, {}};
+    setup.enemy.life = 10000;
+    setup.enemy.attack = 1;
+    setup.enemy.evasion = 0;
+    setup.enemy.crit = 0;
+    return setup;
+  }
   BattleEngine& make(BattleSetup setup, engine::Random& logic) {
     engine = std::make_unique<BattleEngine>(std::move(setup), scope, view, host, logic, cosmetic);
     return *engine;
@@ -92,6 +102,31 @@ public:
     return true;
   }
   void advance(double seconds) { loop.advance(seconds); }
+  // Deals the bar and opens the player's first turn; returns when the bar is armed.
+  bool openPlayerTurn() {
+    engine->setupUI();
+    engine->canShowWinLoseScreen = true;
+    engine->nextMove(Side::player);
+    return advanceUntil([&] { return engine->handlersAttached(); });
+  }
+  // Waits for the next armed player turn.
+  bool nextPlayerTurn() {
+    advanceUntil([&] { return !engine->handlersAttached(); });
+    return advanceUntil([&] { return engine->handlersAttached() || engine->showingWinLoseScreen; }) &&
+           engine->handlersAttached();
+  }
+  void tap(int slot) {
+    engine->pressSkill(slot);
+    engine->releaseSkill(slot);
+  }
+  // The enemy's actions as they are resolved.
+  void recordEnemyActions() {
+    engine->beforeHit = [this](Side who, ActionType& action, bool) {
+      if (who == Side::enemy)
+        enemyActions.push_back(action.id);
+    };
+  }
+  std::vector<std::string> enemyActions;
   double now() const { return static_cast<double>(loop.elapsedUs()) / 1e6; }
 
   engine::Random creatureRandom;

@@ -1,0 +1,235 @@
+#include "BattleTesting.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TurnFlow, WithBothLivesAtZeroTheSideWhoseTurnStartsLoses) {
+  for (Side who : {Side::player, Side::enemy}) {
+    BattleFixture f;
+    engine::Random logic(1);
+    BattleEngine& engine = f.make(f.cupSetup("europe1-1"), logic);
+    engine.canShowWinLoseScreen = true;
+    engine.playerLife = 0;
+    engine.enemyLife = 0;
+    engine.nextMove(who);
+    f.advance(0.4);
+    EXPECT_EQ(engine.result(), who == Side::player ? 0 : 1);
+    EXPECT_TRUE(f.host.called(who == Side::player ? "Battle Failed europe1-1" : "Battle Completed europe1-1"));
+  }
+}
+
+TEST(TurnFlow, AStunnedPlayerTurnCountsButTicksAndGainsNothing) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.setupUI();
+  engine.useShopItem("def_buff");
+  engine.player_stunned = true;
+  engine.turnNumber = 3;
+  double enemyTurnAt = -1;
+  engine.onTurnStart = [&](Side who) {
+    if (who == Side::enemy && enemyTurnAt < 0)
+      enemyTurnAt = f.now();
+  };
+  f.host.calls.clear();
+  engine.nextMove(Side::player);
+  EXPECT_EQ(engine.turnNumber, 4);
+  EXPECT_TRUE(f.host.called("setCooldowns -1"));
+  EXPECT_TRUE(f.host.called("goGC"));
+  EXPECT_FALSE(engine.player_stunned);
+  f.advanceUntil([&] { return enemyTurnAt >= 0; });
+  EXPECT_DOUBLE_EQ(enemyTurnAt, 1.5);
+  EXPECT_EQ(engine.energy, 0);
+  EXPECT_EQ(engine.playerBuffs.front()->time, 3);
+  EXPECT_TRUE(f.view.lit.empty());
+}
+
+TEST(TurnFlow, TheRefreshLoanBuysOneActionAndIsRepaid) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  ASSERT_TRUE(f.openPlayerTurn());
+  ASSERT_EQ(engine.energy, 3);
+  engine.pressRefresh();
+  engine.releaseRefresh();
+  EXPECT_EQ(engine.energy, 1);
+  EXPECT_EQ(engine.borrowedEnergy, 1);
+  EXPECT_FALSE(engine.handlersAttached());
+  ASSERT_TRUE(f.advanceUntil([&] { return engine.handlersAttached(); }));
+  ASSERT_EQ(engine.cost(0), 1);
+  f.tap(0);
+  EXPECT_EQ(engine.energy, -1);
+  EXPECT_EQ(engine.borrowedEnergy, 0);
+  engine.bonusEnergy = 0;
+  ASSERT_TRUE(f.nextPlayerTurn());
+  EXPECT_EQ(engine.energy - engine.bonusEnergy, 2);
+}
+
+TEST(TurnFlow, ManaIsCappedAtTenAfterTheBonusJoins) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.setupUI();
+  engine.energy = 9;
+  engine.bonusEnergy = 1;
+  engine.nextMove(Side::player);
+  ASSERT_TRUE(f.advanceUntil([&] { return engine.handlersAttached(); }));
+  EXPECT_EQ(engine.energy, 10);
+  EXPECT_EQ(engine.bonusEnergy, 0);
+  EXPECT_EQ(f.view.lit.back(), 7);
+}
+
+TEST(TurnFlow, TheBarIsArmedOnlyAfterItsDelay) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.setupUI();
+  engine.nextMove(Side::player);
+  f.advance(0.5); // the ticks begin
+  f.advance(0.1 * engine.skillSlots - 0.001);
+  f.tap(0);
+  EXPECT_EQ(engine.energy, 3);
+  f.advance(0.001);
+  ASSERT_TRUE(engine.handlersAttached());
+  f.tap(0);
+  EXPECT_EQ(engine.energy, 3 - engine.cost(0));
+}
+
+TEST(TurnFlow, AHeldButtonShowsItsTipAndDoesNotAct) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  ASSERT_TRUE(f.openPlayerTurn());
+  engine.pressSkill(0);
+  f.advance(0.5);
+  engine.releaseSkill(0);
+  EXPECT_EQ(engine.energy, 3);
+  EXPECT_TRUE(engine.handlersAttached());
+  engine.pressSkill(0);
+  engine.releaseSkill(0, false);
+  EXPECT_EQ(engine.energy, 3);
+  f.tap(0);
+  EXPECT_EQ(engine.energy, 2);
+  EXPECT_FALSE(engine.handlersAttached());
+}
+
+// Counts the ticks of the one record laid on the player in the first turn and the enemy hits it counted in.
+struct Lifetime {
+  int ticks = 0;
+  int enemyHitsWhileHeld = 0;
+  bool swept = false;
+};
+
+Lifetime lifetimeOf(const ActionBuff& buff) {
+  BattleFixture f;
+  engine::Random logic(3);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  Lifetime life;
+  int id = 0;
+  engine.beforeHit = [&](Side who, ActionType&, bool) {
+    if (who == Side::enemy)
+      for (const auto& record : engine.playerBuffs)
+        if (record->id == id)
+          ++life.enemyHitsWhileHeld;
+  };
+  EXPECT_TRUE(f.openPlayerTurn());
+  ActionType laying;
+  laying.id = "lay";
+  laying.type = "special";
+  laying.buffs = {buff};
+  // A debuff joins the list of the doer's target.
+  engine.doAction(buff.bufftype == "buff" ? Side::player : Side::enemy, 0, &laying);
+  id = engine.playerBuffs.back()->id;
+  for (int turn = 0; turn < 8; ++turn) {
+    f.tap(0);
+    EXPECT_TRUE(f.nextPlayerTurn());
+  }
+  life.ticks = static_cast<int>(std::count(f.view.buffUpdates.begin(), f.view.buffUpdates.end(), id));
+  life.swept = std::find(f.view.swept.begin(), f.view.swept.end(), id) != f.view.swept.end();
+  return life;
+}
+
+TEST(TurnFlow, ADefBuffOfTimeThreeWeakensTheNextFourEnemyActions) {
+  const Lifetime life = lifetimeOf({"buff", "def", 0.3, 3, {}});
+  EXPECT_EQ(life.ticks, 4);
+  EXPECT_EQ(life.enemyHitsWhileHeld, 4);
+  EXPECT_TRUE(life.swept);
+}
+
+TEST(TurnFlow, AHealBuffOfTimeThreeHealsThreeTimes) {
+  const Lifetime life = lifetimeOf({"buff", "heal", 0.6, 3, {}});
+  EXPECT_EQ(life.ticks, 3);
+  EXPECT_TRUE(life.swept);
+}
+
+TEST(TurnFlow, ADamageDebuffOfTimeTwoHurtsTwice) {
+  const Lifetime life = lifetimeOf({"debuff", "damage", 1, 2, {}});
+  EXPECT_EQ(life.ticks, 2);
+  EXPECT_TRUE(life.swept);
+}
+
+TEST(TurnFlow, AnEnemyBuffRunningOutAtItsTurnStartStillCountsInThatTurnsAction) {
+  BattleFixture f;
+  engine::Random logic(3);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.setupUI();
+  engine.canShowWinLoseScreen = true;
+  // Time 0: this turn start takes it to -1; the sweep comes 1.75 s later, the action after 1 s.
+  engine.enemyBuffs.push_back(std::make_shared<RunningBuff>(RunningBuff{50, "buff", "attack", 1, 0, {}}));
+  int heldInHit = 0;
+  engine.beforeHit = [&](Side who, ActionType&, bool) {
+    if (who == Side::enemy)
+      heldInHit = static_cast<int>(engine.enemyBuffs.size());
+  };
+  engine.nextMove(Side::enemy);
+  f.advanceUntil([&] { return !f.view.swept.empty(); });
+  EXPECT_EQ(heldInHit, 1);
+  EXPECT_TRUE(engine.enemyBuffs.empty());
+  EXPECT_DOUBLE_EQ(f.now(), 0.5 + 0.75 + 1);
+}
+
+TEST(TurnFlow, TwoAdjacentCuredDebuffsAreSweptTogether) {
+  BattleFixture f;
+  engine::Random logic(3);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.useShopItem("def_buff");
+  for (int id : {60, 61})
+    engine.playerBuffs.push_back(std::make_shared<RunningBuff>(RunningBuff{id, "debuff", "damage", 5, 2, {}}));
+  engine.useShopItem("cure");
+  f.advance(1);
+  EXPECT_EQ(f.view.swept, (std::vector<int>{60, 61}));
+  ASSERT_EQ(engine.playerBuffs.size(), 1u);
+  EXPECT_EQ(engine.playerBuffs[0]->type, "def");
+}
+
+TEST(TurnFlow, ALethalPoisonTickWinsAfterOnePointNineSeconds) {
+  BattleFixture f;
+  engine::Random logic(3);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.canShowWinLoseScreen = true;
+  engine.enemyLife = 5;
+  engine.enemyBuffs.push_back(std::make_shared<RunningBuff>(RunningBuff{70, "debuff", "damage", 10, 2, {}}));
+  engine.nextMove(Side::enemy);
+  f.advance(0.5);
+  EXPECT_EQ(engine.enemyLife, 0);
+  f.advance(1.9);
+  EXPECT_TRUE(engine.showingWinLoseScreen);
+  f.advance(0.4);
+  EXPECT_EQ(engine.result(), 1);
+}
+
+TEST(TurnFlow, ThreeCritsInOneActionGiveOneBonusPoint) {
+  BattleFixture f;
+  engine::Random logic(3);
+  BattleSetup setup = f.punchingBagSetup();
+  setup.player.crit = 1;
+  BattleEngine& engine = f.make(setup, logic);
+  ActionType& action = *setup.player.creature->returnActionById("lvl4_head_hitx4");
+  for (int hit = 0; hit < 3; ++hit)
+    engine.doAction(Side::player, 0, &action, hit == 0);
+  EXPECT_EQ(engine.bonusEnergy, 1);
+}
+
+} // namespace
