@@ -126,6 +126,12 @@ public:
         enemyActions.push_back(action.id);
     };
   }
+  // Starts an enemy turn and returns once its action was resolved.
+  bool enemyTurn() {
+    const std::size_t before = enemyActions.size();
+    engine->nextMove(Side::enemy);
+    return advanceUntil([&] { return enemyActions.size() > before; });
+  }
   std::vector<std::string> enemyActions;
   double now() const { return static_cast<double>(loop.elapsedUs()) / 1e6; }
 
