@@ -1,5 +1,6 @@
 #include "battle/FightCreatures.h"
 
+#include "battle/ModChallengeStats.h"
 #include "creatures/AfricaEnemyCreature.h"
 #include "creatures/AsiaEnemyCreature.h"
 #include "creatures/CatCreature.h"
@@ -48,5 +49,17 @@ BattleSetup FightCreatures::fightAgainst(PlayableCreature& player, const EnemyRe
   setup.enemy = {enemy,       enemy->crit,    enemy->attack, enemy->defence,
                  enemy->heal, enemy->evasion, enemy->life,   enemy->level};
   setup.enemyRecord = record;
+  return setup;
+}
+
+BattleSetup FightCreatures::modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills,
+                                            std::int32_t life, const EnemyRecord& record) {
+  BattleSetup setup = fightAgainst(base, record);
+  base.setupStats(modChallengeStats(base, modSkills), -1);
+  setup.challenge = "mod";
+  setup.player = fighterOf(base);
+  setup.playerLife = std::min(life, base.life);
+  setup.skillSlots = 6;
+  setup.modSkills = modSkills;
   return setup;
 }

@@ -24,6 +24,10 @@ public:
   // A cup or challenge fight of `player` (its stats computed here) against `record`, whose continent creature
   // takes the record's stats.
   BattleSetup fightAgainst(PlayableCreature& player, const EnemyRecord& record);
+  // A mod challenge fight: the base animal takes the mod formula's stats (keeping its level), fights on six
+  // slots from `life`, the life carried over from the previous mod fight.
+  BattleSetup modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills, std::int32_t life,
+                              const EnemyRecord& record);
 
   const EnemyCreatures roster;
 
