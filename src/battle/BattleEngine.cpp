@@ -181,9 +181,7 @@ void BattleEngine::nextMove(Side who) {
   // So when both lives are 0, the side whose turn starts loses.
   if (who == Side::player) {
     if (playerLife == 0) {
-      showWinLoseScreen(false);
-      if (setup_.pvp)
-        host_.sendWin();
+      concede();
       return;
     }
     if (enemyLife == 0) {
@@ -286,13 +284,16 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
   at(next, [this, who, arr = std::move(arr)] { applyNext(who, arr); });
 }
 
+void BattleEngine::concede() {
+  // The peer's win form goes out before the lose screen ends the match, so it can still be delivered.
+  if (setup_.pvp)
+    host_.sendWin();
+  showWinLoseScreen(false);
+}
+
 void BattleEngine::endTurnChain(Side owner) {
   if (owner == Side::player) {
-    at(1.9, [this] {
-      showWinLoseScreen(false);
-      if (setup_.pvp)
-        host_.sendWin();
-    });
+    at(1.9, [this] { concede(); });
   } else if (!setup_.pvp) {
     // A PvP peer brought to 0 by its own debuffs concedes on its own device.
     at(1.9, [this] { showWinLoseScreen(true); });

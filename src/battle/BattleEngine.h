@@ -98,6 +98,7 @@ private:
   void triggerBuffs(Side who);
   void applyNext(Side who, BuffList arr);
   void endTurnChain(Side owner);
+  void concede();
   void iconUpdate(const std::shared_ptr<RunningBuff>& record, double delay);
   void removeBuffButtonsWithZeroTime();
   void newMove(Side who);

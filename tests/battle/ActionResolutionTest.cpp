@@ -84,8 +84,9 @@ TEST_P(WorkedExample, OneHit) {
   EXPECT_NEAR(f.view.hpBars[0].dmg, c.shownDamage, 1e-9);
   EXPECT_EQ(f.view.hpBars[0].newLife, engine.enemyLife);
   EXPECT_EQ(draws.remaining(), 0u);
-  if (*c.word)
+  if (*c.word) {
     EXPECT_NE(std::find(f.view.texts.begin(), f.view.texts.end(), c.word), f.view.texts.end()) << c.word;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ActionResolution, WorkedExample, ::testing::ValuesIn(cases), [](const auto& info) {

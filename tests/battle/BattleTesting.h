@@ -53,6 +53,10 @@ public:
     calls.push_back("shop " + category + " " + item + " " + tutorial);
   }
   void goGC() override { calls.push_back("goGC"); }
+  void sendWin() override { calls.push_back("sendWin"); }
+  void sendStun() override { calls.push_back("sendStun"); }
+  void gameExited() override { calls.push_back("gameExited"); }
+  void resync() override { calls.push_back("resync"); }
   void trackEvent(const std::string& category, const std::string& action, const std::string& label) override {
     calls.push_back(category + " " + action + " " + label);
   }

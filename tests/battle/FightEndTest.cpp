@@ -186,4 +186,40 @@ TEST(Revive, NoOfferInTheTutorialPvpAWinOrWithoutAVideo) {
   }
 }
 
+TEST(PvpSeams, AConcedingSideSendsTheWinFormBeforeTheMatchEnds) {
+  BattleFixture f;
+  engine::Random logic(4);
+  BattleSetup setup = f.punchingBagSetup();
+  setup.pvp = true;
+  BattleEngine& engine = f.make(setup, logic);
+  engine.canShowWinLoseScreen = true;
+  engine.playerLife = 0;
+  engine.nextMove(Side::player);
+  const auto win = std::find(f.host.calls.begin(), f.host.calls.end(), "sendWin");
+  const auto exited = std::find(f.host.calls.begin(), f.host.calls.end(), "gameExited");
+  ASSERT_NE(win, f.host.calls.end());
+  ASSERT_NE(exited, f.host.calls.end());
+  EXPECT_LT(win, exited);
+}
+
+TEST(PvpSeams, OwnTurnsSyncTheLivesOnEvenTurnsAndAStunIsSent) {
+  BattleFixture f;
+  engine::Random logic(4);
+  BattleSetup setup = f.punchingBagSetup();
+  setup.pvp = true;
+  BattleEngine& engine = f.make(setup, logic);
+  engine.setupUI();
+  engine.turnNumber = 1;
+  engine.nextMove(Side::player);
+  f.advanceUntil([&] { return engine.handlersAttached(); });
+  EXPECT_EQ(engine.turnNumber, 2);
+  EXPECT_EQ(std::count(f.host.calls.begin(), f.host.calls.end(), "resync"), 1);
+  f.host.calls.clear();
+  engine.player_stunned = true;
+  engine.nextMove(Side::player);
+  EXPECT_TRUE(f.host.called("sendStun"));
+  f.advance(5);
+  EXPECT_FALSE(f.host.called("resync"));
+}
+
 } // namespace

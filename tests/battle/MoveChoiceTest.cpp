@@ -56,7 +56,7 @@ TEST(MoveChoice, AHealthEntryOfOneHundredFiresOnTheFirstMove) {
   engine::Random logic(11);
   BattleSetup setup = f.cupSetup("europe1-1");
   setup.enemyRecord.logic = {{"ai_basic_arm"}, {}, {{100, "basic_heal"}}};
-  BattleEngine& engine = f.make(setup, logic);
+  f.make(setup, logic);
   f.recordEnemyActions();
   f.enemyTurn();
   EXPECT_EQ(f.enemyActions, (std::vector<std::string>{"basic_heal"}));
@@ -70,7 +70,7 @@ TEST(MoveChoice, TheOpponentPoolOfAnAllPassivePlayerIsTheFiveAdvancedSkills) {
   setup.enemyRecord.logic = {{"opponent"}, {}, {}};
   // The pick from `moves`, the pick from the pool (the fourth of five), then the hit's two rolls and variance.
   engine::ScriptedRandom draws{0.3, 0.7, 0.5, 0.5, 0};
-  BattleEngine& engine = f.make(setup, draws);
+  f.make(setup, draws);
   f.recordEnemyActions();
   f.enemyTurn();
   EXPECT_EQ(f.enemyActions, (std::vector<std::string>{"basic_armstun"}));
@@ -93,7 +93,7 @@ TEST(MoveChoice, TheOpponentPoolCountsAttackGenesTwiceAndOthersByChance) {
   draws.push_back(0.999999);
   draws.insert(draws.end(), {0.5, 0.5, 0});
   engine::ScriptedRandom scripted(draws);
-  BattleEngine& engine = f.make(setup, scripted);
+  f.make(setup, scripted);
   f.recordEnemyActions();
   f.enemyTurn();
   EXPECT_EQ(f.enemyActions, (std::vector<std::string>{cat.advancedSkills.back().action_type}));

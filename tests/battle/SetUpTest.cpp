@@ -3,8 +3,8 @@
 #include "battle/ModChallengeStats.h"
 #include "battle/PvpEntryCharge.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
