@@ -44,21 +44,31 @@ struct Invariants {
   int actionsThisTurn = 0;
 };
 
+// A fresh cat against a roster row, the bot playing, until the results open.
+struct BotFight {
+  BotFight(std::uint64_t seed, const char* enemyId)
+      : f(seed), logic(seed), botRandom(seed + 100), fight(f.cupSetup(enemyId), logic, view, host), bot(botRandom) {}
+  bool run() {
+    fight.start();
+    return fight.run(bot);
+  }
+  BattleFixture f;
+  engine::Random logic;
+  engine::Random botRandom;
+  NullBattleView view;
+  HeadlessHost host;
+  HeadlessFight fight;
+  BattleBot bot;
+};
+
 TEST(HeadlessFight, CupFightToEnd) {
   engine::TraceCapture trace;
   for (std::uint64_t seed : {1u, 2u, 3u}) {
-    BattleFixture f(seed);
-    engine::Random logic(seed);
-    engine::Random botRandom(seed + 100);
-    NullBattleView view;
-    HeadlessHost host;
-    HeadlessFight fight(f.cupSetup("europe1-1"), logic, view, host);
-    Invariants invariants(fight.engine());
-    BattleBot bot(botRandom);
-    fight.start();
-    ASSERT_TRUE(fight.run(bot)) << "seed " << seed;
+    BotFight botFight(seed, "europe1-1");
+    Invariants invariants(botFight.fight.engine());
+    ASSERT_TRUE(botFight.run()) << "seed " << seed;
     EXPECT_GT(invariants.turnStarts, 2);
-    const BattleEngine& engine = fight.engine();
+    const BattleEngine& engine = botFight.fight.engine();
     EXPECT_TRUE(engine.playerLife == 0 || engine.enemyLife == 0);
     EXPECT_EQ(engine.result(), engine.enemyLife == 0 ? 1 : 0);
     EXPECT_TRUE(engine.showingWinLoseScreen);
@@ -68,17 +78,11 @@ TEST(HeadlessFight, CupFightToEnd) {
 
 TEST(HeadlessFight, TheSameSeedPlaysTheSameFight) {
   auto play = [](std::uint64_t seed) {
-    BattleFixture f(seed);
-    engine::Random logic(seed);
-    engine::Random botRandom(seed + 100);
-    NullBattleView view;
-    HeadlessHost host;
-    HeadlessFight fight(f.cupSetup("europe1-3"), logic, view, host);
-    BattleBot bot(botRandom);
-    fight.start();
-    fight.run(bot);
-    return std::tuple(fight.engine().result(), fight.engine().turnNumber, fight.engine().playerLife,
-                      fight.engine().enemyLife, fight.elapsed());
+    BotFight botFight(seed, "europe1-3");
+    botFight.run();
+    const BattleEngine& engine = botFight.fight.engine();
+    return std::tuple(engine.result(), engine.turnNumber, engine.playerLife, engine.enemyLife,
+                      botFight.fight.elapsed());
   };
   EXPECT_EQ(play(5), play(5));
 }

@@ -232,4 +232,84 @@ TEST(TurnFlow, ThreeCritsInOneActionGiveOneBonusPoint) {
   EXPECT_EQ(engine.bonusEnergy, 1);
 }
 
+TEST(TurnFlow, AtMostOneTutorialTipTheFirstRowThatApplies) {
+  struct Case {
+    const char* name;
+    bool tutorial;
+    int turnBefore;
+    int energyBefore;
+    int life; // of 200
+    bool firstShop;
+    int coins;
+    const char* tip; // "" for none
+  };
+  const Case cases[] = {
+      {"tutorial turn 1", true, 0, 0, 200, false, 0, "tut_firstBattle_useButton"},
+      {"tutorial turn 2", true, 1, 0, 100, false, 0, "tut_firstBattle_useRefresh"},
+      {"low life, no first shop yet", false, 3, 0, 140, false, 0, "tut_lowHp_clickShop"},
+      {"very low life with a cure's price", false, 3, 0, 50, true, 100, "tut_lowHp_clickShop"},
+      {"very low life without coins", false, 3, 0, 50, true, 0, ""},
+      {"eight mana", false, 3, 5, 200, true, 0, "tut_youCanRefresh"},
+      {"first turn with a slot's price", false, 0, 0, 200, true, 2500, "tut_slot_clickShop"},
+      {"nothing applies", false, 3, 0, 200, true, 5000, ""},
+  };
+  for (const Case& c : cases) {
+    BattleFixture f;
+    engine::Random logic(1);
+    BattleSetup setup = f.punchingBagSetup();
+    setup.tutorial = c.tutorial;
+    setup.player.life = 200;
+    setup.playerLife = c.life;
+    f.host.flags["firstShop"] = c.firstShop;
+    f.host.coins = c.coins;
+    f.host.costs["cure"] = 100;
+    BattleEngine& engine = f.make(setup, logic);
+    engine.setupUI();
+    engine.turnNumber = c.turnBefore;
+    engine.energy = c.energyBefore;
+    engine.nextMove(Side::player);
+    ASSERT_TRUE(f.advanceUntil([&] { return engine.handlersAttached(); })) << c.name;
+    std::vector<std::string> tips;
+    for (const std::string& call : f.host.calls)
+      if (call.rfind("tip ", 0) == 0)
+        tips.push_back(call.substr(4));
+    EXPECT_EQ(tips, *c.tip ? std::vector<std::string>{c.tip} : std::vector<std::string>{}) << c.name;
+  }
+}
+
+// Opens the player's first turn with `energy` before its gain.
+bool openTurnWith(BattleFixture& f, int energy) {
+  f.engine->setupUI();
+  f.engine->energy = energy;
+  f.engine->nextMove(Side::player);
+  return f.advanceUntil([&] { return f.engine->handlersAttached(); });
+}
+
+long refreshTips(const BattleFixture& f) {
+  return std::count(f.host.calls.begin(), f.host.calls.end(), "tip tut_youCanRefresh");
+}
+
+TEST(TurnFlow, TheRefreshTipShowsOncePerFightAndElevenTimesInAll) {
+  BattleFixture f;
+  engine::Random logic(1);
+  f.host.flags["firstShop"] = true;
+  f.host.counts["refresh"] = 10;
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.canShowWinLoseScreen = true;
+  ASSERT_TRUE(openTurnWith(f, 5));
+  f.tap(0);
+  engine.energy = 5;
+  ASSERT_TRUE(f.nextPlayerTurn());
+  EXPECT_EQ(engine.energy, 8);
+  EXPECT_EQ(refreshTips(f), 1);
+  EXPECT_EQ(f.host.counts["refresh"], 11);
+  // The next fight: the count is used up.
+  BattleFixture next;
+  next.host.flags = f.host.flags;
+  next.host.counts = f.host.counts;
+  next.make(next.punchingBagSetup(), logic);
+  ASSERT_TRUE(openTurnWith(next, 5));
+  EXPECT_EQ(refreshTips(next), 0);
+}
+
 } // namespace
