@@ -52,6 +52,14 @@ BattleSetup FightCreatures::fightAgainst(PlayableCreature& player, const EnemyRe
   return setup;
 }
 
+BattleSetup FightCreatures::tutorialFight(PlayableCreature& player) {
+  BattleSetup setup = fightAgainst(player, *roster.returnCreatureById("tutorial"));
+  player.crit = 0;
+  setup.player.crit = 0;
+  setup.tutorial = true;
+  return setup;
+}
+
 BattleSetup FightCreatures::modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills,
                                             std::int32_t life, const EnemyRecord& record) {
   BattleSetup setup = fightAgainst(base, record);

@@ -24,6 +24,8 @@ public:
   // A cup or challenge fight of `player` (its stats computed here) against `record`, whose continent creature
   // takes the record's stats.
   BattleSetup fightAgainst(PlayableCreature& player, const EnemyRecord& record);
+  // The tutorial fight against the roster row "tutorial": no player crits in it.
+  BattleSetup tutorialFight(PlayableCreature& player);
   // A mod challenge fight: the base animal takes the mod formula's stats (keeping its level), fights on six
   // slots from `life`, the life carried over from the previous mod fight.
   BattleSetup modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills, std::int32_t life,

@@ -98,4 +98,17 @@ TEST(FightSetUp, TheFightsLogicIsACopyOfTheRosters) {
   EXPECT_EQ(engine.playerLife, f.cat().life);
 }
 
+TEST(FightSetUp, TheTutorialFightHasNoPlayerCritsAndStartsWithoutAnInterstitial) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleSetup setup = f.creatures.tutorialFight(f.cat());
+  EXPECT_EQ(setup.player.crit, 0);
+  EXPECT_TRUE(setup.tutorial);
+  EXPECT_FALSE(setup.enemyRecord.goesFirst);
+  BattleEngine& engine = f.make(setup, logic);
+  engine.setupUI();
+  EXPECT_TRUE(engine.gameStarted);
+  EXPECT_TRUE(f.host.pendingContinuation.empty());
+}
+
 } // namespace
