@@ -178,7 +178,7 @@ void BattleEngine::prefightStep6(bool runGameMusic) {
 // ---- Turn start ------------------------------------------------------------------------------------------
 
 void BattleEngine::nextMove(Side who) {
-  // So when both lives are 0, the side whose turn starts loses.
+  // The side whose turn starts is checked first, so when both lives are 0 it loses.
   if (who == Side::player) {
     if (playerLife == 0) {
       concede();

@@ -312,4 +312,36 @@ TEST(TurnFlow, TheRefreshTipShowsOncePerFightAndElevenTimesInAll) {
   EXPECT_EQ(refreshTips(next), 0);
 }
 
+TEST(TurnFlow, APlayersActionIsPaidDrawnAndScheduledHitByHit) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  ASSERT_TRUE(f.openPlayerTurn());
+  PlayableCreature& cat = f.cat();
+  engine.skillsArr[0] = {&cat.basicSkills[0], nullptr}; // two hits
+  std::vector<double> hitTimes;
+  engine.beforeHit = [&](Side who, ActionType&, bool) {
+    if (who == Side::player)
+      hitTimes.push_back(f.now());
+  };
+  double enemyTurnAt = -1;
+  engine.onTurnStart = [&](Side who) {
+    if (who == Side::enemy)
+      enemyTurnAt = f.now();
+  };
+  const double tapAt = f.now();
+  f.tap(0);
+  const ActionType& action = *cat.returnActionById(cat.basicSkills[0].action_type);
+  ASSERT_TRUE(action.randoms);
+  EXPECT_EQ(action.randoms->crit.size(), 6u);
+  EXPECT_EQ(action.randoms->evasion.size(), 6u);
+  EXPECT_EQ(action.randoms->other.size(), 6u);
+  ASSERT_TRUE(f.advanceUntil([&] { return enemyTurnAt >= 0; }));
+  ASSERT_EQ(hitTimes.size(), 2u);
+  EXPECT_NEAR(hitTimes[0] - tapAt, 1.5, 1e-9);
+  EXPECT_NEAR(hitTimes[1] - tapAt, 1.85, 1e-9);
+  EXPECT_NEAR(enemyTurnAt - tapAt, 3.7, 1e-9);
+  EXPECT_EQ(engine.skillsArr[0].skill->action_type.rfind("basic_", 0), 0u);
+}
+
 } // namespace
