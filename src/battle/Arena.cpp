@@ -1,7 +1,6 @@
 #include "battle/Arena.h"
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 namespace {

@@ -12,6 +12,8 @@
 #include "creatures/SamericaEnemyCreature.h"
 #include "creatures/TurtleCreature.h"
 
+#include <stdexcept>
+
 FightCreatures::FightCreatures(engine::Random& random) {
   playable_["dog"] = std::make_unique<DogCreature>(random);
   playable_["cat"] = std::make_unique<CatCreature>(random);

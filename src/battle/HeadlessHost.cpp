@@ -1,5 +1,7 @@
 #include "battle/HeadlessHost.h"
 
+#include <algorithm>
+
 namespace {
 template <typename Map> auto valueOr(const Map& map, const std::string& key, typename Map::mapped_type fallback) {
   const auto it = map.find(key);
