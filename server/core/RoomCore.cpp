@@ -290,10 +290,10 @@ void RoomCore::onConnect(const Request& r) {
 void RoomCore::onRecover(const Request& r) {
   const std::string* name = text(r.body, "user");
   const std::string* token = text(r.body, "token");
-  if (mistyped(r.body, "user", &json::is_string) || mistyped(r.body, "token", &json::is_string))
+  if (!name || !token)
     return reply(r, kBadRequest, {{"reason", "user and token must be texts"}});
-  auto it = name ? users_.find(*name) : users_.end();
-  if (!conns_.at(r.conn).user.empty() || !token || it == users_.end() || !sameSecret(*token, it->second.token)) {
+  auto it = users_.find(*name);
+  if (!conns_.at(r.conn).user.empty() || it == users_.end() || !sameSecret(*token, it->second.token)) {
     log("recover refused");
     return reply(r, kConnectionError, {{"reason", "no session to recover"}});
   }
