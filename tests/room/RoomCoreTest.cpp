@@ -445,9 +445,16 @@ TEST(RoomCoreHostile, AFloodIsLimitedPerConnection) {
   core.match(a, b, id);
   const ConnId rogue = core.login("mallory");
   int limited = 0;
-  for (int i = 0; i < 200; ++i)
-    limited += core.code(rogue, {{"op", "fly"}}) == room::kLimit;
+  json refusal;
+  for (int i = 0; i < 200; ++i) {
+    const json answer = core.call(rogue, json{{"op", "fly"}, {"rid", i}});
+    if (answer.value("code", -1) == room::kLimit && !limited++)
+      refusal = answer;
+  }
   EXPECT_GT(limited, 100);
+  EXPECT_EQ(refusal["re"], "fly") << "the refusal names its request";
+  EXPECT_TRUE(refusal["rid"].is_number_integer());
+  EXPECT_EQ(refusal.value("reason", ""), "too many requests");
   EXPECT_EQ(core.code(a, {{"op", "move"}, {"data", "m"}}), room::kSuccess) << "others are served";
   core.advance(1000);
   EXPECT_EQ(core.code(rogue, {{"op", "fly"}}), room::kBadRequest) << "the allowance refills";
@@ -676,22 +683,9 @@ TEST(RoomCoreHostile, WrongFieldTypesAreBadRequests) {
 
 TEST(RoomCoreHostile, RefusalsNameTheirRequestAndGiveAReason) {
   Core core;
-  ConnId a, b;
-  std::string id;
-  core.match(a, b, id);
+  const ConnId a = core.login("alice");
   const ConnId rogue = core.login("mallory");
-  json limited;
-  for (int i = 0; i < 200 && limited.is_null(); ++i) {
-    const json answer = core.call(rogue, json{{"op", "chat"}, {"rid", i}, {"text", "x"}});
-    if (answer.value("code", -1) == room::kLimit)
-      limited = answer;
-  }
-  ASSERT_FALSE(limited.is_null());
-  EXPECT_EQ(limited["re"], "chat");
-  EXPECT_TRUE(limited["rid"].is_number_integer());
-  EXPECT_EQ(limited.value("reason", ""), "too many requests");
-
-  core.advance(5000);
+  const std::string id = core.waitingRoom(a, core.props);
   const json large = core.call(rogue, json{{"op", "chat"}, {"rid", 77}, {"text", std::string(9000, 'a')}});
   EXPECT_EQ(large.value("code", -1), room::kSizeError);
   EXPECT_EQ(large["re"], "chat");
@@ -709,27 +703,17 @@ TEST(RoomCoreHostile, RefusalsNameTheirRequestAndGiveAReason) {
       {"a room one is not in", rogue, {{"op", "subscribe"}, {"room", id}}, room::kNotFound, "not an occupant"},
       {"no waiting room",
        rogue,
-       {{"op", "join_props"}, {"props", core.props}},
+       {{"op", "join_props"}, {"props", {{"lvlRange", 1}, {"version", "201"}}}},
        room::kNotFound,
        "no room waits with these properties"},
       {"a room in use", rogue, {{"op", "delete"}, {"room", id}}, room::kNotAllowed, "room in use"},
+      {"a move before the start", a, {{"op", "move"}, {"data", "{}"}}, room::kNotAllowed, "game not started"},
   };
   for (const auto& c : cases) {
     const json answer = core.call(c.conn, c.request);
     EXPECT_EQ(answer.value("code", -1), c.code) << c.rule;
     EXPECT_EQ(answer.value("reason", ""), c.reason) << c.rule;
   }
-}
-
-TEST(RoomCoreMatch, AMoveBeforeTheStartSaysSo) {
-  Core core;
-  const ConnId a = core.login("alice");
-  const ConnId b = core.login("bob");
-  const std::string id = core.waitingRoom(a, core.props);
-  core.joinByProps(b, core.props);
-  const json answer = core.call(a, json{{"op", "move"}, {"data", "{}"}});
-  EXPECT_EQ(answer.value("code", -1), room::kNotAllowed);
-  EXPECT_EQ(answer.value("reason", ""), "game not started");
 }
 
 TEST(RoomCoreMatch, StoppingTheGameTellsTheRoomAndStopsItsClock) {

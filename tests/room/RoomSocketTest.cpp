@@ -10,6 +10,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 namespace {
@@ -33,6 +34,19 @@ tcp::socket dial(asio::io_context& io, std::uint16_t port, const char* from) {
   const timeval timeout{2, 0};
   setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   return socket;
+}
+
+// Both ends of each test socket live in this process: the soft file limit goes up when it is short of them.
+bool haveFiles(rlim_t needed) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return false;
+  if (limit.rlim_cur >= needed)
+    return true;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < needed)
+    return false;
+  limit.rlim_cur = needed;
+  return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
 // A hand-driven WebSocket client, for what the game's client never does.
@@ -178,8 +192,10 @@ TEST(RoomSockets, TheGamesTransportSendsBackToBackFramesAtOnce) {
 }
 
 TEST(RoomSockets, IdleSocketsFromOneAddressDoNotLockOthersOut) {
-  LoopbackServer server;
   const std::size_t limit = room::ServerSettings{}.maxPerAddress;
+  if (!haveFiles(4 * limit + 256))
+    GTEST_SKIP() << "the open-file limit cannot be raised to " << 4 * limit + 256;
+  LoopbackServer server;
   asio::io_context io;
   std::vector<tcp::socket> flood;
   for (std::size_t i = 0; i < limit + 8; ++i)
