@@ -195,7 +195,13 @@ TEST(RoomSockets, IdleSocketsFromOneAddressDoNotLockOthersOut) {
   const std::size_t limit = room::ServerSettings{}.maxPerAddress;
   if (!haveFiles(4 * limit + 256))
     GTEST_SKIP() << "the open-file limit cannot be raised to " << 4 * limit + 256;
-  LoopbackServer server;
+  // The service's log, written on its thread, read here once the flood is over.
+  std::mutex logMutex;
+  std::vector<std::string> log;
+  LoopbackServer server(testOptions(), {}, [&](std::string_view line) {
+    const std::lock_guard lock(logMutex);
+    log.emplace_back(line);
+  });
   asio::io_context io;
   std::vector<tcp::socket> flood;
   for (std::size_t i = 0; i < limit + 8; ++i)
@@ -230,6 +236,13 @@ TEST(RoomSockets, IdleSocketsFromOneAddressDoNotLockOthersOut) {
   EXPECT_EQ(answer["re"], "connect");
   EXPECT_EQ(answer["rid"], 5);
   EXPECT_EQ(answer.value("reason", ""), "too many connections from one address");
+  {
+    const std::lock_guard lock(logMutex);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("refusing connections:", 0) == 0; }),
+              1)
+        << "one line for the burst";
+  }
 
   // Players on another address log in and play.
   Peer alice(server.connector());
