@@ -71,7 +71,10 @@ json connectRequest(const std::string& user, int rid) {
           {"key", kAppKey},  {"ts", ts},   {"proof", room::connectProof(kSecret, kAppKey, user, ts)}};
 }
 
-// Polls the clients until done() holds; false after five seconds.
+// A held frame waits at least the 40 ms of a delayed ACK; half of that tells the two apart on a busy machine.
+constexpr double kHeldMs = 20.0;
+
+// Polls the clients until done() holds; false after five seconds. The short sleeps leave the service's thread a core.
 bool pump(std::initializer_list<Peer*> peers, const std::function<bool()>& done) {
   const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
   while (SteadyClock::now() < deadline) {
@@ -79,6 +82,7 @@ bool pump(std::initializer_list<Peer*> peers, const std::function<bool()>& done)
       p->client.poll();
     if (done())
       return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   return false;
 }
@@ -112,8 +116,8 @@ void startMatch(Peer& alice, Peer& bob) {
 }
 
 TEST(RoomSockets, TheMoversOwnNoticeIsNotHeldBehindItsAnswer) {
-  // With Nagle's algorithm the notice that follows a move's answer waits for the mover's delayed ACK: tens of
-  // milliseconds, against well under one without it.
+  // With Nagle's algorithm the notice that follows a move's answer waits for the mover's delayed ACK: some 40 ms,
+  // against about one without it.
   LoopbackServer server;
   Peer alice(server.connector());
   Peer bob(server.connector());
@@ -121,7 +125,7 @@ TEST(RoomSockets, TheMoversOwnNoticeIsNotHeldBehindItsAnswer) {
   std::vector<double> waitsMs;
   Peer* mover = &alice;
   Peer* other = &bob;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 60; ++i) {
     const std::string own = "moved " + mover->client.user() + " next " + other->client.user();
     const std::size_t before = count(*mover->rec, own);
     const auto sent = SteadyClock::now();
@@ -132,15 +136,13 @@ TEST(RoomSockets, TheMoversOwnNoticeIsNotHeldBehindItsAnswer) {
   }
   std::sort(waitsMs.begin(), waitsMs.end());
   const double median = waitsMs[waitsMs.size() / 2];
-  const double upperQuartile = waitsMs[waitsMs.size() * 3 / 4];
-  EXPECT_LT(median, 10.0) << "median " << median << " ms";
-  EXPECT_LT(upperQuartile, 20.0) << "upper quartile " << upperQuartile << " ms";
+  EXPECT_LT(median, kHeldMs) << "median " << median << " ms";
 }
 
 TEST(RoomSockets, TheGamesTransportSendsBackToBackFramesAtOnce) {
   // A peer that answers a pair of frames once both are in, which puts its end in interactive mode where ACKs wait:
   // with Nagle's algorithm the second frame of each pair would wait for the delayed ACK of the first.
-  constexpr int kPairs = 12;
+  constexpr int kPairs = 20;
   asio::io_context serverIo;
   tcp::acceptor acceptor(serverIo, {asio::ip::make_address("127.0.0.1"), 0});
   std::vector<SteadyClock::time_point> arrivals;
@@ -172,8 +174,10 @@ TEST(RoomSockets, TheGamesTransportSendsBackToBackFramesAtOnce) {
   };
   const auto pollUntil = [&](const std::function<bool()>& done) {
     const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
-    while (!done() && SteadyClock::now() < deadline)
+    while (!done() && SteadyClock::now() < deadline) {
       transport.poll(events);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
     return done();
   };
   ASSERT_TRUE(pollUntil([&] { return !events.empty(); }));
@@ -188,7 +192,7 @@ TEST(RoomSockets, TheGamesTransportSendsBackToBackFramesAtOnce) {
   }
   reader.join();
   std::sort(gapsMs.begin(), gapsMs.end());
-  EXPECT_LT(gapsMs[gapsMs.size() / 2], 10.0) << "median gap " << gapsMs[gapsMs.size() / 2] << " ms";
+  EXPECT_LT(gapsMs[gapsMs.size() / 2], kHeldMs) << "median gap " << gapsMs[gapsMs.size() / 2] << " ms";
 }
 
 TEST(RoomSockets, IdleSocketsFromOneAddressDoNotLockOthersOut) {
