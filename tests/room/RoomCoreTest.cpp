@@ -655,6 +655,7 @@ TEST(RoomCoreHostile, WrongFieldTypesAreBadRequests) {
       {"leave with a number", {{"op", "leave"}, {"room", 1}}},
       {"delete with a number", {{"op", "delete"}, {"room", 1}}},
       {"recover with a numeric token", {{"op", "recover"}, {"user", "bob"}, {"token", 5}}},
+      {"recover without a user", {{"op", "recover"}, {"token", std::string(32, '0')}}},
       {"set_next_turn with a number", {{"op", "set_next_turn"}, {"user", 1}}},
       {"a move of a number", {{"op", "move"}, {"data", 1}}},
   };
