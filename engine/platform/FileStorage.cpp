@@ -96,9 +96,11 @@ std::string utcStamp() {
 void pruneUnreadable(const std::filesystem::path& folder, const std::string& prefix) {
   std::vector<std::filesystem::path> kept;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.path().filename().string().starts_with(prefix))
-      kept.push_back(entry.path());
+  // The save itself is done: nothing here may fail it.
+  for (auto entry = std::filesystem::directory_iterator(folder, error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+    if (entry->path().filename().string().starts_with(prefix))
+      kept.push_back(entry->path());
   std::sort(kept.begin(), kept.end());
   for (std::size_t i = 0; i + FileStorage::keptUnreadable < kept.size(); ++i) {
     std::filesystem::remove(kept[i], error);
@@ -168,7 +170,8 @@ void FileStorage::keepUnreadable(const std::string& slot, const std::filesystem:
   const std::string prefix = file.filename().string() + ".unreadable-";
   const std::string stamp = utcStamp();
   auto kept = folder_ / (prefix + stamp);
-  for (int n = 2; std::filesystem::exists(kept); ++n)
+  std::error_code taken;
+  for (int n = 2; std::filesystem::exists(kept, taken); ++n)
     kept = folder_ / (prefix + stamp + "-" + std::to_string(n));
   // A second name for the same file, so the rename that follows cannot touch its bytes; a copy where the
   // file system has no links.
