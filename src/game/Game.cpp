@@ -126,13 +126,7 @@ void Game::uiLoaded() {
       gameVars.language = *id;
   });
   gameVars.lastLocalTime = engine::MainLoop::current().timeMs();
-  try {
-    loadSO(engine::Engine::current()->services().platform.storage());
-  } catch (const std::exception& e) {
-    engine::trace(std::string("save record: ") + e.what());
-    if (_ui)
-      _ui->showYesNo(true, "nosave", "error");
-  }
+  readSaveRecord();
   _clock.delayCall([this] { uiLoadedAndDelayed(); }, 2);
   loginInServices();
 }
@@ -251,6 +245,9 @@ void Game::showMainMenu() {
   addChild(mMainMenu);
   mMainMenu->addParticals();
   uiAddPauseBtn();
+  // A dialog shown during start-up (the unreadable record, a failed save) stays above the title until answered.
+  if (_ui)
+    _ui->raiseYesNo();
   trackScreen("main_menu");
 }
 

@@ -163,11 +163,19 @@ private:
   // A blink cycle is under way; it runs to its end even when the flag is cleared and set again meanwhile.
   bool _blinkRunning = false;
 
+  // Reads the record at start-up; one that cannot be read is shown with the dialog "nosave".
+  void readSaveRecord();
   SaveState saveState();
   void writeFullSave(double stampMs);
-  bool saveRecordRead() const;
+  // False, with a trace, before the record has been read and while the player has not yet answered the
+  // dialog about a record that could not be read.
+  bool saveAllowed() const;
+  // Traces the cause and tells the player, once per run; the game goes on.
+  void saveFailed(const std::exception& error);
   EnergyClock::Hooks energyClockHooks();
   void showEnergy(double seconds);
   SaveRecord _saveRecord;
+  bool _nosaveOpen = false;
+  bool _saveFailureTold = false;
   EnergyClock _energyClock{gameVars, energyClockHooks()};
 };

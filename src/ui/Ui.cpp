@@ -24,6 +24,7 @@
 #include "zembra/executor/Future.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -352,7 +353,11 @@ void Ui::setupLang() {
 
 void Ui::showYesNo(bool show, const std::string& question, const std::string& yesFunction, bool exactText) {
   if (!show) {
+    if (!_yes_no_mc->parent())
+      return;
     _yes_no_mc->removeFromParent();
+    if (const auto closed = std::exchange(onYesNoClosed, nullptr))
+      closed();
     return;
   }
   const bool shortage = yesFunction == "showShopMoneyPack1" || yesFunction == "showShopGemsPack1";
@@ -400,6 +405,11 @@ void Ui::showYesNo(bool show, const std::string& question, const std::string& ye
   }
   _yesFunction = yesFunction;
   showPanel(*_yes_no_mc);
+}
+
+void Ui::raiseYesNo() {
+  if (_yes_no_mc && _yes_no_mc->parent())
+    showPanel(*_yes_no_mc);
 }
 
 void Ui::onYesNoYESButtonTriggered() {

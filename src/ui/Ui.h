@@ -45,6 +45,8 @@ public:
   std::shared_ptr<engine::Sprite> _yes_no_mc;
   // The action id of the dialog now or last shown.
   std::string _yesFunction;
+  // Called once when the dialog now shown goes away, answered or hidden.
+  std::function<void()> onYesNoClosed;
   std::shared_ptr<engine::Sprite> _pvp_mc;
   std::shared_ptr<engine::Sprite> _about_mc;
   bool _pvpSearchTextUpdated = false;
@@ -58,6 +60,8 @@ public:
   // what YES does. false takes it away.
   void showYesNo(bool show, const std::string& question = "", const std::string& yesFunction = "",
                  bool exactText = false);
+  // Puts a shown dialog back on top of the root, above a screen laid there since: it stays until answered.
+  void raiseYesNo();
   // Puts the pause button on top of `cont` (the root when null), top right, or bottom right in the battle.
   void addPauseBtn(engine::DisplayObjectContainer* cont = nullptr, const std::string& name = "");
   // Opens the pause menu refreshed from the settings and the current screen, or closes it; with showOrHide an
