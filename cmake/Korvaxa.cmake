@@ -53,6 +53,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 add_library(korvaxa_testmain STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
 target_link_libraries(korvaxa_testmain PUBLIC korvaxa_options GTest::gtest GTest::gmock)
+target_include_directories(korvaxa_testmain PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(korvaxa_testmain PRIVATE KORVAXA_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"
                                                     KORVAXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 function(korvaxa_tests name)

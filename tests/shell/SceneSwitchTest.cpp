@@ -154,8 +154,8 @@ TEST(SceneLoadFailure, IsTracedShownAndLeavesNoOverlay) {
   }
 }
 
-// The error dialog lives in the overlay's own library, so its failure can only be traced; the game still does not
-// wait under the loading overlay, and the start-up chain that made the overlay finishes.
+// The error dialog lives in the overlay's own library, so its failure goes to the system's message box (see
+// MissingFileTest); the game still does not wait under the loading overlay, and the start-up chain goes on.
 TEST(SceneLoadFailure, AnOverlayLibraryThatCannotBeBuiltLeavesNoOverlay) {
   const char* const cases[] = {"broken", "missing"};
   for (const char* c : cases) {
