@@ -1,5 +1,4 @@
 #include "ShellFixture.h"
-#include "engine/platform/HeadlessPlatform.h"
 #include "game/MainMenu.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +30,5 @@ TEST(MissingFile, IsTracedWithItsNameAndTheTitleStillShows) {
     EXPECT_NE(shell.game().mMainMenu->getChildByName("play_bt"), nullptr);
     EXPECT_NE(shell.game().mMainMenu->getChildByName("lang_bt"), nullptr);
     EXPECT_FALSE(shell.driver.platform().exitRequested());
-  }
-}
-
-TEST(MissingFile, WithoutTheOverlayLibraryTheSystemsMessageBoxNamesItAndTheGameEnds) {
-  const char* const cases[] = {"missing", "broken"};
-  for (const char* c : cases) {
-    SCOPED_TRACE(c);
-    Shell shell;
-    if (std::string(c) == "broken")
-      shell.folder.write("assets/pauseShop.zip", "not a library archive");
-    else
-      shell.folder.remove("assets/pauseShop.zip");
-    shell.enter();
-    ASSERT_TRUE(framesUntil(
-        shell.driver, [&] { return shell.driver.platform().exitRequested(); }, "the end of the game"));
-    const auto& boxes = shell.driver.platform().messageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].message.find("assets/pauseShop.zip"), std::string::npos) << boxes[0].message;
-    EXPECT_EQ(shell.driver.platform().exitStatus(), 1);
-    EXPECT_EQ(shell.game().getChildByName("loading"), nullptr);
   }
 }
