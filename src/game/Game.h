@@ -45,6 +45,10 @@ public:
   static std::unique_ptr<SoundManager> soundManager;
   static constexpr const char* gameVersion = "1.4.3";
 
+  // The asset store's texture `name` as a picture, or `standIn`'s where the store has none. A missing picture is
+  // traced with its file name and leaves an empty picture in its place, so that no screen fails for it.
+  static std::shared_ptr<engine::DisplayObject> picture(const std::string& name, const std::string& standIn = "");
+
   // The second stage of start-up, once the first asset queue has loaded.
   void start(engine::AssetManager& assets);
 

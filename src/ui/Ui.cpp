@@ -137,7 +137,7 @@ Ui::Ui(std::function<void()> loaded) : onLoaded(std::move(loaded)) {
     // Reported on a later turn, as a failed build is, so the start-up chain that made this overlay goes on.
     engine::MainLoop::current().post([alive] {
       if (!alive.expired())
-        libraryFailed(std::make_exception_ptr(std::runtime_error("no bytes in the asset store")));
+        libraryFailed(std::make_exception_ptr(std::runtime_error("no such file")));
     });
     return;
   }
@@ -159,10 +159,12 @@ void Ui::libraryFailed(const std::exception_ptr& error) {
   } catch (const std::exception& e) {
     reason = e.what();
   }
-  // The error dialog lives in this very library, so the failure can only be traced; the loading overlay still
-  // goes, so the game never waits under it.
+  // The error dialog lives in this very library, so the system's own message box tells the player; the loading
+  // overlay goes, so the game never waits under it.
   engine::trace("cannot load assets/pauseShop.zip: " + reason);
   Game::inst->showLoading(1);
+  if (Main::inst)
+    Main::inst->exitWithMissingFile("assets/pauseShop.zip", reason);
 }
 
 void Ui::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {

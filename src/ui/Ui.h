@@ -28,7 +28,8 @@ class Ui {
 public:
   // Lays the loading overlay over the screen and loads "pauseShop" from the asset store's byte array; calls
   // onLoaded once the panels are built, always on a later turn of the loop. A library that cannot be built is
-  // traced with the archive's name and the loading overlay removed; onLoaded is never called.
+  // traced with the archive's name, the loading overlay removed and the application ended through
+  // Main::exitWithMissingFile; onLoaded is never called.
   explicit Ui(std::function<void()> onLoaded);
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
