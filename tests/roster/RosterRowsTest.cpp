@@ -1,4 +1,5 @@
 #include "RosterTesting.h"
+#include "creatures/EnemyRoster.h"
 #include "tests/creatures/TableFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,36 @@ TEST(RosterRows, AreTheRecordsTheTableHasAlwaysGiven) {
   ASSERT_EQ(list.size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k)
     EXPECT_EQ(rosterRow(list[k]), expected[k]) << list[k].id;
+}
+
+TEST(RosterRows, AreParsedOnceAndShared) {
+  const EnemyCreatures other;
+  EXPECT_EQ(&other.enemyCreaturesList, &roster().enemyCreaturesList);
+  EXPECT_EQ(&enemyRoster(), &roster().enemyCreaturesList);
+}
+
+TEST(RosterRows, ARowThatDoesNotParseNamesItself) {
+  struct Case {
+    const char* exact;
+    const char* health;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"turn 1", "", "Enemy roster row broken: bad exact-turn entry: turn 1"},
+      {"once 2 ai_poison_1", "", "Enemy roster row broken: bad exact-turn entry: once 2 ai_poison_1"},
+      {"every x ai_poison_1", "", "Enemy roster row broken: not a number: x"},
+      {"", "30", "Enemy roster row broken: bad health entry: 30"},
+      {"", "30% basic_heal", "Enemy roster row broken: not a number: 30%"},
+  };
+  for (const Case& c : cases) {
+    const RosterRow row{"broken", "europe_enemies", "x", 1, false, {}, {}, "ai_basic_head", c.exact, c.health};
+    try {
+      parseRosterRow(row);
+      ADD_FAILURE() << c.error << " parsed";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
 }
 
 } // namespace
