@@ -176,6 +176,11 @@ void torso(const Part& p, CreatureArt::Animal animal) {
     }
     p.patterned(dome);
     p.draw(p.box(0.5, 0.78, 0.47, 0.05, 0.05), shell.mixed(0.3));
+    if (p.shape == 3) {
+      for (double u : {0.14, 0.32, 0.5, 0.68, 0.86}) {
+        p.draw(p.circle(u, 0.78, 0.06), Colour{236, 200, 90});
+      }
+    }
     return;
   }
   double tall = p.shape == 1 ? 0.44 : p.shape == 2 ? 0.3 : 0.38;
@@ -184,10 +189,13 @@ void torso(const Part& p, CreatureArt::Animal animal) {
   if (animal == CreatureArt::Animal::Rat) {
     body = body.unite(p.ellipse(0.38, 0.55, 0.36, tall + 0.05));
   }
-  if (p.shape == 3) {
-    body = body.unite(p.ellipse(0.36, 0.36, 0.24, 0.22));
-  }
   p.draw(body, p.fur);
+  if (p.shape == 3) {
+    // A mane of tufts along the back.
+    for (double u : {0.3, 0.42, 0.54, 0.66}) {
+      p.draw(p.poly({{u - 0.06, 0.24}, {u - 0.02, 0.06}, {u + 0.06, 0.22}}), p.fur.mixed(-0.3));
+    }
+  }
   p.flat(p.ellipse(0.58, 0.78, 0.32, 0.12).within(body.grown(-p.edge())), p.fur.mixed(0.4));
   p.patterned(body);
 }
@@ -195,13 +203,14 @@ void torso(const Part& p, CreatureArt::Animal animal) {
 void limb(const Part& p, CreatureArt::Animal animal) {
   bool rat = animal == CreatureArt::Animal::Rat;
   bool turtle = animal == CreatureArt::Animal::Turtle;
-  double r = turtle ? 0.4 : rat ? 0.24 : p.shape == 1 ? 0.38 : p.shape == 2 ? 0.24 : 0.31;
+  const double thickness[] = {1.0, 1.22, 0.78, 1.0};
+  double r = (turtle ? 0.36 : rat ? 0.24 : 0.31) * thickness[p.shape];
   Region leg = p.line(0.5, 0.12, 0.5, 0.78, r * p.w / std::min(p.w, p.h));
   p.draw(leg, p.fur);
   p.patterned(leg, true);
   Colour foot = rat ? kPink : p.fur.mixed(-0.2);
   p.draw(p.ellipse(0.58, 0.87, turtle ? 0.48 : 0.42, 0.1), foot);
-  if (turtle || p.shape == 3) {
+  if (turtle != (p.shape == 3)) {
     for (double u : {0.62, 0.8, 0.98}) {
       p.draw(p.poly({{u - 0.12, 0.9}, {u + 0.04, 0.94}, {u - 0.1, 0.98}}), kWhite);
     }
@@ -214,23 +223,28 @@ void limb(const Part& p, CreatureArt::Animal animal) {
 
 void tail(const Part& p, CreatureArt::Animal animal) {
   switch (animal) {
-  case CreatureArt::Animal::Turtle:
-    p.draw(p.poly({{0.55, 0.5}, {1.0, 0.2}, {1.0, 0.8}}), p.fur);
+  case CreatureArt::Animal::Turtle: {
+    Region stub = p.poly({{0.55 - 0.12 * p.shape, 0.5}, {1.0, 0.2}, {1.0, 0.8}});
+    p.draw(stub, p.fur);
+    p.patterned(stub);
     return;
+  }
   case CreatureArt::Animal::Rat: {
-    Region thin = p.line(1.0, 0.7, 0.6, 0.55, 0.12)
-                      .unite(p.line(0.6, 0.55, 0.3, 0.5, 0.09))
-                      .unite(p.line(0.3, 0.5, 0.02, 0.2, 0.06));
+    const double thickness[] = {1.0, 1.4, 0.7, 1.0};
+    double k = thickness[p.shape];
+    Region thin = p.line(1.0, 0.7, 0.6, 0.55, 0.12 * k)
+                      .unite(p.line(0.6, 0.55, 0.3, 0.5, 0.09 * k))
+                      .unite(p.line(0.3, 0.5, 0.02, p.shape == 3 ? 0.8 : 0.2, 0.06 * k));
     p.draw(thin, kPink);
-    if (p.pattern != Pattern::Plain) {
-      p.patterned(thin);
-    }
+    p.patterned(thin);
     return;
   }
   case CreatureArt::Animal::Cat: {
-    Region curve = p.line(1.0, 0.72, 0.62, 0.62, 0.14)
-                       .unite(p.line(0.62, 0.62, 0.3, 0.42, 0.13))
-                       .unite(p.line(0.3, 0.42, 0.06, 0.14, 0.12));
+    const double thickness[] = {1.0, 1.0, 0.75, 1.35};
+    double k = thickness[p.shape];
+    Region curve = p.line(1.0, 0.72, 0.62, 0.62, 0.14 * k)
+                       .unite(p.line(0.62, 0.62, 0.3, 0.42, 0.13 * k))
+                       .unite(p.line(0.3, 0.42, 0.06, 0.14, 0.12 * k));
     p.draw(curve, p.fur);
     p.patterned(curve);
     p.flat(p.circle(0.06, 0.14, 0.13).within(curve.grown(-p.edge())), p.fur.mixed(p.shape == 1 ? 0.6 : -0.25));
@@ -264,6 +278,7 @@ void onHead(const Part& p, int kind) {
   case 2:
     p.draw(p.poly({{0.18, 0.95}, {0.08, 0.1}, {0.36, 0.9}}).unite(p.poly({{0.64, 0.9}, {0.92, 0.1}, {0.82, 0.95}})),
            Colour{235, 225, 200});
+    p.draw(p.circle(0.5, 0.8, 0.14), p.accent);
     return;
   case 3:
     p.draw(p.poly({{0.5, 0.55}, {0.12, 0.15}, {0.12, 0.95}}).unite(p.poly({{0.5, 0.55}, {0.88, 0.15}, {0.88, 0.95}})),
@@ -310,7 +325,7 @@ void onBody(const Part& p, int kind) {
            p.accent);
     return;
   case 4:
-    p.draw(p.box(0.5, 0.6, 0.46, 0.1, 0.05), kDark);
+    p.draw(p.box(0.5, 0.6, 0.46, 0.1, 0.05), p.accent.mixed(-0.4));
     for (double u : {0.15, 0.33, 0.5, 0.67, 0.85}) {
       p.draw(p.poly({{u - 0.05, 0.52}, {u, 0.12}, {u + 0.05, 0.52}}), Colour{220, 220, 230});
     }
@@ -328,6 +343,7 @@ void aboveAll(const Part& p, int kind) {
     p.draw(Region::ellipse(p.at(0.5, 0.5), p.w * 0.3, p.h * 0.3)
                .cut(Region::ellipse(p.at(0.5, 0.5), p.w * 0.22, p.h * 0.15)),
            Colour{250, 220, 90});
+    p.draw(Region::star(p.at(0.5, 0.2), p.h * 0.22, p.h * 0.08, 4), p.accent);
     return;
   case 1:
     for (auto [u, v, r] : {std::tuple{0.25, 0.55, 0.45}, {0.55, 0.35, 0.32}, {0.78, 0.6, 0.38}}) {
@@ -337,6 +353,7 @@ void aboveAll(const Part& p, int kind) {
   case 2:
     p.draw(p.circle(0.35, 0.6, 0.36).unite(p.circle(0.55, 0.45, 0.44)).unite(p.circle(0.72, 0.62, 0.32)),
            Colour{235, 240, 250});
+    p.flat(p.box(0.55, 0.8, 0.2, 0.06, 0.03), p.accent);
     return;
   case 3:
     for (double side : {-1.0, 1.0}) {
@@ -348,7 +365,7 @@ void aboveAll(const Part& p, int kind) {
   case 4:
     for (double u : {0.3, 0.5, 0.7}) {
       p.draw(p.circle(u, 0.72, 0.24).unite(p.poly({{u - 0.08, 0.7}, {u, 0.0}, {u + 0.08, 0.7}})), Colour{240, 120, 40});
-      p.flat(p.circle(u, 0.76, 0.12), Colour{250, 220, 80});
+      p.flat(p.circle(u, 0.76, 0.12), p.accent.mixed(0.3));
     }
     return;
   default:
@@ -380,8 +397,12 @@ CreatureArt::Animal CreatureArt::parse(const std::string& name) {
 Surface CreatureArt::part(const std::string& name, int look, int width, int height) const {
   Surface surface = Painter::blank(width, height);
   Canvas canvas(*surface);
-  Part p{canvas,        static_cast<double>(width),   static_cast<double>(height),
-         fur_,          kAccents[(look * 3 + 1) % 8], static_cast<Pattern>(look % 4),
+  Part p{canvas,
+         static_cast<double>(width),
+         static_cast<double>(height),
+         fur_,
+         kAccents[(look * 3 + 1 + look / 8) % 8],
+         static_cast<Pattern>(look % 4),
          (look / 4) % 4};
   int extra = look - 1; // look 0 of an extra is the creature without it
   if (name == "head") {
