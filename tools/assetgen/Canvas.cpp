@@ -8,27 +8,32 @@ namespace assetgen {
 
 namespace {
 
+// std::hypot guards against overflow the art never meets, at several times the cost.
+double norm(double x, double y) {
+  return std::sqrt(x * x + y * y);
+}
+
 double segmentDistance(Point p, Point a, Point b) {
   double dx = b.x - a.x, dy = b.y - a.y;
   double length = dx * dx + dy * dy;
   double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0;
-  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+  return norm(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
 } // namespace
 
 Region Region::circle(Point c, double r) {
-  return {[=](double x, double y) { return std::hypot(x - c.x, y - c.y) - r; }, c.x - r, c.y - r, c.x + r, c.y + r};
+  return {[=](double x, double y) { return norm(x - c.x, y - c.y) - r; }, c.x - r, c.y - r, c.x + r, c.y + r};
 }
 
 Region Region::ellipse(Point c, double rx, double ry) {
   return {[=](double x, double y) {
             double nx = (x - c.x) / rx, ny = (y - c.y) / ry;
-            double k = std::hypot(nx, ny);
+            double k = norm(nx, ny);
             if (k < 1e-9) {
               return -std::min(rx, ry);
             }
-            double gradient = std::hypot(nx / rx, ny / ry) / k;
+            double gradient = norm(nx / rx, ny / ry) / k;
             return (k - 1) / gradient;
           },
           c.x - rx, c.y - ry, c.x + rx, c.y + ry};
@@ -38,7 +43,7 @@ Region Region::box(Point c, double hw, double hh, double radius) {
   radius = std::min({radius, hw, hh});
   return {[=](double x, double y) {
             double qx = std::abs(x - c.x) - hw + radius, qy = std::abs(y - c.y) - hh + radius;
-            return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+            return norm(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
           },
           c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
@@ -88,7 +93,7 @@ Region Region::star(Point c, double outer, double inner, int points, double turn
 
 Region Region::ring(Point c, double r, double thickness) {
   double half = thickness / 2;
-  return {[=](double x, double y) { return std::abs(std::hypot(x - c.x, y - c.y) - r) - half; }, c.x - r - half,
+  return {[=](double x, double y) { return std::abs(norm(x - c.x, y - c.y) - r) - half; }, c.x - r - half,
           c.y - r - half, c.x + r + half, c.y + r + half};
 }
 
@@ -128,9 +133,9 @@ void Canvas::blend(int x, int y, Colour colour, double coverage) {
   const double source[3] = {static_cast<double>(colour.r), static_cast<double>(colour.g),
                             static_cast<double>(colour.b)};
   for (int i = 0; i < 3; ++i) {
-    pixel[i] = static_cast<std::uint8_t>(std::lround((source[i] * a + pixel[i] * under) / out));
+    pixel[i] = static_cast<std::uint8_t>((source[i] * a + pixel[i] * under) / out + 0.5);
   }
-  pixel[3] = static_cast<std::uint8_t>(std::lround(out * 255));
+  pixel[3] = static_cast<std::uint8_t>(out * 255 + 0.5);
 }
 
 void Canvas::fill(const Region& region, Colour colour) {

@@ -3,6 +3,7 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Glyphs.h"
 
+#include <array>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -38,6 +39,15 @@ struct Part {
   }
   Region line(double u0, double v0, double u1, double v1, double r) const {
     return Region::capsule(at(u0, v0), at(u1, v1), r * std::min(w, h));
+  }
+  // Capsules joint to joint, each as thick as `k` times the radius at its first joint.
+  Region chain(std::initializer_list<std::array<double, 3>> joints, double k = 1) const {
+    const std::array<double, 3>* from = joints.begin();
+    Region region = line((*from)[0], (*from)[1], from[1][0], from[1][1], (*from)[2] * k);
+    for (const auto* j = from + 1; j + 1 != joints.end(); ++j) {
+      region = region.unite(line((*j)[0], (*j)[1], j[1][0], j[1][1], (*j)[2] * k));
+    }
+    return region;
   }
   Region poly(std::initializer_list<std::pair<double, double>> corners) const {
     std::vector<Point> points;
@@ -232,9 +242,8 @@ void tail(const Part& p, CreatureArt::Animal animal) {
   case CreatureArt::Animal::Rat: {
     const double thickness[] = {1.0, 1.4, 0.7, 1.0};
     double k = thickness[p.shape];
-    Region thin = p.line(1.0, 0.7, 0.6, 0.55, 0.12 * k)
-                      .unite(p.line(0.6, 0.55, 0.3, 0.5, 0.09 * k))
-                      .unite(p.line(0.3, 0.5, 0.02, p.shape == 3 ? 0.8 : 0.2, 0.06 * k));
+    Region thin =
+        p.chain({{1.0, 0.7, 0.12}, {0.6, 0.55, 0.09}, {0.3, 0.5, 0.06}, {0.02, p.shape == 3 ? 0.8 : 0.2, 0}}, k);
     p.draw(thin, kPink);
     p.patterned(thin);
     return;
@@ -242,9 +251,7 @@ void tail(const Part& p, CreatureArt::Animal animal) {
   case CreatureArt::Animal::Cat: {
     const double thickness[] = {1.0, 1.0, 0.75, 1.35};
     double k = thickness[p.shape];
-    Region curve = p.line(1.0, 0.72, 0.62, 0.62, 0.14 * k)
-                       .unite(p.line(0.62, 0.62, 0.3, 0.42, 0.13 * k))
-                       .unite(p.line(0.3, 0.42, 0.06, 0.14, 0.12 * k));
+    Region curve = p.chain({{1.0, 0.72, 0.14}, {0.62, 0.62, 0.13}, {0.3, 0.42, 0.12}, {0.06, 0.14, 0}}, k);
     p.draw(curve, p.fur);
     p.patterned(curve);
     p.flat(p.circle(0.06, 0.14, 0.13).within(curve.grown(-p.edge())), p.fur.mixed(p.shape == 1 ? 0.6 : -0.25));
@@ -255,7 +262,7 @@ void tail(const Part& p, CreatureArt::Animal animal) {
   }
   Region wag = p.shape == 1   ? p.ellipse(0.45, 0.42, 0.42, 0.34)
                : p.shape == 3 ? p.line(0.98, 0.6, 0.65, 0.4, 0.24)
-                              : p.line(0.98, 0.66, 0.5, 0.45, 0.2).unite(p.line(0.5, 0.45, 0.06, 0.16, 0.17));
+                              : p.chain({{0.98, 0.66, 0.2}, {0.5, 0.45, 0.17}, {0.06, 0.16, 0}});
   p.draw(wag, p.fur);
   p.patterned(wag);
   if (p.shape == 2) {

@@ -31,6 +31,11 @@ Json readJson(const std::filesystem::path& path) {
   }
 }
 
+// The entry for name i of a list that runs beside "names", empty without the list.
+std::string beside(const Json& group, const char* key, size_t i) {
+  return group.contains(key) ? group[key].at(i).get<std::string>() : std::string();
+}
+
 std::vector<std::string> namesOf(const Json& group) {
   if (group.contains("id")) {
     return {group.at("id").get<std::string>()};
@@ -229,14 +234,11 @@ void LibraryBuilder::images(const Json& group, LibraryWriter& writer) {
   Look look = lookOf(group, {64, 64, Colour{128, 128, 128}, Shape::Round, false});
   double turn = group.value("turn", 0.0);
   std::vector<std::string> names = namesOf(group);
-  auto beside = [&](const char* key, size_t i) {
-    return group.contains(key) ? group[key].at(i).get<std::string>() : std::string();
-  };
   for (size_t i = 0; i < names.size(); ++i) {
     Look each = look;
     each.colour = look.colour.turned(turn * static_cast<double>(i));
-    each.marking.icon = beside("icons", i);
-    each.marking.word = beside("words", i);
+    each.marking.icon = beside(group, "icons", i);
+    each.marking.word = beside(group, "words", i);
     addPicture(writer, names[i], each);
   }
 }
@@ -325,6 +327,7 @@ void LibraryBuilder::effects(const Json& group, LibraryWriter& writer) {
     const std::string& id = names[i];
     Look each = look;
     each.colour = look.colour.turned(turn * static_cast<double>(i));
+    each.marking.icon = beside(group, "icons", i);
     std::string art = id + "_art";
     addPicture(writer, art, each);
     int half = frames / 2;

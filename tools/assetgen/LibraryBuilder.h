@@ -40,7 +40,8 @@ MovieFacts factsOf(const nlohmann::ordered_json& movie);
 //              named "children" (a "ref" to another symbol, or a picture of their own) over every frame; drawn
 //              as a "style" "button" (the default: "word" or "icon" on a face that sits down on "tap"), "panel"
 //              (with its "title"), "plate" or "icon" (the glyph alone)
-//   "effect"   movies "names" of "frames" frames: a picture that grows and fades
+//   "effect"   movies "names" of "frames" frames: a picture that grows and fades, marked with the glyph of
+//              "icons" (a list beside "names")
 //   "creature" the body movie "char_mc" with its part movies and look variants of "animal" in fur "color",
 //              shaped by the "body" file
 //   "movie"    a manifest movie given as it stands ("id", "layers")
