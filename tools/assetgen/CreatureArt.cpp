@@ -95,7 +95,13 @@ struct Part {
   }
 };
 
+// The neck reaches down and back from the head towards the shoulders.
+void neck(const Part& p) {
+  p.draw(p.line(0.4, 0.66, 0.16, 0.96, 0.17), p.fur);
+}
+
 void dogHead(const Part& p) {
+  neck(p);
   Region skull = p.ellipse(0.42, 0.52, 0.28, 0.36);
   Region snout = p.box(0.72, 0.64, 0.2, 0.15, 0.14);
   if (p.shape == 1) {
@@ -116,6 +122,7 @@ void dogHead(const Part& p) {
 }
 
 void catHead(const Part& p) {
+  neck(p);
   double tall = p.shape == 3 ? -0.06 : p.shape == 2 ? 0.12 : 0.0;
   Region ears = p.poly({{0.18, 0.36}, {0.24, 0.02 + tall}, {0.44, 0.24}})
                     .unite(p.poly({{0.44, 0.22}, {0.6, 0.0 + tall}, {0.7, 0.32}}));
@@ -139,6 +146,7 @@ void catHead(const Part& p) {
 }
 
 void ratHead(const Part& p) {
+  neck(p);
   double ear = p.shape == 1 ? 0.28 : p.shape == 2 ? 0.18 : 0.23;
   p.draw(p.circle(0.3, 0.26, ear), p.fur.mixed(-0.15));
   p.flat(p.circle(0.3, 0.27, ear * 0.6), kPink);
