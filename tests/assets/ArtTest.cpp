@@ -87,10 +87,8 @@ std::vector<std::uint8_t> pixelsOf(SDL_Surface& surface) {
 TEST(GeneratedArt, LettersOnlyTheCatalogueWordsAndNoSymbolName) {
   Scratch out;
   assetgen::Generator generator(built::catalogue(), out.path);
-  generator.run();
   std::set<std::string> names;
-  for (const std::string& library : generator.libraryNames()) {
-    assetgen::LibraryFacts facts = generator.library(library);
+  for (const assetgen::LibraryFacts& facts : generator.run()) {
     names.insert(facts.images.begin(), facts.images.end());
     for (const assetgen::MovieFacts& movie : facts.movies) {
       names.insert(movie.id);

@@ -161,14 +161,16 @@ void Generator::fonts() {
   }
 }
 
-void Generator::run() {
+std::vector<LibraryFacts> Generator::run() {
+  std::vector<LibraryFacts> libraries;
   for (const std::string& name : libraryNames()) {
-    library(name);
+    libraries.push_back(library(name));
   }
   textures();
   particles();
   sounds();
   fonts();
+  return libraries;
 }
 
 } // namespace assetgen

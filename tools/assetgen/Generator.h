@@ -30,7 +30,8 @@ public:
   Generator(std::filesystem::path catalogue, std::filesystem::path output, GeneratorOptions options = {});
   ~Generator();
 
-  void run();
+  // Builds the whole folder; returns what each library offers.
+  std::vector<LibraryFacts> run();
   // One library only; returns what it offers.
   LibraryFacts library(const std::string& name);
   std::vector<std::string> libraryNames() const;
