@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/display/Sprite.h"
 #include "game/EnergyClock.h"
+#include "game/FightTicket.h"
 #include "game/GameVars.h"
 #include "game/SaveRecord.h"
 #include "online/AppWarp.h"
@@ -88,6 +89,8 @@ public:
   // Signs in to the platform game service; there is none on these platforms.
   void loginInServices() {}
   MobileAdsAndInapps& ads() { return *_ads; }
+  // Draws that change only what is shown (the SECRET LAB dot's face, effect variants).
+  engine::Random& cosmeticRandom() { return _cosmeticRandom; }
 
   // The application's lifecycle and back key, as the entry object hands them on.
   void onActivated();
@@ -133,6 +136,8 @@ public:
 
   // Id of the player's creature ("dog", "cat", "rat", "turtle"); saved as selectedCreature.
   std::string selectedChar = "dog";
+  // The ticket of the fight being fought, set before the battle scene is asked for; none outside fights.
+  std::optional<FightTicket> selectedTournament;
   // What the last fight won or unlocked; not saved.
   WonEvent lastWonObj;
   // The save record (GameSave.cpp): a full save of everything, or with onlyTime the energy clock's stamp alone,

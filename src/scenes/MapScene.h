@@ -1,12 +1,121 @@
 #pragma once
 
-#include "scenes/PlaceholderScene.h"
+#include "creatures/ContinentCoord.h"
+#include "game/FightTicket.h"
+#include "scenes/Scene.h"
+#include "scenes/TouchMap.h"
+#include "utils/MovieCreator.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Event;
+class TextField;
+} // namespace engine
+
+namespace zembra {
+class Future;
+class Library;
+class Movie;
+} // namespace zembra
+
+struct CupLevel;
+class PlayableCreature;
 
 namespace scenes {
 
-class MapScene : public PlaceholderScene {
+// The world map: a dot per continent and, zoomed in, a dot per cup of the selected creature's campaign, each in
+// the state of its cup table; the cup panel that lists a cup's five fights and starts them for energy; the
+// interface buttons and the top bar over it.
+class MapScene : public Scene, public TouchMap::Owner {
 public:
-  MapScene() : PlaceholderScene("World map", "map") {}
+  // What a panel row's risk label says, by the enemy's level against the creature's.
+  struct RiskLevel {
+    std::string txt;
+    std::uint32_t color = 0;
+  };
+
+  MapScene();
+
+  void continueSetupMap();
+  void showDots(const std::string& whatContinent = "allContinents", bool forceShow = false) override;
+  const std::vector<ContinentCoord>& continents() const override;
+  // The PvP link asks every scene to hide its battle interface; the map has none.
+  void hideAllUi() {}
+  void dispose() override;
+
+  void setupMode(const std::string& whatMode = "");
+  void setupTorn(const std::string& id, bool justUnlocked = false, int justUnlockedEnemy = -1);
+  RiskLevel calculateRiskLevel(int enemyLvl) const;
+  void unlockDot(const std::string& id, bool isLevel = true, bool lock = false);
+
+  // The top bar's art; the overlay's top bar takes it over.
+  std::shared_ptr<zembra::Movie> up_mc;
+  bool torn_mc_visible = false;
+  std::string currentShowing;
+  PlayableCreature* _player = nullptr;
+  std::shared_ptr<TouchMap> map_mc;
+  std::shared_ptr<zembra::Movie> ui_mc;
+  std::shared_ptr<engine::Sprite> torn_mc;
+  std::string mapMode;
+  double map_mc_width = 0;
+  double map_mc_height = 0;
+
+private:
+  void setupMap(std::shared_ptr<zembra::Library> library);
+  std::shared_ptr<zembra::Movie> buildDot(const std::string& name, double x, double y, double scale);
+  void lookOfContinentDot(zembra::Movie& dot, const ContinentCoord& continent, int place);
+  void lookOfCupDot(zembra::Movie& dot, const CupLevel& cup, bool finalCup, int place);
+  void buildChallengeDots();
+  void buildUi();
+  void buildTorn();
+  std::shared_ptr<engine::TextField> addText(engine::DisplayObjectContainer& to, const std::string& name, double x,
+                                             double y, double width, double height, const std::string& text,
+                                             const std::string& font, double size, std::uint32_t color,
+                                             bool bold = false, bool left = false);
+  zembra::Movie* dot(const std::string& name) const;
+  // The map-picture point of a continent or cup id.
+  std::optional<engine::Point> mapPoint(const std::string& id) const;
+  zembra::Movie& uiButton(const std::string& name) const;
+  void fadeIn(zembra::Movie& dot);
+
+  void setDotTouch(zembra::Movie& dot, bool isLevel, bool on);
+  void onLevelDotButtonTriggered(zembra::Movie& dot);
+  void onDotButtonTriggered(zembra::Movie& dot);
+  void onTornItButtonTriggered(zembra::Movie& row);
+  void onTornItPlayAgainButtonTriggered();
+  void onBackButtonTornTriggered();
+  void onBackButtonTriggered();
+  void onLabButtonTriggered();
+  void onSwitchModeTriggered(const std::string& button);
+  void addSwitchModeLisners();
+  // Connects a press-pattern button to its action.
+  void pressButton(zembra::Movie& button, void (MapScene::*action)());
+  void setRowTouch(zembra::Movie& row, bool on);
+  void playCompleteAnimation(const CupLevel& cup, int index);
+  void playUnlockAnimation(const CupLevel& cup, int index);
+  void showDotBgAndAddLisner(const std::string& id, bool isLevel = true);
+  void mapTutorialStepAtLeaving();
+  ContinentCoord* centreContinent() const;
+  // Leaves the map on the next turn of the loop, so that the scene is not disposed inside its own dispatch.
+  void leaveTo(const std::string& scene);
+
+  std::unique_ptr<MovieCreator> _movieCreator;
+  std::shared_ptr<zembra::Library> _library;
+  std::shared_ptr<zembra::Future> _future;
+  std::shared_ptr<engine::DisplayObject> bgImg;
+  std::string playerCreature = "cat";
+  std::shared_ptr<zembra::Movie> lastLevelDot;
+  int centerOnCont = 0;
+  ContinentCoord centerOnContObj;
+  std::vector<std::shared_ptr<zembra::Movie>> _dots;
+  std::shared_ptr<zembra::Movie> _challengeDot;
+  std::shared_ptr<zembra::Movie> _challengeDotMod;
+  std::shared_ptr<zembra::Movie> _replay;
 };
 
 } // namespace scenes
