@@ -58,6 +58,13 @@ int MapGame::played(const std::string& sound) const {
   return count;
 }
 
+int MapGame::traced(const std::string& fragment) const {
+  int count = 0;
+  for (const std::string& line : driver.traceLines())
+    count += line.find(fragment) != std::string::npos;
+  return count;
+}
+
 void MapGame::screenshot(const std::string& name) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";

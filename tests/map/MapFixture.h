@@ -33,6 +33,8 @@ struct MapGame {
   // The decoded main entry of the save slot, or null when nothing was saved.
   nlohmann::json savedRecord();
   int played(const std::string& sound) const;
+  // Trace lines that hold the fragment.
+  int traced(const std::string& fragment) const;
   // Writes <build>/screenshots/<name>.png.
   void screenshot(const std::string& name);
 

@@ -41,7 +41,7 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
       {"scenes::WindowsScene", "windows", "lab", true, true},
       {"scenes::WindowsModScene", "windows", "mod-lab", true, true},
       {"scenes::BattleScene", "menu_ingame", "battle", false, true},
-      {"scenes::IntroScene", "intro", nullptr, false, true},
+      {"scenes::IntroScene", "intro", nullptr, false, false},
   };
   game().selectedTournament = FightTicket{.tutorial = true};
   for (const Case& c : cases) {
@@ -49,7 +49,8 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
     const std::size_t viewsBefore = screenViews().size();
     game().showScene(c.name);
     EXPECT_NE(game().mMainMenu, nullptr) << "the title stays under the overlay while the archive loads";
-    shell.driver.advance(0.5);
+    // The comic lifts the overlay when its first part starts, a second after its set-up.
+    shell.driver.advance(1.1);
     ASSERT_NE(game().mCurrentScene, nullptr);
     EXPECT_EQ(game().currentShowingScene, c.name);
     EXPECT_EQ(game().mMainMenu, nullptr);
