@@ -91,6 +91,8 @@ public:
   MobileAdsAndInapps& ads() { return *_ads; }
   // Draws that change only what is shown (the SECRET LAB dot's face, effect variants).
   engine::Random& cosmeticRandom() { return _cosmeticRandom; }
+  // Draws that decide the game (rewards, enemies, the rank ladder's moves).
+  engine::Random& logicRandom() { return _logicRandom; }
 
   // The application's lifecycle and back key, as the entry object hands them on.
   void onActivated();

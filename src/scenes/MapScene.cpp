@@ -26,6 +26,7 @@
 #include "zembra/display/Movie.h"
 #include "zembra/executor/Future.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace scenes {
@@ -267,7 +268,6 @@ void MapScene::lookOfCupDot(zembra::Movie& dot, const CupLevel& cup, bool finalC
 }
 
 void MapScene::buildChallengeDots() {
-  const RankupState& rankup = Game::inst->gameVars.challenges.rankup;
   _challengeDot = _movieCreator->createMovie("rankup_btn");
   _challengeDot->setName("challengeDot");
   FightTicket rankupRecord;
@@ -275,17 +275,10 @@ void MapScene::buildChallengeDots() {
   _challengeDot->tmpObj = rankupRecord;
   _challengeDot->setScaleX(1.45);
   _challengeDot->setScaleY(1.45);
-  if (const auto point = mapPoint(rankup.position))
-    _challengeDot->setPosition(point->x - 90 - map_mc_width / 2, point->y - 40 - map_mc_height / 2);
-  movieIn(*_challengeDot, "head_item").goTo(rankup.enemyLookId).stop();
-  const int frame = rankup.rank < 10 ? 0 : std::min(rankup.rank / 5 - 1, 9);
-  movieIn(*_challengeDot, "rank_frame").goTo(frame).stop();
-  for (int s = 1; s <= 3; ++s)
-    show(*_challengeDot, "star" + std::to_string(s), rankup.stars >= s);
   addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(kFightEnergy), "Anton", 20,
           0xFFFFFF);
-  auto rank = addText(*_challengeDot, "rank_txt", -24, 34, 48, 32, std::to_string(rankup.rank), "Anton", 26, 0x000000);
-  rank->setAutoScale(true);
+  addText(*_challengeDot, "rank_txt", -24, 34, 48, 32, "", "Anton", 26, 0x000000)->setAutoScale(true);
+  lookOfRankupDot();
   _challengeDot->setVisible(false);
 
   _challengeDotMod = _movieCreator->createMovie("rankup_btn");
@@ -312,6 +305,11 @@ void MapScene::buildChallengeDots() {
     _challengeDotMod->addChild(badge);
   }
   _challengeDotMod->setVisible(false);
+  for (zembra::Movie* challengeDot : {_challengeDot.get(), _challengeDotMod.get()})
+    challengeDot->addEventListener(engine::Event::TOUCH, [this, challengeDot](engine::Event& event) {
+      if (releasedOn(event, *challengeDot))
+        onChallengeRankupDotButtonTriggered(*challengeDot);
+    });
   map_mc->addChild(_challengeDot);
   map_mc->addChild(_challengeDotMod);
 }
@@ -752,6 +750,7 @@ void MapScene::onBackButtonTornTriggered() {
   ui_mc->setVisible(true);
   torn_mc->setVisible(false);
   torn_mc_visible = false;
+  challengesTutorial();
 }
 
 void MapScene::onBackButtonTriggered() {
@@ -826,6 +825,20 @@ void MapScene::setupMode(const std::string& whatMode) {
     map_mc->centerZoomOn({kAll, (p.x + kLabX) / 2, (p.y + kLabY) / 2}, 0.65, 0.3, true);
     for (const auto& d : _dots)
       d->setVisible(false);
+    std::optional<std::string>& result = Game::inst->lastWonObj.challenge;
+    if (result && !result->empty()) {
+      RankupState& ladder = Game::inst->gameVars.challenges.rankup;
+      if (*result == "rankup_win")
+        unlockNextRankDot(ladder.stars >= 3 ? "next" : "star+");
+      else if (*result == "rankup_lose" && ladder.stars >= 1)
+        unlockNextRankDot("star-");
+      else if (*result == "rankup_lose")
+        ladder.stars = 0;
+      *result = "";
+      Game::inst->writeSO();
+    }
+    if (auto* badge = uiButton("btn_challenges").getChildByName("new_one"); badge && !tutorial().modchallenge)
+      uiButton("btn_challenges").removeChild(badge, true);
     return;
   }
 
@@ -866,13 +879,175 @@ void MapScene::setupMode(const std::string& whatMode) {
     _clock.delayCall(centre, 0.5);
   }
 
-  const int level = _player->level;
-  if (!tutorial().pvp && level >= kPvpLevel)
+  // The tips of these steps are the overlay's; the flags and the unlock are the map's.
+  if (!tutorial().pvp && _player->level >= kPvpLevel)
     tutorial().pvp = true;
-  if (!tutorial().challenges && level >= kChallengeLevel) {
-    tutorial().challenges = true;
-    if (auto* restriction = uiButton("btn_challenges").getChildByName("restr_txt"))
-      restriction->setVisible(false);
+  challengesTutorial();
+  zembra::Movie& challenges = uiButton("btn_challenges");
+  if (!tutorial().modchallenge && _player->level >= kChallengeLevel && !challenges.getChildByName("new_one")) {
+    auto badge = _movieCreator->createMovie("new_one");
+    badge->setName("new_one");
+    badge->setTouchable(false);
+    const engine::Rectangle box = challenges.getBounds(&challenges);
+    badge->setPosition(box.x + box.width + 10, box.y + 10);
+    challenges.addChild(badge);
+  }
+}
+
+void MapScene::challengesTutorial() {
+  if (tutorial().challenges || _player->level < kChallengeLevel)
+    return;
+  tutorial().challenges = true;
+  if (auto* restriction = uiButton("btn_challenges").getChildByName("restr_txt"))
+    restriction->setVisible(false);
+  _clock.delayCall([this] { unlockChallenges(); }, 2);
+}
+
+void MapScene::unlockChallenges() {
+  playSound("use");
+  if (auto* lock = dynamic_cast<zembra::Movie*>(uiButton("btn_challenges").getChildByName("lock_mc")))
+    lock->playTo(zembra::Movie::LAST_FRAME);
+  addSwitchModeLisners();
+}
+
+void MapScene::lookOfRankupDot() {
+  const RankupState& rankup = Game::inst->gameVars.challenges.rankup;
+  if (const auto point = mapPoint(rankup.position))
+    _challengeDot->setPosition(point->x - 90 - map_mc_width / 2, point->y - 40 - map_mc_height / 2);
+  movieIn(*_challengeDot, "head_item").goTo(rankup.enemyLookId).stop();
+  const int frame = rankup.rank < 10 ? 0 : std::min(rankup.rank / 5 - 1, 9);
+  movieIn(*_challengeDot, "rank_frame").goTo(frame).stop();
+  for (int s = 1; s <= 3; ++s)
+    show(*_challengeDot, "star" + std::to_string(s), rankup.stars >= s);
+  static_cast<engine::TextField&>(childIn(*_challengeDot, "rank_txt")).setText(std::to_string(rankup.rank));
+}
+
+void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
+  mapTutorialStepAtLeaving();
+  if (std::any_cast<FightTicket>(dot.tmpObj).challenge == "mod") {
+    Game::inst->_ui->showTutorialTip(false);
+    leaveTo("WindowsModScene");
+    return;
+  }
+  GameVars& vars = Game::inst->gameVars;
+  if (vars.energy < kFightEnergy) {
+    if (!tutorial().lowEnergy)
+      Game::inst->_ui->showYesNo(true, "noenergy", "showShopBattery");
+    else
+      engine::trace("not enough energy for a rank-up fight: the energy window is the overlay's");
+    return;
+  }
+  Game::inst->_ui->showTutorialTip(false);
+  playSound("click");
+  vars.energy -= kFightEnergy;
+  Game::inst->writeSO();
+  const RankupState& rankup = vars.challenges.rankup;
+  engine::Random& random = Game::inst->logicRandom();
+  const auto whole = [&random](int below) { return static_cast<int>(std::floor(random.next() * below)); };
+  FightTicket ticket;
+  for (int k = 0; k < 4; ++k) {
+    ticket.reward.gems[static_cast<std::size_t>(k)] = whole(k < 3 ? 4 : 2);
+    if (_player->level >= rankup.rank * 10)
+      ticket.reward.gems[static_cast<std::size_t>(k)] /= 2;
+  }
+  ticket.reward.money = rankup.rank * 70 + whole(30);
+  ticket.reward.key = rankup.stars >= 2;
+  ticket.enemy = CreaturesManager::inst->enemyCreatures.returnGeneratedCreature(rankup.enemyLookId, rankup.rank + 9,
+                                                                                rankup.randomNumber);
+  ticket.tournament = rankup.position;
+  ticket.challenge = "rankup";
+  Game::inst->selectedTournament = ticket;
+  leaveTo("BattleScene");
+}
+
+void MapScene::changePictureTo(zembra::Movie& pic, const std::string& frame) {
+  pic.goTo(frame).stop();
+  Game::inst->particleManager->addBurstParticle(*_challengeDot, "hit_electric", 50, 40);
+}
+
+void MapScene::popStar(int number) {
+  auto* star = _challengeDot->getChildByName("star" + std::to_string(number));
+  if (!star)
+    return;
+  star->setVisible(true);
+  star->setScaleX(2);
+  star->setScaleY(2);
+  star->setAlpha(0);
+  engine::TweenProps pop;
+  pop.scaleX = 1;
+  pop.scaleY = 1;
+  pop.alpha = 1;
+  pop.delay = 1;
+  pop.transition = engine::transitions::easeOutBack;
+  _clock.tween(star->shared_from_this(), 0.65, pop);
+}
+
+namespace {
+
+// The continent a ladder position (a continent or cup id) lies on: the one whose id shares its first four letters.
+const ContinentCoord* continentOf(const std::vector<ContinentCoord>& coords, const std::string& position) {
+  for (const ContinentCoord& continent : coords)
+    if (continent.id.compare(0, 4, position, 0, 4) == 0)
+      return &continent;
+  return nullptr;
+}
+
+} // namespace
+
+void MapScene::raiseRank() {
+  RankupState& rankup = Game::inst->gameVars.challenges.rankup;
+  engine::Random& random = Game::inst->logicRandom();
+  const auto whole = [&random](int below) { return static_cast<int>(std::floor(random.next() * below)); };
+  const ContinentCoord* old = continentOf(continents(), rankup.position);
+  std::vector<std::pair<std::string, const ContinentCoord*>> candidates;
+  for (const ContinentCoord& continent : continents()) {
+    if (&continent == old)
+      continue;
+    candidates.emplace_back(continent.id, &continent);
+    for (const CupCoord& cup : continent.levels)
+      candidates.emplace_back(cup.id, &continent);
+  }
+  rankup.stars = 0;
+  rankup.rank += 1;
+  const auto& [position, continent] =
+      candidates.at(static_cast<std::size_t>(whole(static_cast<int>(candidates.size()))));
+  rankup.position = position;
+  rankup.enemyLookId = continent->id + std::to_string(whole(4) + 1) + "-" + std::to_string(whole(5) + 1);
+  rankup.randomNumber = whole(1000) / 1000.0;
+}
+
+void MapScene::unlockNextRankDot(const std::string& how) {
+  RankupState& rankup = Game::inst->gameVars.challenges.rankup;
+  if (how == "star+") {
+    std::vector<std::string> enemies;
+    if (const ContinentCoord* continent = continentOf(continents(), rankup.position))
+      for (int cup = 1; cup <= 3; ++cup)
+        for (int fight = 1; fight <= 4; ++fight)
+          if (std::string id = continent->id + std::to_string(cup) + "-" + std::to_string(fight);
+              id != rankup.enemyLookId)
+            enemies.push_back(std::move(id));
+    if (!enemies.empty())
+      rankup.enemyLookId = enemies.at(
+          static_cast<std::size_t>(std::floor(Game::inst->logicRandom().next() * static_cast<double>(enemies.size()))));
+    _clock.delayCall([this, id = rankup.enemyLookId] { changePictureTo(movieIn(*_challengeDot, "head_item"), id); },
+                     0.5);
+    // A win from -1 stars makes 0, which has no star to pop.
+    popStar(rankup.stars);
+    _clock.delayCall([] { playSound("swoosh"); }, 0.8);
+    _clock.delayCall([] { playSound("open"); }, 1.2);
+  } else if (how == "next") {
+    popStar(3);
+    _clock.delayCall([] { playSound("swoosh"); }, 0.8);
+    _clock.delayCall([] { playSound("open"); }, 1.2);
+    _clock.delayCall([] { playSound("otherbuff"); }, 1.8);
+    raiseRank();
+    _clock.delayCall([this] { unlockNextRankDot("nextRank"); }, 2);
+  } else if (how == "nextRank") {
+    lookOfRankupDot();
+    Game::inst->particleManager->addBurstParticle(*map_mc, "hit_smoke", _challengeDot->x() + 50,
+                                                  _challengeDot->y() + 40);
+    if (const auto point = mapPoint(rankup.position))
+      map_mc->centerZoomOn({kAll, point->x, point->y}, 0.65, 0.3, true);
   }
 }
 

@@ -52,6 +52,9 @@ public:
   void setupTorn(const std::string& id, bool justUnlocked = false, int justUnlockedEnemy = -1);
   RiskLevel calculateRiskLevel(int enemyLvl) const;
   void unlockDot(const std::string& id, bool isLevel = true, bool lock = false);
+  void unlockChallenges();
+  // Animates a rank-ladder result on the rank-up dot: "star+", "star-", "next" (the third star) or "nextRank".
+  void unlockNextRankDot(const std::string& how);
 
   // The top bar's art; the overlay's top bar takes it over.
   std::shared_ptr<zembra::Movie> up_mc;
@@ -92,6 +95,14 @@ private:
   void onBackButtonTriggered();
   void onLabButtonTriggered();
   void onSwitchModeTriggered(const std::string& button);
+  void onChallengeRankupDotButtonTriggered(zembra::Movie& dot);
+  void changePictureTo(zembra::Movie& pic, const std::string& frame);
+  void popStar(int number);
+  // The rank rise of a third star, made in the record at once so that the next save keeps it.
+  void raiseRank();
+  // The rank-up dot's place, portrait, frame, stars and number from the ladder's state.
+  void lookOfRankupDot();
+  void challengesTutorial();
   void addSwitchModeLisners();
   // Connects a press-pattern button to its action.
   void pressButton(zembra::Movie& button, void (MapScene::*action)());
