@@ -46,6 +46,27 @@ constexpr double kLabY = 300;
 constexpr int kChallengeLevel = 6;
 constexpr int kPvpLevel = 5;
 
+// The trophy room's twelve trophies, in their order.
+const MapScene::TrophyRow kTrophies[] = {
+    {589, 232, 0, "win_pvp25", "PvP x 25", "Win 25 PvP fights"},
+    {643, 189, 1, "get_lvl10_cat", "Level 10 Cat", "Level up Cat character to 10 level"},
+    {497, 200, 2, "get_lvl10_dog", "Level 10 Dog", "Level up Dog character to 10 level"},
+    {316, 282, 3, "win_pvpx4", "PvP Champion", "Get PvP Crown by winning 4 PvP in a row"},
+    {141, 284, 4, "challenges10", "Rank 10", "Get Rank 10 in Challenges mode"},
+    {210, 211, 5, "challenges25", "Rank 25", "Get Rank 25 in Challenges mode"},
+    {340, 41, 6, "win_namerica", "North America Cup", "Win North America Cup"},
+    {550, 102, 7, "win_samerica", "South America Cup", "Win South America Cup"},
+    {161, 109, 8, "win_europe", "Europe Cup", "Win Europe Cup"},
+    {284, 81, 9, "win_asia", "Asia Cup", "Win Asia Cup"},
+    {482, 55, 10, "win_ocean", "Oceania Cup", "Win Oceania Cup"},
+    {224, 70, 11, "win_africa", "Africa Cup", "Win Africa Cup"},
+};
+// The trophies lit at an opening, in the order they are tested: the six continents, the dog's and the cat's
+// levels, the PvP wins and crowns, ranks 10 and 25.
+constexpr int kTrophyOrder[] = {8, 11, 9, 7, 10, 6, 2, 1, 0, 3, 4, 5};
+// The pale blue-grey glow of a trophy not yet earned.
+constexpr std::uint32_t kTrophyGlow = 0xD2DEE7;
+
 double margin() {
   return Main::inst ? Main::inst->mX : 0;
 }
@@ -333,6 +354,7 @@ void MapScene::buildUi() {
   caption(uiButton("btn_lab"), "btn_tolabmap", "pink", 0);
   pressButton(uiButton("btn_back"), &MapScene::onBackButtonTriggered);
   pressButton(uiButton("btn_lab"), &MapScene::onLabButtonTriggered);
+  pressButton(uiButton("btn_achi"), &MapScene::onAchiButtonTriggered);
 
   zembra::Movie& challenges = uiButton("btn_challenges");
   if (!tutorial().challenges || _player->level < kChallengeLevel) {
@@ -442,6 +464,142 @@ void MapScene::continueSetupMap() {
   Game::inst->showLoading(1);
   map_mc->centerZoomOn({kAll, static_cast<double>(centerOnContObj.x), static_cast<double>(centerOnContObj.y)}, 1, 0);
   setupMode();
+  buildTrophy();
+}
+
+void MapScene::buildTrophy() {
+  cupCoords.assign(std::begin(kTrophies), std::end(kTrophies));
+  trophy_mc = std::make_shared<engine::Sprite>();
+  trophy_mc->setName("trophy_mc");
+  auto background = Game::picture("background");
+  background->setX(-400);
+  trophy_mc->addChild(background);
+  auto layer = std::make_shared<engine::Sprite>();
+  layer->setName("ptsp");
+  trophy_mc->addChild(layer);
+  trophy_mc->addChild(Game::picture("trophy_bg"));
+  for (int no = static_cast<int>(cupCoords.size()) - 1; no >= 0; --no) {
+    const TrophyRow& row = getCupCoordsByNo(no);
+    auto holder = std::make_shared<engine::Sprite>();
+    holder->setName("cup" + std::to_string(no));
+    holder->setPosition(row.x, row.y);
+    auto inner = std::make_shared<engine::Sprite>();
+    inner->setName("sp");
+    inner->addChild(Game::picture("cup" + std::to_string(no)));
+    engine::ColorMatrixFilter black;
+    black.adjustBrightness(-1);
+    inner->setFilters({black});
+    holder->addChild(inner);
+    engine::GlowFilter glowing;
+    glowing.color = kTrophyGlow;
+    holder->setFilters({glowing});
+    trophy_mc->addChild(holder);
+  }
+  auto back = _movieCreator->createMovie("menu_back_btn_1");
+  back->setName("btn_back");
+  back->setPosition(5, 401);
+  showButtonFrame(*back, false);
+  caption(*back, "btn_back", "orange", -5);
+  pressButton(*back, &MapScene::onTrophyBackButtonTriggered);
+  trophy_mc->addChild(back);
+}
+
+int MapScene::getNoOfCupCoordsById(const std::string& id) const {
+  for (const TrophyRow& row : cupCoords)
+    if (row.id == id)
+      return row.no;
+  return -1;
+}
+
+const MapScene::TrophyRow& MapScene::getCupCoordsByNo(int no) const {
+  for (const TrophyRow& row : cupCoords)
+    if (row.no == no)
+      return row;
+  throw std::out_of_range("no trophy " + std::to_string(no));
+}
+
+bool MapScene::trophyEarned(int no) const {
+  const GameVars& vars = Game::inst->gameVars;
+  const auto creature = [](const char* name) {
+    return dynamic_cast<PlayableCreature*>(CreaturesManager::inst->getInst(name));
+  };
+  // A continent is won once its fourth cup is won by any of the four creatures.
+  const auto continentWon = [&creature](std::size_t continent) {
+    for (const char* name : {"dog", "cat", "rat", "turtle"})
+      if (const PlayableCreature* c = creature(name); c && c->worldCup.tournament.at(continent).levels.at(3).completed)
+        return true;
+    return false;
+  };
+  const auto levelAtLeast10 = [&creature](const char* name) {
+    const PlayableCreature* c = creature(name);
+    return c && c->level >= 10;
+  };
+  switch (no) {
+  case 0:
+    return vars.multiplayer.wins >= 25;
+  case 1:
+    return levelAtLeast10("cat");
+  case 2:
+    return levelAtLeast10("dog");
+  case 3:
+    return vars.multiplayer.cups >= 1;
+  case 4:
+    return vars.challenges.rankup.rank >= 10;
+  case 5:
+    return vars.challenges.rankup.rank >= 25;
+  case 6:
+    return continentWon(5);
+  case 7:
+    return continentWon(3);
+  case 8:
+    return continentWon(0);
+  case 9:
+    return continentWon(2);
+  case 10:
+    return continentWon(4);
+  case 11:
+    return continentWon(1);
+  default:
+    return false;
+  }
+}
+
+void MapScene::showTrophy_mc(bool show) {
+  if (!show) {
+    trophy_mc->removeFromParent();
+    map_mc->setVisible(true);
+    ui_mc->setVisible(true);
+    setupMode(mapMode);
+    return;
+  }
+  Game::inst->_ui->showTutorialTip(false);
+  // A trophy lit once stays lit for the rest of the visit.
+  for (const int no : kTrophyOrder)
+    if (trophyEarned(no)) {
+      auto* holder =
+          static_cast<engine::DisplayObjectContainer*>(trophy_mc->getChildByName("cup" + std::to_string(no)));
+      holder->setFilters({});
+      holder->getChildByName("sp")->setFilters({});
+    }
+  map_mc->setVisible(false);
+  ui_mc->setVisible(false);
+  Game::inst->particleManager->stopAllParticleSystems();
+  addChild(trophy_mc);
+  addChild(up_mc);
+  auto& layer = static_cast<engine::DisplayObjectContainer&>(childIn(*trophy_mc, "ptsp"));
+  Game::inst->particleManager->addBParticle(layer, "cupparticle2", 400, 0, engine::ParticleSystem::kEndless);
+  Game::inst->particleManager->addBParticle(*trophy_mc, "cupparticle1", 400, 300, engine::ParticleSystem::kEndless);
+}
+
+void MapScene::onAchiButtonTriggered() {
+  playSound("click");
+  // There is no platform game service on these platforms, so no achievements view follows.
+  showTrophy_mc(true);
+}
+
+void MapScene::onTrophyBackButtonTriggered() {
+  playSound("click");
+  showTrophy_mc(false);
 }
 
 ContinentCoord* MapScene::centreContinent() const {
@@ -1107,6 +1265,11 @@ void MapScene::dispose() {
     _library.reset();
   }
   _movieCreator.reset();
+  if (trophy_mc) {
+    trophy_mc->removeFromParent();
+    trophy_mc->dispose();
+    trophy_mc.reset();
+  }
   Main::removeAsset(*Game::assets, "map");
   Scene::dispose();
 }

@@ -39,6 +39,16 @@ public:
     std::uint32_t color = 0;
   };
 
+  // One trophy of the trophy room: its place, its number, its key, and the tooltip's title and text.
+  struct TrophyRow {
+    double x;
+    double y;
+    int no;
+    std::string id;
+    std::string nametxt;
+    std::string txt;
+  };
+
   MapScene();
 
   void continueSetupMap();
@@ -53,6 +63,11 @@ public:
   RiskLevel calculateRiskLevel(int enemyLvl) const;
   void unlockDot(const std::string& id, bool isLevel = true, bool lock = false);
   void unlockChallenges();
+  void showTrophy_mc(bool show);
+  int getNoOfCupCoordsById(const std::string& id) const;
+  const TrophyRow& getCupCoordsByNo(int no) const;
+  // Whether the progress of every playable creature and the PvP and ladder records earn trophy `no`.
+  bool trophyEarned(int no) const;
   // Animates a rank-ladder result on the rank-up dot: "star+", "star-", "next" (the third star) or "nextRank".
   void unlockNextRankDot(const std::string& how);
 
@@ -67,6 +82,8 @@ public:
   std::string mapMode;
   double map_mc_width = 0;
   double map_mc_height = 0;
+  std::shared_ptr<engine::Sprite> trophy_mc;
+  std::vector<TrophyRow> cupCoords;
 
 private:
   void setupMap(std::shared_ptr<zembra::Library> library);
@@ -76,6 +93,9 @@ private:
   void buildChallengeDots();
   void buildUi();
   void buildTorn();
+  void buildTrophy();
+  void onTrophyBackButtonTriggered();
+  void onAchiButtonTriggered();
   std::shared_ptr<engine::TextField> addText(engine::DisplayObjectContainer& to, const std::string& name, double x,
                                              double y, double width, double height, const std::string& text,
                                              const std::string& font, double size, std::uint32_t color,

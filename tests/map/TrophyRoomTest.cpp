@@ -1,0 +1,78 @@
+#include "MapFixture.h"
+#include "creatures/CreaturesManager.h"
+#include "creatures/CupLevel.h"
+#include "creatures/PlayableCreature.h"
+#include "scenes/MapScene.h"
+#include "zembra/display/Movie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PlayableCreature& creature(const char* name) {
+  return *dynamic_cast<PlayableCreature*>(CreaturesManager::inst->getInst(name));
+}
+
+bool lit(scenes::MapScene& map, const std::string& id) {
+  const auto holder = std::static_pointer_cast<engine::DisplayObjectContainer>(
+      map.trophy_mc->childByName("cup" + std::to_string(map.getNoOfCupCoordsById(id))));
+  return holder->filters().empty() && holder->getChildByName("sp")->filters().empty();
+}
+
+scenes::MapScene& openRoom(MapGame& g) {
+  scenes::MapScene& map = g.openMap();
+  g.driver.advance(1);
+  g.driver.tap(*map.ui_mc->childByName("btn_achi"));
+  return map;
+}
+
+TEST(TrophyRoom, ANewGameShowsTwelveDarkTrophies) {
+  MapGame g;
+  scenes::MapScene& map = openRoom(g);
+  ASSERT_EQ(map.cupCoords.size(), 12u);
+  EXPECT_EQ(map.trophy_mc->parent(), &map);
+  EXPECT_FALSE(map.map_mc->visible());
+  EXPECT_FALSE(map.ui_mc->visible());
+  EXPECT_EQ(map.getChildIndex(map.up_mc.get()), map.numChildren() - 1) << "the top bar stays above the room";
+  for (const auto& row : map.cupCoords) {
+    EXPECT_FALSE(lit(map, row.id)) << row.id;
+    EXPECT_EQ(map.getCupCoordsByNo(row.no).id, row.id);
+  }
+  EXPECT_EQ(map.getCupCoordsByNo(8).nametxt, "Europe Cup");
+}
+
+TEST(TrophyRoom, TrophiesFollowEveryCreaturesProgress) {
+  MapGame g;
+  // Europe's final cup won only with the rat, while the dog is selected.
+  for (int fight = 0; fight < 20; ++fight)
+    creature("rat").worldCup.winTour("europe" + std::to_string(fight / 5 + 1), g.game().gameVars.tutorial,
+                                     g.game().lastWonObj);
+  creature("rat").level = 10;
+  creature("turtle").level = 10;
+  creature("cat").level = 10;
+  g.game().gameVars.challenges.rankup.rank = 24;
+  g.game().gameVars.multiplayer.wins = 25;
+  g.game().lastWonObj = {};
+  scenes::MapScene& map = openRoom(g);
+  struct Case {
+    const char* id;
+    bool lit;
+  } const cases[] = {{"win_europe", true},     {"win_africa", false},  {"get_lvl10_cat", true},
+                     {"get_lvl10_dog", false}, {"challenges10", true}, {"challenges25", false},
+                     {"win_pvp25", true},      {"win_pvpx4", false},   {"win_namerica", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(lit(map, c.id), c.lit) << c.id;
+  g.screenshot("map_trophy_room");
+
+  // Back on the map the mode is set up again; a trophy earned since lights at the next opening.
+  g.driver.tap(*map.trophy_mc->childByName("btn_back"));
+  EXPECT_EQ(map.trophy_mc->parent(), nullptr);
+  EXPECT_TRUE(map.map_mc->visible());
+  g.game().gameVars.challenges.rankup.rank = 25;
+  g.driver.advance(1);
+  g.driver.tap(*map.ui_mc->childByName("btn_achi"));
+  EXPECT_TRUE(lit(map, "challenges25"));
+  EXPECT_TRUE(lit(map, "win_europe"));
+}
+
+} // namespace
