@@ -267,6 +267,30 @@ TEST(MapScene, TheSecondWonFightAsksForARatingOnce) {
   EXPECT_EQ(g.game()._ui->_yesFunction, "rate1");
 }
 
+TEST(MapScene, TheWonFinalOfEurope4OpensAfricaWithItsLockAndCentresOnIt) {
+  MapGame g;
+  for (int cupNo = 1; cupNo <= 4; ++cupNo)
+    win(g, "europe" + std::to_string(cupNo), 5);
+  ASSERT_EQ(g.game().lastWonObj.what, "stage");
+  scenes::MapScene& map = g.openMap();
+  zembra::Movie& africa = g.dot("africa");
+  EXPECT_TRUE(shown(africa, "lock")) << "locked again at once";
+  EXPECT_FALSE(africa.hasEventListener(engine::Event::TOUCH));
+  const int fanfares = g.played("openFinal");
+
+  g.driver.advance(1.15);
+  EXPECT_EQ(g.played("openFinal"), fanfares);
+  g.driver.advance(0.1);
+  EXPECT_EQ(g.played("openFinal"), fanfares + 1);
+  EXPECT_EQ(static_cast<zembra::Movie&>(child(africa, "lock")).state(), zembra::Movie::PLAYING);
+  g.driver.advance(1);
+  EXPECT_TRUE(africa.hasEventListener(engine::Event::TOUCH));
+  EXPECT_EQ(map.currentShowing, "allContinents") << "no centring at 0.5 s after a stage";
+  g.driver.advance(0.8); // 3.05 s: the glide that starts at 2.7 s has ended
+  EXPECT_EQ(map.currentShowing, "africa");
+  EXPECT_TRUE(g.dot("africa1").visible());
+}
+
 TEST(MapScene, AWonCupsReplayCosts300Coins) {
   MapGame g;
   win(g, "europe1", 5);
