@@ -288,27 +288,26 @@ void MapScene::lookOfCupDot(zembra::Movie& dot, const CupLevel& cup, bool finalC
   setDotTouch(dot, true, true);
 }
 
+std::shared_ptr<zembra::Movie> MapScene::makeChallengeDot(const std::string& name, const std::string& challenge) {
+  auto challengeDot = _movieCreator->createMovie("rankup_btn");
+  challengeDot->setName(name);
+  FightTicket record;
+  record.challenge = challenge;
+  challengeDot->tmpObj = record;
+  challengeDot->setScaleX(1.45);
+  challengeDot->setScaleY(1.45);
+  return challengeDot;
+}
+
 void MapScene::buildChallengeDots() {
-  _challengeDot = _movieCreator->createMovie("rankup_btn");
-  _challengeDot->setName("challengeDot");
-  FightTicket rankupRecord;
-  rankupRecord.challenge = "rankup";
-  _challengeDot->tmpObj = rankupRecord;
-  _challengeDot->setScaleX(1.45);
-  _challengeDot->setScaleY(1.45);
+  _challengeDot = makeChallengeDot("challengeDot", "rankup");
   addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(kFightEnergy), "Anton", 20,
           0xFFFFFF);
   addText(*_challengeDot, "rank_txt", -24, 34, 48, 32, "", "Anton", 26, 0x000000)->setAutoScale(true);
   lookOfRankupDot();
   _challengeDot->setVisible(false);
 
-  _challengeDotMod = _movieCreator->createMovie("rankup_btn");
-  _challengeDotMod->setName("challengeDotMod");
-  FightTicket modRecord;
-  modRecord.challenge = "mod";
-  _challengeDotMod->tmpObj = modRecord;
-  _challengeDotMod->setScaleX(1.45);
-  _challengeDotMod->setScaleY(1.45);
+  _challengeDotMod = makeChallengeDot("challengeDotMod", "mod");
   _challengeDotMod->setPosition(kLabX - map_mc_width / 2, kLabY - map_mc_height / 2);
   movieIn(*_challengeDotMod, "head_item").goTo(95 + static_cast<int>(Game::inst->cosmeticRandom().next() * 5)).stop();
   movieIn(*_challengeDotMod, "rank_frame").goTo(4).stop();

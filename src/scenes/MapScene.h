@@ -90,6 +90,8 @@ private:
   std::shared_ptr<zembra::Movie> buildDot(const std::string& name, double x, double y, double scale);
   void lookOfContinentDot(zembra::Movie& dot, const ContinentCoord& continent, int place);
   void lookOfCupDot(zembra::Movie& dot, const CupLevel& cup, bool finalCup, int place);
+  // A "rankup_btn" dot whose slot holds {challenge}.
+  std::shared_ptr<zembra::Movie> makeChallengeDot(const std::string& name, const std::string& challenge);
   void buildChallengeDots();
   void buildUi();
   void buildTorn();

@@ -51,6 +51,15 @@ void win(MapGame& g, const std::string& id, int fights) {
     g.creature().worldCup.winTour(id, g.game().gameVars.tutorial, g.game().lastWonObj);
 }
 
+// Back from the battle after winning `fights` fights of the cup: the ticket names the cup, the won event says what
+// the last win brought.
+void returnFromCup(MapGame& g, const std::string& id, int fights) {
+  FightTicket ticket;
+  ticket.tournament = id;
+  g.game().selectedTournament = ticket;
+  win(g, id, fights);
+}
+
 const nlohmann::json& savedCup(const nlohmann::json& record, const std::string& creature, int continent, int level) {
   for (const auto& row : record.at("availableCreatures"))
     if (row.at("name") == creature)
@@ -218,10 +227,7 @@ TEST(MapScene, AFightStartPaysAndSavesTheEnergyWritesTheTicketAndLeavesForTheBat
 
 TEST(MapScene, TheReturnFromAWonFightReopensThePanelAndAnimatesTheWin) {
   MapGame g;
-  FightTicket ticket;
-  ticket.tournament = "europe1";
-  g.game().selectedTournament = ticket;
-  win(g, "europe1", 1);
+  returnFromCup(g, "europe1", 1);
   ASSERT_EQ(g.game().lastWonObj.what, "enemy");
   scenes::MapScene& map = g.openMap();
   const int arm = g.played("arm6");
@@ -254,10 +260,7 @@ TEST(MapScene, TheReturnFromAWonFightReopensThePanelAndAnimatesTheWin) {
 
 TEST(MapScene, TheSecondWonFightAsksForARatingOnce) {
   MapGame g;
-  FightTicket ticket;
-  ticket.tournament = "europe1";
-  g.game().selectedTournament = ticket;
-  win(g, "europe1", 2);
+  returnFromCup(g, "europe1", 2);
   g.openMap();
   g.driver.advance(1.5);
   EXPECT_TRUE(g.game().gameVars.tutorial.rate);
