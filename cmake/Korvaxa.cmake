@@ -24,16 +24,22 @@ if(KORVAXA_FUZZ)
   target_link_options(korvaxa_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# korvaxa_module(NAME SOURCES_DIR DEPS...): one static library per module folder, sources globbed so that
-# adding a file needs no edit here.
-# korvaxa_module(NAME DIRS dir... DEPS lib...): one static library from the .cpp files of the folders, globbed
-# so that adding a file needs no edit here. Engine code includes "engine/...", game code includes from src/.
+# korvaxa_module(NAME DIRS dir... [FILES file...] [EXCLUDE file...] DEPS lib...): one static library from the
+# .cpp files of the folders, globbed so that adding a file needs no edit here, plus the named FILES and less the
+# EXCLUDE ones (paths relative to the calling folder), so that a library may take single files of a folder that
+# another library globs. Engine code includes "engine/...", game code includes from src/.
 function(korvaxa_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file ${M_FILES})
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  foreach(file ${M_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -44,6 +50,45 @@ function(korvaxa_module name)
   endif()
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} ${scope} korvaxa_options ${M_DEPS})
+endfunction()
+
+# korvaxa_link_closure(TARGET OUT): every library TARGET links, directly or through others, by name.
+function(korvaxa_link_closure target out)
+  set(seen)
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    get_target_property(type ${current} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(private ${current} LINK_LIBRARIES)
+      list(APPEND links ${private})
+    endif()
+    foreach(link ${links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link AND NOT link MATCHES "-NOTFOUND$" AND NOT link IN_LIST seen)
+        list(APPEND seen ${link})
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# korvaxa_refuse_links(TARGET PATTERN...): the configure fails when TARGET links, directly or through others, a
+# library whose name matches one of the regular expressions, so a layer cannot grow a dependency on one above it.
+function(korvaxa_refuse_links target)
+  korvaxa_link_closure(${target} closure)
+  foreach(link ${closure})
+    foreach(pattern ${ARGN})
+      if(link MATCHES "${pattern}")
+        message(FATAL_ERROR "${target} must not link ${link}; it links: ${closure}")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # korvaxa_tests(NAME LABEL label DEPS lib...): one GoogleTest binary from the .cpp files of the calling folder,

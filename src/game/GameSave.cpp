@@ -4,7 +4,6 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "game/Game.h"
-#include "ui/Ui.h"
 
 #include <stdexcept>
 
@@ -58,14 +57,13 @@ SaveState Game::saveState() {
   for (CreatureEntry& entry : CreaturesManager::inst->creaturesList)
     if (entry.playable)
       creatures.push_back({entry.name, entry.available.value(), dynamic_cast<PlayableCreature&>(*entry.inst)});
-  std::map<std::string, ShopItem>& items = _ui->_items;
-  const auto count = [&](const char* id) { return &items.at(id).num; };
+  const auto count = [&](const char* id) { return &shopItems.at(id).num; };
   return {gameVars,
           selectedChar,
           std::move(creatures),
           {count("def_buff"), count("heal"), count("cure"), count("curse"), count("bers_buff"), count("spike_buff"),
-           count("random_skills"), &items.at("slot").level, &items.at("energy").level, &items.at("stimpack").duration,
-           count("battery")},
+           count("random_skills"), &shopItems.at("slot").level, &shopItems.at("energy").level,
+           &shopItems.at("stimpack").duration, count("battery")},
           [this] { loadLang(); }};
 }
 
