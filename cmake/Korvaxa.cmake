@@ -91,9 +91,10 @@ function(korvaxa_refuse_links target)
   endforeach()
 endfunction()
 
-# korvaxa_tests(NAME LABEL label DEPS lib...): one GoogleTest binary from the .cpp files of the calling folder,
-# each test case registered with ctest under the label. The shared entry point (tests/support) sets the test
-# environment, so the binaries also run alone.
+# korvaxa_tests(NAME LABEL label [FILES file...] [EXCLUDE file...] DEPS lib...): one GoogleTest binary from the
+# .cpp files of the calling folder (or only the FILES named, less the EXCLUDE ones), each test case registered
+# with ctest under the label. The shared entry point (tests/support) sets the test environment, so the binaries
+# also run alone.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 add_library(korvaxa_testmain STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
@@ -101,8 +102,15 @@ target_link_libraries(korvaxa_testmain PUBLIC korvaxa_options GTest::gtest GTest
 target_compile_definitions(korvaxa_testmain PRIVATE KORVAXA_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"
                                                     KORVAXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 function(korvaxa_tests name)
-  cmake_parse_arguments(T "" "LABEL" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "LABEL" "FILES;EXCLUDE;DEPS" ${ARGN})
+  if(T_FILES)
+    list(TRANSFORM T_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  foreach(file ${T_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE korvaxa_options ${T_DEPS} korvaxa_testmain)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${T_LABEL})

@@ -4,7 +4,7 @@
 #include "creatures/DogCreature.h"
 #include "creatures/RatCreature.h"
 #include "creatures/TurtleCreature.h"
-#include "engine/platform/MemoryStorage.h"
+#include "engine/core/MemoryStorage.h"
 #include "game/SaveRecord.h"
 #include "utils/Base64.h"
 

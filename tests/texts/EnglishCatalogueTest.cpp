@@ -63,7 +63,7 @@ TEST(EnglishCatalogue, HoldsItsEntriesAndTheSaveError) {
 
 TEST(EnglishCatalogue, WordPairsAreExactlyTheGeneNameWords) {
   std::set<std::string> expected;
-  for (const auto& table : allGeneKeys) {
+  for (const auto& table : allGeneKeys()) {
     for (const GeneKey& gene : table) {
       expected.insert(std::string(gene.key) + "_name");
     }
@@ -78,7 +78,7 @@ TEST(EnglishCatalogue, WordPairsAreExactlyTheGeneNameWords) {
 }
 
 TEST(EnglishCatalogue, EveryGeneHasItsTexts) {
-  for (const auto& table : allGeneKeys) {
+  for (const auto& table : allGeneKeys()) {
     for (const GeneKey& gene : table) {
       const std::string key = gene.key;
       ASSERT_TRUE(englishCatalogue().contains(key)) << key;
@@ -155,7 +155,7 @@ TEST(EnglishCatalogue, NameWordListSizes) {
 }
 
 TEST(EnglishCatalogue, BaseGenesBesideTheHeadAndTurtleSpecialsGiveNoWords) {
-  for (const auto& table : allGeneKeys) {
+  for (const auto& table : allGeneKeys()) {
     for (const GeneKey& gene : table) {
       const std::string key = gene.key;
       const bool silent =
