@@ -171,6 +171,15 @@ void Juggler::onRemoveRequest(Animatable* object) {
     add(tween->nextTween);
 }
 
+std::optional<double> Juggler::nextCallIn() const {
+  if (calls_.empty())
+    return std::nullopt;
+  std::int64_t due = calls_.front().dueUs;
+  for (const Scheduled& s : calls_)
+    due = std::min(due, s.dueUs);
+  return static_cast<double>(std::max<std::int64_t>(0, due - nowUs_)) / 1e6;
+}
+
 std::uint32_t Juggler::delayCall(std::function<void()> call, double delay) {
   return add(std::make_shared<DelayedCall>(std::move(call), delay));
 }

@@ -67,6 +67,10 @@ public:
   std::uint32_t repeatCall(std::function<void()> call, double interval, int repeatCount = 0);
   std::uint32_t tween(std::shared_ptr<TweenTarget> target, double time, const TweenProps& props);
 
+  // Seconds until the earliest held delayed call is due (0 when one is due already), or none when no call is
+  // held. A headless run advances by exactly this much, so it fires every call at its own time without frames.
+  std::optional<double> nextCallIn() const;
+
   // Seconds this clock has advanced.
   double elapsedTime() const { return static_cast<double>(nowUs_) / 1e6; }
 

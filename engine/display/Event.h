@@ -16,6 +16,7 @@ public:
   static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
   static constexpr const char* ENTER_FRAME = "enterFrame";
   static constexpr const char* TOUCH = "touch";
+  static constexpr const char* WHEEL = "wheel";
 
   explicit Event(std::string type, bool bubbles = false, std::any data = {})
       : type_(std::move(type)), bubbles_(bubbles), data_(std::move(data)) {}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/display/WheelEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,14 @@ void Stage::touchEnded(int id, double x, double y) {
 void Stage::hover(double x, double y) {
   const TouchInput in{0, TouchPhase::Hover, x, y};
   processTouches({&in, 1});
+}
+
+void Stage::wheel(double x, double y, double steps) {
+  const auto target = targetAt(x, y);
+  if (!target)
+    return;
+  WheelEvent event(x, y, steps);
+  runGuarded([&] { target->dispatchEvent(event); });
 }
 
 DisplayObject* Stage::hitTest(Point local) {

@@ -43,6 +43,8 @@ public:
   void touchMoved(int id, double x, double y);
   void touchEnded(int id, double x, double y);
   void hover(double x, double y);
+  // A WheelEvent to the object under (x, y).
+  void wheel(double x, double y, double steps);
   const std::vector<Touch>& touches() const { return touches_; }
 
   // Over the stage's area, the stage itself when no child is hit.

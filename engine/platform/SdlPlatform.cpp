@@ -2,6 +2,7 @@
 
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/SdlEvents.h"
 #include "engine/platform/Urls.h"
 
 #include <SDL.h>
@@ -99,47 +100,36 @@ bool SdlPlatform::textInputActive() const {
 }
 
 void SdlPlatform::poll() {
-  SDL_PumpEvents();
-  SDL_Event events[32];
-  const struct { Uint32 first, last; } ranges[] = {{SDL_QUIT, SDL_LOCALECHANGED}, {SDL_KEYDOWN, SDL_TEXTINPUT}};
-  for (const auto& range : ranges) {
-    int count;
-    while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, range.first, range.last)) > 0) {
-      for (int i = 0; i < count; ++i) {
-        const SDL_Event& event = events[i];
-        runGuarded([&] {
-          switch (event.type) {
-          case SDL_QUIT:
-          case SDL_APP_TERMINATING:
-            requestExit();
-            exiting.emit();
-            break;
-          case SDL_APP_WILLENTERBACKGROUND:
-            deactivated.emit();
-            break;
-          case SDL_APP_DIDENTERFOREGROUND:
-            activated.emit();
-            break;
-          case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            if (event.key.repeat == 0 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
-              backKey.emit();
-            else if (SDL_IsTextInputActive() && key == SDLK_BACKSPACE)
-              textEditKey.emit(TextEditKey::Backspace);
-            else if (SDL_IsTextInputActive() && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
-              textEditKey.emit(TextEditKey::Enter);
-            break;
-          }
-          case SDL_TEXTINPUT:
-            textInput.emit(std::string(event.text.text));
-            break;
-          default:
-            break;
-          }
-        });
-      }
+  takeSdlEvents({{SDL_QUIT, SDL_LOCALECHANGED}, {SDL_KEYDOWN, SDL_TEXTINPUT}}, [this](const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      requestExit();
+      exiting.emit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      deactivated.emit();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      activated.emit();
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (event.key.repeat == 0 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+        backKey.emit();
+      else if (SDL_IsTextInputActive() && key == SDLK_BACKSPACE)
+        textEditKey.emit(TextEditKey::Backspace);
+      else if (SDL_IsTextInputActive() && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+        textEditKey.emit(TextEditKey::Enter);
+      break;
     }
-  }
+    case SDL_TEXTINPUT:
+      textInput.emit(std::string(event.text.text));
+      break;
+    default:
+      break;
+    }
+  });
   urls_.poll();
 }
 

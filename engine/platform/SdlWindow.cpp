@@ -1,8 +1,8 @@
 #include "engine/platform/SdlWindow.h"
 
-#include "engine/core/Trace.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlEvents.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -47,52 +47,56 @@ int SdlWindow::pixelHeight() const {
 }
 
 void SdlWindow::poll(Engine& engine) {
-  SDL_PumpEvents();
   Stage& stage = engine.stage();
   int windowW = 1, windowH = 1;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   const auto toStage = [&](int x, int y) {
     return std::pair{x * stage.stageWidth() / windowW, y * stage.stageHeight() / windowH};
   };
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_MOUSEWHEEL) > 0) {
-    runGuarded([&] {
-      switch (event.type) {
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-          engine.services().platform.deactivated.emit();
-        else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
-          engine.services().platform.activated.emit();
-        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          engine.setViewport(pixelWidth(), pixelHeight());
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          auto [x, y] = toStage(event.button.x, event.button.y);
-          pressed_ = true;
-          stage.touchBegan(0, x, y);
-        }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
-          auto [x, y] = toStage(event.button.x, event.button.y);
-          pressed_ = false;
-          stage.touchEnded(0, x, y);
-        }
-        break;
-      case SDL_MOUSEMOTION: {
-        auto [x, y] = toStage(event.motion.x, event.motion.y);
-        if (pressed_)
-          stage.touchMoved(0, x, y);
-        else
-          stage.hover(x, y);
-        break;
+  // Only the window's own events: the keyboard and text input between them belong to the platform.
+  takeSdlEvents({{SDL_WINDOWEVENT, SDL_WINDOWEVENT}, {SDL_MOUSEMOTION, SDL_MOUSEWHEEL}}, [&](const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        engine.services().platform.deactivated.emit();
+      else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+        engine.services().platform.activated.emit();
+      else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        engine.setViewport(pixelWidth(), pixelHeight());
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        auto [x, y] = toStage(event.button.x, event.button.y);
+        pressed_ = true;
+        stage.touchBegan(0, x, y);
       }
-      default:
-        break;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
+        auto [x, y] = toStage(event.button.x, event.button.y);
+        pressed_ = false;
+        stage.touchEnded(0, x, y);
       }
-    });
-  }
+      break;
+    case SDL_MOUSEMOTION: {
+      auto [x, y] = toStage(event.motion.x, event.motion.y);
+      if (pressed_)
+        stage.touchMoved(0, x, y);
+      else
+        stage.hover(x, y);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      auto [x, y] = toStage(event.wheel.mouseX, event.wheel.mouseY);
+      const float steps =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+      stage.wheel(x, y, steps);
+      break;
+    }
+    default:
+      break;
+    }
+  });
 }
 
 void SdlWindow::present(Engine& engine) {

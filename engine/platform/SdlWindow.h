@@ -12,8 +12,8 @@ class Engine;
 class Renderer;
 
 // The desktop window: an SDL window of a fixed size (the game lays its stage out once, for its screen) with its
-// renderer. It turns the mouse into touch 0 (hovering between presses) and minimising and restoring into
-// deactivation and activation.
+// renderer. It turns the mouse into touch 0 (hovering between presses), its wheel into wheel events on the stage,
+// and minimising and restoring into deactivation and activation.
 class SdlWindow {
 public:
   // Throws std::runtime_error with SDL's reason when no window can be opened (no display).
@@ -25,7 +25,8 @@ public:
   int pixelWidth() const;
   int pixelHeight() const;
 
-  // Takes the pointer and window events from SDL's queue and hands them to the engine's stage.
+  // Takes the pointer and window events from SDL's queue and hands them to the engine's stage; the keyboard's
+  // and the application's stay queued for the platform.
   void poll(Engine& engine);
   // Draws the engine's frame and shows it.
   void present(Engine& engine);

@@ -136,6 +136,9 @@ void Driver::tapAt(Point p) {
 }
 
 void Driver::pressAt(Point p, int touchId) {
+  // Touch 0 is the mouse, and a mouse is always over the point before it presses there.
+  if (touchId == 0)
+    hoverAt(p);
   engine().stage().touchBegan(touchId, p.x, p.y);
 }
 

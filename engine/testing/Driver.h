@@ -60,7 +60,8 @@ public:
   Point centreOf(const DisplayObject& object) const;
 
   // Press, one frame, release. Throws std::runtime_error when the hit test at the object's centre finds
-  // something that is neither the object nor inside it (it is covered or cannot be touched).
+  // something that is neither the object nor inside it (it is covered or cannot be touched). A press of touch 0
+  // (the mouse) first hovers over its point, as a mouse does.
   void tap(std::string_view path);
   void tap(const DisplayObject& object);
   void press(const DisplayObject& object);

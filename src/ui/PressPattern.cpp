@@ -4,6 +4,17 @@
 #include "engine/display/TouchEvent.h"
 #include "zembra/display/Movie.h"
 
+namespace {
+
+// The deepest shown touchable object at the touch's point.
+std::shared_ptr<engine::DisplayObject> touchedAt(engine::DisplayObject& button, const engine::Touch& touch) {
+  engine::Stage* stage = button.stage();
+  engine::DisplayObject* hit = stage ? stage->hitTest({touch.globalX, touch.globalY}) : nullptr;
+  return hit ? hit->shared_from_this() : nullptr;
+}
+
+} // namespace
+
 bool pressCompleted(engine::Event& event, engine::DisplayObject& button, const std::function<void(bool tap)>& showTap) {
   auto* touches = dynamic_cast<engine::TouchEvent*>(&event);
   if (!touches)
@@ -22,14 +33,16 @@ bool pressCompleted(engine::Event& event, engine::DisplayObject& button, const s
     show(true);
     return false;
   case engine::TouchPhase::Began:
-    m_TouchTarget = touch->target;
+    // The press and the release are both hit-tested with the tap look shown: the tap frame is made of other
+    // pictures than the default one, and a mouse shows it by hovering before every press.
     show(true);
+    m_TouchTarget = touchedAt(button, *touch);
     return false;
   case engine::TouchPhase::Ended: {
-    show(false);
-    engine::Stage* stage = button.stage();
     const auto pressed = m_TouchTarget.lock();
-    return stage && pressed && stage->hitTest({touch->globalX, touch->globalY}) == pressed.get();
+    const bool same = pressed && touchedAt(button, *touch) == pressed;
+    show(false);
+    return same;
   }
   default:
     return false;

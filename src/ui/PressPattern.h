@@ -17,8 +17,10 @@ class Movie;
 inline std::weak_ptr<engine::DisplayObject> m_TouchTarget;
 
 // Runs one touch event through the press pattern of `button`: a hover or a press shows the tap look, a press
-// stores its target in m_TouchTarget, a pointer that left or a release shows the default look. True when the
-// press ends and the stage's hit test at the release point finds the very object the press began on.
+// stores the object it touches in m_TouchTarget, a pointer that left or a release shows the default look. True
+// when the press ends and the stage's hit test at the release point finds the very object the press touched.
+// Both hit tests are made with the tap look shown, so that a press after a hover (a mouse) and one without (a
+// finger) find the same picture of the button.
 // `showTap(true)` shows the tap look and `showTap(false)` the default one; it may be empty.
 bool pressCompleted(engine::Event& event, engine::DisplayObject& button,
                     const std::function<void(bool tap)>& showTap = {});

@@ -275,4 +275,25 @@ TEST(Juggler, AnObjectOutlivingItsClockMayStillDispatchTheRemovalEvent) {
   probe->dispatchRemoveFromJuggler();
 }
 
+TEST(Juggler, NextCallInNamesTheTimeToTheEarliestCall) {
+  Juggler juggler;
+  EXPECT_FALSE(juggler.nextCallIn());
+  std::vector<int> order;
+  juggler.delayCall([&] { order.push_back(2); }, 2.0);
+  juggler.delayCall(
+      [&] {
+        order.push_back(1);
+        juggler.delayCall([&] { order.push_back(0); }, 0);
+      },
+      1.5);
+  EXPECT_DOUBLE_EQ(*juggler.nextCallIn(), 1.5);
+  juggler.advanceTime(*juggler.nextCallIn());
+  // The call made at 1.5 with no delay is due at once and fires on the next advance, before the one at 2.
+  EXPECT_DOUBLE_EQ(*juggler.nextCallIn(), 0);
+  juggler.advanceTime(*juggler.nextCallIn());
+  juggler.advanceTime(*juggler.nextCallIn());
+  EXPECT_EQ(order, (std::vector<int>{1, 0, 2}));
+  EXPECT_FALSE(juggler.nextCallIn());
+}
+
 } // namespace

@@ -67,22 +67,27 @@ TEST(Touch, HitTestFindsTheDeepestShownTouchableObject) {
     bool coverVisible;
     bool coverTouchable;
     double coverAlpha;
+    bool holderVisible;
     bool expectCover;
   };
   const Case cases[] = {
-      {"a shown cover is hit", true, true, 1, true},
-      {"a fully transparent quad is still hit", true, true, 0, true},
-      {"an invisible cover is passed over", false, true, 1, false},
-      {"an untouchable cover is passed over", true, false, 1, false},
+      {"a shown cover is hit", true, true, 1, true, true},
+      {"a fully transparent quad is still hit", true, true, 0, true, true},
+      {"an invisible cover is passed over", false, true, 1, true, false},
+      {"an untouchable cover is passed over", true, false, 1, true, false},
+      {"a shown cover inside an invisible container is passed over", true, true, 1, false, false},
   };
   for (const Case& c : cases) {
     Scene s;
+    auto holder = std::make_shared<Sprite>();
+    holder->setVisible(c.holderVisible);
     auto cover = std::make_shared<Quad>(100, 50);
     cover->setPosition(50, 50);
     cover->setVisible(c.coverVisible);
     cover->setTouchable(c.coverTouchable);
     cover->setAlpha(c.coverAlpha);
-    s.panel->addChild(cover);
+    holder->addChild(cover);
+    s.panel->addChild(holder);
     DisplayObject* expected = c.expectCover ? static_cast<DisplayObject*>(cover.get()) : s.button.get();
     EXPECT_EQ(s.stage->hitTest({260, 170}), expected) << c.rule;
   }

@@ -67,9 +67,11 @@ TEST_F(DriverTest, TapGoesThroughTheHitTestAtTheObjectsCentre) {
   EXPECT_DOUBLE_EQ(centre.x, 300);
   EXPECT_DOUBLE_EQ(centre.y, 170);
   driver.tap("panel/buy_btn");
-  ASSERT_EQ(scene.events.size(), 2u);
-  EXPECT_EQ(scene.events[0], std::vector{TouchPhase::Began});
-  EXPECT_EQ(scene.events[1], std::vector{TouchPhase::Ended});
+  ASSERT_EQ(scene.events.size(), 3u);
+  // A mouse is over the button before it presses there.
+  EXPECT_EQ(scene.events[0], std::vector{TouchPhase::Hover});
+  EXPECT_EQ(scene.events[1], std::vector{TouchPhase::Began});
+  EXPECT_EQ(scene.events[2], std::vector{TouchPhase::Ended});
 }
 
 TEST_F(DriverTest, ACoveredButtonCannotBeTapped) {

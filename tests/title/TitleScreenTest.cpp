@@ -252,6 +252,31 @@ TEST(TitleScreen, AboutLaysTheAboutPageOverEverythingAndItsBackButtonRemovesIt) 
   EXPECT_EQ(about->parent(), nullptr);
 }
 
+TEST(TitleScreen, PlayActsOnAMouseClickAndOnAFingersTap) {
+  struct Case {
+    const char* what;
+    bool hoverFirst;
+  };
+  const Case cases[] = {{"a mouse, over the button before it presses", true},
+                        {"a finger, pressing where nothing hovered", false}};
+  for (const Case& c : cases) {
+    TitleGame title;
+    title.boot();
+    zembra::Movie& play = *title.game().mMainMenu->play_bt;
+    const engine::Point centre = title.driver.centreOf(play);
+    if (c.hoverFirst) {
+      title.driver.hoverAt(centre);
+      title.driver.frame();
+      EXPECT_EQ(play.frame(), 1) << c.what << ": the hover shows tap";
+    }
+    title.driver.stage().touchBegan(0, centre.x, centre.y);
+    title.driver.frame();
+    title.driver.releaseAt(centre);
+    title.frames(1);
+    EXPECT_EQ(title.game().currentShowingScene, "scenes::IntroScene") << c.what;
+  }
+}
+
 // The picker drawn headless at 16:9, written where the build keeps screenshots for a look by eye.
 TEST(TitleScreen, ThePickerDrawsHeadless) {
   TitleGame title({.screenWidth = 1280, .screenHeight = 720});

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "creatures/ActionType.h"
+
+#include <string>
+
+// The services a fight uses: sound, particles, tips, the shop, ads, analytics, the item table and the player's
+// tutorial counters, the results and the PvP link. `delay` is seconds from the call.
+class BattleHost {
+public:
+  virtual ~BattleHost() = default;
+
+  virtual void playSound(const std::string& what, bool stopBgSound, double delay) = 0;
+  virtual void addBurstParticle(const std::string& id, double x, double y, double delay) = 0;
+  virtual std::string getText(const std::string& key) const = 0;
+  virtual void showLoading(double ratio) = 0;
+  virtual void goGC() = 0;
+
+  // The battle items' cooldowns: -1 counts them all down by one; `resetAll` sets them to 0.
+  virtual void setCooldowns(int num, bool resetAll) = 0;
+  virtual void showTip(bool show, const std::string& title, const std::string& text, bool unSelectEnergyBtns) = 0;
+  virtual void showTutorialTip(bool show, const std::string& textKey, const std::string& pointAt,
+                               const std::string& arrowPosition) = 0;
+  virtual void showShop(const std::string& category, const std::string& item, const std::string& tutorial) = 0;
+  virtual int money() const = 0;
+  virtual int itemCost(const std::string& item) const = 0;
+  virtual int itemCount(const std::string& item) const = 0;
+  virtual int stimpackDuration() const = 0;
+  virtual void setStimpackDuration(int duration) = 0;
+  // The tutorial flags ("firstShop", "slot") and counters ("lowHealth", "refresh") of the player's record.
+  virtual bool tutorialFlag(const std::string& name) const = 0;
+  virtual int tutorialCount(const std::string& name) const = 0;
+  virtual void setTutorialCount(const std::string& name, int value) = 0;
+
+  virtual void doAds(const std::string& what, const std::string& continuation) = 0;
+  virtual bool checkIfRewardedVideoReady() = 0;
+  virtual void trackEvent(const std::string& category, const std::string& action, const std::string& label) = 0;
+  // The results' contents: experience, coins, progress.
+  virtual void fillWinLoseScreen(bool win) = 0;
+
+  // The PvP link: the room game, the turn clock, life sync and the turn forms.
+  virtual void startAppWarpGame() = 0;
+  virtual void gameExited() = 0;
+  virtual void enableTimer(bool enable) = 0;
+  virtual void resync() = 0;
+  virtual void sendAction(const ActionType& action) = 0;
+  virtual void sendStun() = 0;
+  virtual void sendWin() = 0;
+};

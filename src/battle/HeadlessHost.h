@@ -1,0 +1,56 @@
+#pragma once
+
+#include "battle/BattleHost.h"
+
+#include <map>
+#include <string>
+
+// The services of a fight without a shell: no sound, particles or ads, texts shown as their keys, and its own
+// item table, cooldowns, coins and tutorial counters. The interstitial's continuation is kept for the runner.
+class HeadlessHost : public BattleHost {
+public:
+  void playSound(const std::string&, bool, double) override {}
+  void addBurstParticle(const std::string&, double, double, double) override {}
+  std::string getText(const std::string& key) const override { return key; }
+  void showLoading(double) override {}
+  void goGC() override {}
+  void setCooldowns(int num, bool resetAll) override;
+  void showTip(bool, const std::string&, const std::string&, bool) override {}
+  void showTutorialTip(bool, const std::string&, const std::string&, const std::string&) override {}
+  void showShop(const std::string&, const std::string&, const std::string&) override {}
+  int money() const override { return coins; }
+  int itemCost(const std::string& item) const override;
+  int itemCount(const std::string& item) const override;
+  int stimpackDuration() const override { return stimpack; }
+  void setStimpackDuration(int duration) override { stimpack = duration; }
+  bool tutorialFlag(const std::string& name) const override;
+  int tutorialCount(const std::string& name) const override;
+  void setTutorialCount(const std::string& name, int value) override { counts[name] = value; }
+  void doAds(const std::string& what, const std::string& continuation) override;
+  bool checkIfRewardedVideoReady() override { return rewardedVideoReady; }
+  void trackEvent(const std::string&, const std::string&, const std::string&) override {}
+  void fillWinLoseScreen(bool) override {}
+  void startAppWarpGame() override {}
+  void gameExited() override {}
+  void enableTimer(bool) override {}
+  void resync() override {}
+  void sendAction(const ActionType&) override {}
+  void sendStun() override {}
+  void sendWin() override {}
+
+  // Whether the item can be used now (owned and not cooling down); using it takes one and cools it for 5
+  // player turns, as the overlay's shop does.
+  bool canUse(const std::string& item) const;
+  void use(const std::string& item);
+
+  int coins = 0;
+  int stimpack = 0;
+  bool rewardedVideoReady = false;
+  std::map<std::string, int> costs{{"slot", 2500}};
+  std::map<std::string, int> owned;
+  std::map<std::string, int> cooldowns;
+  std::map<std::string, bool> flags;
+  std::map<std::string, int> counts;
+  // "startTheGame" once an interstitial was asked for.
+  std::string pendingContinuation;
+};

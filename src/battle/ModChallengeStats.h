@@ -1,0 +1,11 @@
+#pragma once
+
+#include "creatures/CreatureStats.h"
+#include "creatures/PlayableCreature.h"
+
+#include <vector>
+
+// The mod challenge's player stats: fixed base values plus, for each chosen gene (a position in the base
+// animal's gene table), its passive values at the weights of a passive or an active gene. Positions outside
+// the table add nothing.
+CreatureStats modChallengeStats(const PlayableCreature& base, const std::vector<int>& skills);

@@ -1,0 +1,114 @@
+#include "BattleTesting.h"
+#include "battle/Arena.h"
+#include "battle/ModChallengeStats.h"
+#include "battle/PvpEntryCharge.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+TEST(ArenaChoice, TicketsPickTheirPools) {
+  struct Case {
+    bool tutorial;
+    bool pvp;
+    int mine;
+    int theirs;
+    const char* tournament;
+    std::set<int> arenas;
+  };
+  const Case cases[] = {
+      {true, false, 0, 0, "europe1", {14}},
+      {false, true, 0, 0, "", {1}},
+      {false, true, 8, 8, "", {17}},
+      {false, false, 0, 0, "samerica2", {4, 8, 16, 17}},
+      {false, false, 0, 0, "europe3", {4, 5, 6, 9, 10}},
+      {false, false, 0, 0, "mod", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+  };
+  for (const Case& c : cases) {
+    engine::Random random(3);
+    std::set<int> seen;
+    for (int draw = 0; draw < 500; ++draw)
+      seen.insert(chooseArena(c.tutorial, c.pvp, c.mine, c.theirs, c.tournament, random).number);
+    EXPECT_EQ(seen, c.arenas) << c.tournament;
+  }
+  engine::ScriptedRandom one{0};
+  const Arena& tutorial = chooseArena(true, false, 0, 0, "", one);
+  EXPECT_STREQ(tutorial.map, "arena_14_opt");
+  EXPECT_STREQ(tutorial.partical, "steam");
+}
+
+TEST(ModStats, GenesAddAtThePassiveOrActiveWeights) {
+  BattleFixture f;
+  PlayableCreature& cat = f.cat();
+  Gene& passive = cat.skills[0];
+  Gene& active = cat.skills[1];
+  passive.action_type = "passive";
+  passive.passive = {};
+  passive.passive.attack = 16;
+  passive.passive.crit = 0.05;
+  passive.passive.attack_bonus = 0.1;
+  active.action_type = "lvl1_head_strong";
+  active.passive = {};
+  active.passive.attack = 5;
+  active.passive.crit = 0.01;
+  active.passive.attack_bonus = 0.02;
+  const CreatureStats one = modChallengeStats(cat, {0});
+  EXPECT_EQ(one.attack, 40 + 64);
+  EXPECT_DOUBLE_EQ(one.crit, 0.04 + 0.1);
+  EXPECT_EQ(one.heal, 10);
+  EXPECT_EQ(one.life, 150);
+  const CreatureStats two = modChallengeStats(cat, {1});
+  EXPECT_EQ(two.attack, std::floor(50 * 1.02));
+  EXPECT_EQ(two.heal, 10);
+  EXPECT_EQ(two.life, 100);
+  EXPECT_EQ(modChallengeStats(cat, {-1, 999}).life, 50);
+}
+
+TEST(ModStats, AModFightKeepsTheLevelAndUsesSixSlots) {
+  BattleFixture f;
+  PlayableCreature& cat = f.cat();
+  cat.level = 7;
+  const BattleSetup setup =
+      f.creatures.modFightAgainst(cat, {0, 1}, 40, *f.creatures.roster.returnCreatureById("europe1-1"));
+  EXPECT_EQ(cat.level, 7);
+  EXPECT_EQ(setup.skillSlots, 6);
+  EXPECT_EQ(setup.playerLife, 40);
+  EXPECT_EQ(setup.player.life, cat.life);
+  EXPECT_EQ(setup.challenge, "mod");
+}
+
+TEST(PvpEntry, AStrangerFightChargesAndSetsTheStreakAside) {
+  int energy = 20, points = 100, loses = 2, streak = 4;
+  EXPECT_EQ(chargePvpEntry(energy, points, loses, streak), 4);
+  EXPECT_EQ(energy, -5);
+  EXPECT_EQ(points, 75);
+  EXPECT_EQ(loses, 3);
+  EXPECT_EQ(streak, 0);
+}
+
+TEST(FightSetUp, TheFightsLogicIsACopyOfTheRosters) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleEngine& engine = f.make(f.cupSetup("europe1-1"), logic);
+  engine.enemyLogic.healthRelatedMoves[0].activated = true;
+  EXPECT_FALSE(f.creatures.roster.returnCreatureById("europe1-1")->logic.healthRelatedMoves[0].activated);
+  EXPECT_EQ(engine.enemyLife, 60);
+  EXPECT_EQ(engine.playerLife, f.cat().life);
+}
+
+TEST(FightSetUp, TheTutorialFightHasNoPlayerCritsAndStartsWithoutAnInterstitial) {
+  BattleFixture f;
+  engine::Random logic(1);
+  BattleSetup setup = f.creatures.tutorialFight(f.cat());
+  EXPECT_EQ(setup.player.crit, 0);
+  EXPECT_TRUE(setup.tutorial);
+  EXPECT_FALSE(setup.enemyRecord.goesFirst);
+  BattleEngine& engine = f.make(setup, logic);
+  engine.setupUI();
+  EXPECT_TRUE(engine.gameStarted);
+  EXPECT_TRUE(f.host.pendingContinuation.empty());
+}
+
+} // namespace

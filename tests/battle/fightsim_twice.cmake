@@ -1,0 +1,13 @@
+# Runs fightsim twice on one fight and fails unless both outcomes are the same, complete JSON.
+foreach(run 1 2)
+  execute_process(COMMAND ${FIGHTSIM} ${INPUT} OUTPUT_VARIABLE out${run} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "fightsim failed: ${rc}")
+  endif()
+endforeach()
+if(NOT out1 STREQUAL out2)
+  message(FATAL_ERROR "two runs differ")
+endif()
+if(NOT out1 MATCHES "\"result\": \"(win|loss)\"" OR NOT out1 MATCHES "\"errors\": \\[\\]")
+  message(FATAL_ERROR "the fight did not end cleanly:\n${out1}")
+endif()
