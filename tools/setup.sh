@@ -8,7 +8,7 @@ korvaxa_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-croscore fonts-tlwg-garuda-ttf fonts-ukij-uyghur fonts-noto-core fonts-droid-fallback
   fonts-roboto-unhinted fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xfonts-base
 )
 
 korvaxa_setup() {

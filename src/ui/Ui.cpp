@@ -24,6 +24,7 @@
 #include "zembra/executor/Future.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -104,7 +105,7 @@ Ui::Ui(ShopItems& items, std::function<void()> loaded) : onLoaded(std::move(load
     // Reported on a later turn, as a failed build is, so the start-up chain that made this overlay goes on.
     engine::MainLoop::current().post([alive] {
       if (!alive.expired())
-        libraryFailed(std::make_exception_ptr(std::runtime_error("no bytes in the asset store")));
+        libraryFailed(std::make_exception_ptr(std::runtime_error("no such file")));
     });
     return;
   }
@@ -126,10 +127,12 @@ void Ui::libraryFailed(const std::exception_ptr& error) {
   } catch (const std::exception& e) {
     reason = e.what();
   }
-  // The error dialog lives in this very library, so the failure can only be traced; the loading overlay still
-  // goes, so the game never waits under it.
+  // The error dialog lives in this very library, so the system's own message box tells the player; the loading
+  // overlay goes, so the game never waits under it.
   engine::trace("cannot load assets/pauseShop.zip: " + reason);
   Game::inst->showLoading(1);
+  if (Main::inst)
+    Main::inst->exitWithMissingFile("assets/pauseShop.zip", reason);
 }
 
 void Ui::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
@@ -320,7 +323,11 @@ void Ui::setupLang() {
 
 void Ui::showYesNo(bool show, const std::string& question, const std::string& yesFunction, bool exactText) {
   if (!show) {
+    if (!_yes_no_mc->parent())
+      return;
     _yes_no_mc->removeFromParent();
+    if (const auto closed = std::exchange(onYesNoClosed, nullptr))
+      closed();
     return;
   }
   const bool shortage = yesFunction == "showShopMoneyPack1" || yesFunction == "showShopGemsPack1";
@@ -368,6 +375,11 @@ void Ui::showYesNo(bool show, const std::string& question, const std::string& ye
   }
   _yesFunction = yesFunction;
   showPanel(*_yes_no_mc);
+}
+
+void Ui::raiseYesNo() {
+  if (_yes_no_mc && _yes_no_mc->parent())
+    showPanel(*_yes_no_mc);
 }
 
 void Ui::onYesNoYESButtonTriggered() {

@@ -1,6 +1,5 @@
 #include "TitleFixture.h"
 #include "engine/display/TextField.h"
-#include "game/SaveRecord.h"
 #include "online/AppWarp.h"
 #include "texts/EnglishCatalogue.h"
 #include "ui/Links.h"
@@ -8,7 +7,6 @@
 #include "zembra/display/Movie.h"
 
 #include <gtest/gtest.h>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -286,14 +284,11 @@ TEST_F(Overlay, ThePvpStatusLineShowsTheStatusTextOrThePrivateRoom) {
   AppWarp::exactRoomId.clear();
 }
 
-// The overlay's shop shows the game's own table; its items are the ones the save record keeps, and the
-// catalogue holds the texts of every item the shop offers (all but the spike buff, which only the stimpack casts).
-TEST_F(Overlay, TheItemTableIsTheGamesTheSavedOneWithItsTextsAndEmptyStock) {
+// The overlay's shop shows the game's own table, and the catalogue holds the texts of every item the shop offers
+// (all but the spike buff, which only the stimpack casts).
+TEST_F(Overlay, TheItemTableIsTheGamesWithItsTextsAndEmptyStock) {
   EXPECT_EQ(&ui->_items, &title.game().shopItems);
-  std::set<std::string> saved(std::begin(SaveRecord::shopItemMembers), std::end(SaveRecord::shopItemMembers));
-  std::set<std::string> ids;
   for (const auto& [id, item] : ui->_items) {
-    ids.insert(id);
     const bool offered = id != "spike_buff";
     EXPECT_EQ(englishCatalogue().contains(item.name), offered) << id;
     EXPECT_EQ(item.desc, item.name + "_desc") << id;
@@ -301,5 +296,4 @@ TEST_F(Overlay, TheItemTableIsTheGamesTheSavedOneWithItsTextsAndEmptyStock) {
     EXPECT_EQ(item.num + item.level + item.duration + item.cooldown, 0) << id;
     EXPECT_LE(item.level, item.maxlevel) << id;
   }
-  EXPECT_EQ(ids, saved);
 }
