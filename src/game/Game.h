@@ -8,6 +8,7 @@
 #include "game/EnergyClock.h"
 #include "game/GameVars.h"
 #include "game/SaveRecord.h"
+#include "online/AppWarp.h"
 #include "server/client/RoomListeners.h"
 #include "texts/Text.h"
 #include "ui/ShopItem.h"
@@ -95,7 +96,9 @@ public:
   void onDeactivated();
   void onBackKey();
 
-  // The match flow's answers to the room-service link (online/AppWarp): connection results, the room search,
+  // The room-service link of the run; the match flow hands it its callbacks.
+  AppWarp appWarp;
+  // The match flow's answers to the room-service link: connection results, the room search,
   // the peer's messages and departure, moves, the game start, and pauses of either user.
   void Connected(int code, const std::string& userName);
   void Searching();

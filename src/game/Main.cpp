@@ -8,7 +8,6 @@
 #include "engine/display/Texture.h"
 #include "engine/platform/Platform.h"
 #include "game/Game.h"
-#include "online/AppWarp.h"
 #include "utils/ProgressBar.h"
 #include "zembra/display/LibraryLoader.h"
 
@@ -61,7 +60,10 @@ Main::Main(engine::Services services, std::filesystem::path appFolder)
       });
   _engine->setViewport(screen.width, screen.height);
   zembra::LibraryLoader::setContentScaleFactor(_engine->contentScaleFactor());
-  _engine->polling.connect({this, 5}, [] { AppWarp::poll(); });
+  _engine->polling.connect({this, 5}, [this] {
+    if (_game)
+      _game->appWarp.poll();
+  });
   _engine->rootCreated.connect({this, 0}, [this] { onRootCreated(); });
   _engine->start();
   showLoadingPicture();

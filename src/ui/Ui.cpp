@@ -264,7 +264,7 @@ void Ui::buildAbout() {
   privacy->setPosition(aboutArt_->x() + 38, aboutArt_->y() + 273);
   _about_mc->addChild(privacy);
   auto version = label(200, 30, Game::inst->currentFontFamily2, 20,
-                       std::string("game version: ") + Game::gameVersion + "   mp version: " + AppWarp::_version);
+                       std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version);
   version->setName("version_txt");
   version->setAlpha(0.65);
   version->setAutoScale(true);
@@ -564,7 +564,7 @@ void Ui::updatePvpText(const std::string& txt, bool showIfNotUpdated, const std:
     pvpText_->setText("");
     return;
   }
-  const std::string& room = AppWarp::exactRoomId;
+  const std::string& room = Game::inst->appWarp.exactRoomId;
   if (room.empty()) {
     pvpText_->setText(text(txt));
     return;

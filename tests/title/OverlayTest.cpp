@@ -270,7 +270,7 @@ TEST_F(Overlay, ThePvpStatusLineShowsTheStatusTextOrThePrivateRoom) {
   };
   ui->_pvpSearchTextUpdated = false;
   for (const Case& c : cases) {
-    AppWarp::exactRoomId = c.room;
+    title.game().appWarp.exactRoomId = c.room;
     const std::string before = text("pvp_mc/txt");
     ui->updatePvpText(c.status, c.showIfNotUpdated, c.more);
     std::string expected = c.expected ? c.expected : title.game()._txt->text(c.status);
@@ -281,7 +281,6 @@ TEST_F(Overlay, ThePvpStatusLineShowsTheStatusTextOrThePrivateRoom) {
     EXPECT_EQ(text("pvp_mc/txt"), expected) << c.room << " " << c.status;
     EXPECT_TRUE(ui->_pvpSearchTextUpdated);
   }
-  AppWarp::exactRoomId.clear();
 }
 
 // The overlay's shop shows the game's own table, and the catalogue holds the texts of every item the shop offers
