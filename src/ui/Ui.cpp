@@ -263,8 +263,9 @@ void Ui::buildAbout() {
   privacy->setAlpha(0.65);
   privacy->setPosition(aboutArt_->x() + 38, aboutArt_->y() + 273);
   _about_mc->addChild(privacy);
-  auto version = label(200, 30, Game::inst->currentFontFamily2, 20,
-                       std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version);
+  auto version =
+      label(200, 30, Game::inst->currentFontFamily2, 20,
+            std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version);
   version->setName("version_txt");
   version->setAlpha(0.65);
   version->setAutoScale(true);
