@@ -258,6 +258,19 @@ TEST(MapScene, TheReturnFromAWonFightReopensThePanelAndAnimatesTheWin) {
   EXPECT_NE(g.game()._ui->_yesFunction, "rate1");
 }
 
+TEST(MapScene, LeavingBeforeTheReopeningDropsThePanelsSteps) {
+  MapGame g;
+  returnFromCup(g, "europe1", 2);
+  g.openMap();
+  const int arm = g.played("arm6");
+  g.driver.advance(1.2);
+  g.game().closeScene();
+  g.driver.advance(3);
+  EXPECT_EQ(g.played("arm6"), arm) << "the defeat mark's step died with the scene";
+  EXPECT_FALSE(g.game().gameVars.tutorial.rate);
+  EXPECT_EQ(g.game().currentShowingScene, "mainMenu");
+}
+
 TEST(MapScene, TheSecondWonFightAsksForARatingOnce) {
   MapGame g;
   returnFromCup(g, "europe1", 2);
