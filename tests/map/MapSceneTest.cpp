@@ -307,6 +307,26 @@ TEST(MapScene, TheWonFinalOfEurope4OpensAfricaWithItsLockAndCentresOnIt) {
   EXPECT_TRUE(g.dot("africa1").visible());
 }
 
+TEST(MapScene, AWonCupFinalOpensTheNextCupsDot) {
+  MapGame g;
+  returnFromCup(g, "europe1", 5);
+  ASSERT_EQ(g.game().lastWonObj.what, "level");
+  scenes::MapScene& map = g.openMap();
+  zembra::Movie& europe2 = g.dot("europe2");
+  EXPECT_TRUE(shown(europe2, "lock"));
+  EXPECT_FALSE(shown(europe2, "btn/bg"));
+  EXPECT_FALSE(europe2.hasEventListener(engine::Event::TOUCH));
+  g.driver.advance(0.9);
+  EXPECT_EQ(map.currentShowing, "europe") << "centred 0.5 s after the set-up";
+  EXPECT_FALSE(map.torn_mc_visible) << "a final reopens no panel";
+  g.driver.advance(0.35);
+  EXPECT_EQ(g.played("openFinal"), 1);
+  g.driver.advance(1);
+  EXPECT_FALSE(shown(europe2, "lock"));
+  EXPECT_TRUE(shown(europe2, "btn/bg"));
+  EXPECT_TRUE(europe2.hasEventListener(engine::Event::TOUCH));
+}
+
 TEST(MapScene, AWonCupsReplayCosts300Coins) {
   MapGame g;
   win(g, "europe1", 5);
