@@ -8,8 +8,10 @@
 #include "utils/Base64.h"
 #include "zembra/display/Movie.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -38,9 +40,7 @@ protected:
   std::string text(engine::DisplayObject& parent, const std::string& path) const {
     return dynamic_cast<engine::TextField&>(TitleGame::below(parent, path)).text();
   }
-  nlohmann::json saved() {
-    return nlohmann::json::parse(Base64::decode(title.savedSlot().at(SaveRecord::mainEntry)));
-  }
+  nlohmann::json saved() { return nlohmann::json::parse(Base64::decode(title.savedSlot().at(SaveRecord::mainEntry))); }
   void tapIn(engine::DisplayObject& parent, const std::string& path) {
     title.driver.tap(TitleGame::below(parent, path));
     title.driver.frame();
@@ -119,6 +119,34 @@ TEST_F(LabScene, BackDuringTheStationLeavesNothingBehind) {
   EXPECT_NE(Game::assets->getTexture("background"), nullptr);
 }
 
+TEST_F(LabScene, AnUpgradePaysAndAddsAMarkAndOneGemShortIsRefused) {
+  for (Gene& gene : dog().skills)
+    gene.enabled = true;
+  title.game().gameVars.tutorial.lab_new = -1;
+  const auto cost = dog().returnSkillById("head3")->gene.cost;
+  std::array<int, 4> gems = cost;
+  gems[1] -= 1;
+  title.game().gameVars.gems = gems;
+  lab()->updateGenes();
+  tapIn(*lab()->lab_mc, "btn_genes");
+  tapIn(*lab()->genes_mc, "attack_sp/head3");
+  title.frames(1.2);
+  EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "upgrade cost:");
+  ASSERT_TRUE(lab()->genes_mc->getChildByName("btn_upgrade")->visible());
+  EXPECT_FALSE(lab()->genes_mc->getChildByName("btn_submit")->visible());
+  tapIn(*lab()->genes_mc, "btn_upgrade");
+  EXPECT_EQ(title.game()._ui->_yesFunction, "showShopGemsPack1");
+  EXPECT_EQ(dog().returnSkillById("head3")->upgrade, 0);
+  title.game()._ui->showYesNo(false);
+
+  gems[1] += 1;
+  title.game().gameVars.gems = gems;
+  tapIn(*lab()->genes_mc, "btn_upgrade");
+  EXPECT_EQ(saved()["availableCreatures"][0]["skills"][2]["upgrade"], 1);
+  EXPECT_EQ(saved()["gameVars"]["gems"], nlohmann::json::array({0, 0, 0, 0}));
+  EXPECT_EQ(text(*lab()->genes_mc, "attack_sp/head3/upgrade_txt"), "<");
+}
+
 TEST_F(LabScene, ALookChangeIsRefusedAt99CoinsAndMadeAt100) {
   dog().returnSkillById("head2")->enabled = true;
   dog().returnSkillById("head2")->justAdded = false;
@@ -138,6 +166,37 @@ TEST_F(LabScene, ALookChangeIsRefusedAt99CoinsAndMadeAt100) {
   tapIn(*lab()->genes_mc, "btn_change_look");
   EXPECT_EQ(saved()["gameVars"]["money"], 0);
   EXPECT_EQ(saved()["availableCreatures"][0]["look"][6]["frame"], 1);
+}
+
+// The lab closed from the pause menu at each stage of its loading frees what exists and nothing more.
+TEST(LabTeardown, ClosingAtEachLoadingStageIsClean) {
+  struct Case {
+    const char* name;
+    std::function<bool(scenes::WindowsScene&)> reached;
+  };
+  const Case cases[] = {
+      {"before the lab library", [](scenes::WindowsScene& lab) { return lab.lab_mc == nullptr; }},
+      {"before the creature", [](scenes::WindowsScene& lab) { return lab.lab_mc && !lab._player; }},
+      {"set up", [](scenes::WindowsScene& lab) { return lab._player != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    TitleGame title;
+    title.boot();
+    title.game().showScene("scenes::WindowsScene");
+    bool reached = false;
+    for (int frame = 0; frame < 600 && !reached; ++frame) {
+      title.driver.frame();
+      auto* lab = dynamic_cast<scenes::WindowsScene*>(title.game().mCurrentScene.get());
+      reached = lab && c.reached(*lab);
+    }
+    ASSERT_TRUE(reached) << c.name;
+    title.game().closeScene();
+    title.frames(3);
+    EXPECT_EQ(title.game().mCurrentScene, nullptr) << c.name;
+    EXPECT_EQ(Game::assets->getByteArray("windows"), nullptr) << c.name;
+    EXPECT_NE(Game::assets->getTexture("background"), nullptr) << c.name;
+    EXPECT_NE(title.game().mMainMenu, nullptr) << c.name;
+  }
 }
 
 TEST_F(LabScene, TheCreatureSelectUnlocksTheRatAtExactly20000Coins) {
