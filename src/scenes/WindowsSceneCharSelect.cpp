@@ -86,8 +86,8 @@ void WindowsScene::setupCharSelect() {
       format.font = "A_Machine";
       format.size = 20;
       format.color = 0xFFFFFF;
-      auto price = std::make_shared<engine::TextField>(90, 30, std::to_string(CreatureUnlock::price(who)), format);
-      price->setPosition(-20, -15);
+      auto price = std::make_shared<engine::TextField>(64, 30, std::to_string(CreatureUnlock::price(who)), format);
+      price->setPosition(-2, -15);
       price->setTouchable(false);
       unlock->addChild(price);
       panel.addChild(unlock);

@@ -93,6 +93,13 @@ void setMarks(zembra::Movie& icon, bool lock, bool isNew, bool star, bool nomone
   icon.getChildByName("nomoney")->setVisible(nomoney);
 }
 
+// A new colour filter replaces the previous one; the hue turns a half turn either way at -1 and 1.
+void tintBackdrop(zembra::Movie& window, const Category& category) {
+  engine::ColorMatrixFilter tint;
+  tint.adjustSaturation(category.saturation).adjustHue(category.hue / 180);
+  childMovie(window, "attack_monik").setFilters({tint});
+}
+
 } // namespace
 
 GeneActions WindowsScene::actions() const {
@@ -179,8 +186,7 @@ void WindowsScene::setupGenes() {
         chooseCategory(type);
     });
   }
-  childMovie(*genes_mc, "attack_monik")
-      .setFilters({engine::ColorMatrixFilter{}.adjustSaturation(0.75).adjustHue(-40.0 / 180)});
+  tintBackdrop(*genes_mc, categoryOf(category_));
 
   for (const Category& category : kCategories) {
     auto container = std::make_shared<engine::Sprite>();
@@ -445,9 +451,7 @@ void WindowsScene::chooseCategory(const std::string& type) {
     categoryContainer(category.type).setVisible(&category == &chosen);
     showButtonFrame(childMovie(*genes_mc, category.tab), &category == &chosen);
   }
-  engine::ColorMatrixFilter tint;
-  tint.adjustSaturation(chosen.saturation).adjustHue(chosen.hue / 180);
-  childMovie(*genes_mc, "attack_monik").setFilters({tint});
+  tintBackdrop(*genes_mc, chosen);
 }
 
 bool WindowsScene::checkIfWeCanUpgrade(const std::string& specificType) const {
