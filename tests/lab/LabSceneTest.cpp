@@ -147,6 +147,43 @@ TEST_F(LabScene, AnUpgradePaysAndAddsAMarkAndOneGemShortIsRefused) {
   EXPECT_EQ(text(*lab()->genes_mc, "attack_sp/head3/upgrade_txt"), "<");
 }
 
+TEST_F(LabScene, ASecondSelectionDuringTheFoldShowsOnlyItsOwnPanel) {
+  title.game().gameVars.tutorial.lab_new = -1;
+  tapIn(*lab()->lab_mc, "btn_genes");
+  tapIn(*lab()->genes_mc, "attack_sp/head2");
+  title.frames(0.2);
+  tapIn(*lab()->genes_mc, "attack_sp/arm2");
+  title.frames(1.2);
+  EXPECT_EQ(lab()->gene_currentSelected, "arm2");
+  EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/name_txt"),
+            title.game()._txt->text(dog().returnSkillById("arm2")->gene.name));
+  EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "mutation cost:");
+}
+
+TEST_F(LabScene, AGeneAboveTheCreaturesLevelNamesTheLevelItWaitsFor) {
+  title.game().gameVars.tutorial.lab_new = -1;
+  dog().level = 9;
+  tapIn(*lab()->lab_mc, "btn_genes");
+  tapIn(*lab()->genes_mc, "attack_sp/head5");
+  title.frames(1.2);
+  EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "higher level required: 10");
+  EXPECT_TRUE(TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/icon_mc/lock").visible());
+  EXPECT_TRUE(TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/cost1_mc").visible());
+  EXPECT_FALSE(lab()->genes_mc->getChildByName("btn_submit")->visible());
+}
+
+TEST_F(LabScene, OverlappingMutationsLeaveTheStationWhereItStood) {
+  zembra::Movie& station = child(*lab()->lab_mc, "dog_station");
+  const double x = station.x();
+  const double y = station.y();
+  lab()->mutateCreature();
+  title.frames(1.3);
+  lab()->mutateCreature();
+  title.frames(6);
+  EXPECT_DOUBLE_EQ(station.x(), x);
+  EXPECT_DOUBLE_EQ(station.y(), y);
+}
+
 TEST_F(LabScene, ALookChangeIsRefusedAt99CoinsAndMadeAt100) {
   dog().returnSkillById("head2")->enabled = true;
   dog().returnSkillById("head2")->justAdded = false;
