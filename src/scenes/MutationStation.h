@@ -32,7 +32,6 @@ public:
   void lidOnTop();
 
   zembra::Movie& station() const { return station_; }
-  zembra::Movie& lid() const { return lid_; }
 
   // Puts the look on a creature movie "char_mc": each part on its frame, the far limbs darkened when `darken`,
   // the head's own variant idling; the body idles too.

@@ -55,8 +55,6 @@ public:
   // The values are replaced at once; the noise lifts after 0.7 s.
   void updateMonitor(const Values& values);
 
-  zembra::Movie& noise() const { return *noise_; }
-
 private:
   void write(const Values& values);
   std::shared_ptr<engine::TextField> field(const std::string& name, double x, double y, double width,
