@@ -104,6 +104,17 @@ TEST_F(LabScene, TheFirstTutorialMutatesTheFreeHead2AndSavesIt) {
   EXPECT_EQ(lid.state(), 0) << "the lid rests";
 }
 
+TEST_F(LabScene, PlayEndsTheFirstLabVisitAndLeadsToTheMap) {
+  tapIn(*lab()->lab_mc, "btn_play");
+  ASSERT_TRUE(framesUntil(
+      title.driver, [this] { return title.game().currentShowingScene == "scenes::MapScene"; }, "the map"));
+  EXPECT_EQ(title.game().gameVars.tutorial.lab_new, -1);
+  EXPECT_EQ(title.game().gameVars.tutorial.map_1, 0);
+  EXPECT_EQ(Game::assets->getByteArray("windows"), nullptr);
+  title.frames(0.5);
+  title.tap("back_bt");
+}
+
 TEST_F(LabScene, BackDuringTheStationLeavesNothingBehind) {
   tapIn(*lab()->lab_mc, "btn_genes");
   tapIn(*lab()->genes_mc, "attack_sp/head2");
