@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-GeneActions::GeneActions(PlayableCreature& creature, GameVars& vars, std::function<void()> save)
-    : creature_(creature), vars_(vars), save_(std::move(save)) {}
+GeneActions::GeneActions(PlayableCreature& creature, GameVars& vars, const Text& txt, std::function<void()> save)
+    : creature_(creature), vars_(vars), txt_(txt), save_(std::move(save)) {}
 
 int GeneActions::levelRestriction(const Gene& gene) const {
   if (gene.level == 3 && creature_.level < 6)
@@ -100,6 +100,6 @@ void GeneActions::pay(const Gene& gene) {
 
 void GeneActions::finish(const Gene& gene) {
   creature_.changeLook(gene.look.name, gene.look.frame);
-  creature_.generateName();
+  creature_.generateName(txt_);
   save_();
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+class Text;
+
 // What a gene action came to: done (paid, changed and saved), or refused for too few gems or coins with nothing
 // changed.
 enum class GeneActionOutcome { Done, NoGems, NoMoney };
@@ -25,7 +27,8 @@ public:
   static constexpr int lookChangePrice = 100;
   static constexpr int maxUpgrade = 3;
 
-  GeneActions(PlayableCreature& creature, GameVars& vars, std::function<void()> save);
+  // The creature's new names take their words from `txt`.
+  GeneActions(PlayableCreature& creature, GameVars& vars, const Text& txt, std::function<void()> save);
 
   // The creature level a gene waits for (6 for level 3, 10 for level 4), or 0 when no level holds it back.
   int levelRestriction(const Gene& gene) const;
@@ -53,5 +56,6 @@ private:
 
   PlayableCreature& creature_;
   GameVars& vars_;
+  const Text& txt_;
   std::function<void()> save_;
 };

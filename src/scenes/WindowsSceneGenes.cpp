@@ -103,7 +103,7 @@ void tintBackdrop(zembra::Movie& window, const Category& category) {
 } // namespace
 
 GeneActions WindowsScene::actions() const {
-  return GeneActions(*_player, Game::inst->gameVars, [] { Game::inst->writeSO(); });
+  return GeneActions(*_player, Game::inst->gameVars, *Game::inst->_txt, [] { Game::inst->writeSO(); });
 }
 
 engine::DisplayObjectContainer& WindowsScene::categoryContainer(const std::string& category) const {

@@ -21,7 +21,7 @@ protected:
   }
 
   GeneActions actions() {
-    return GeneActions(dog, parts.gameVars, [this] {
+    return GeneActions(dog, parts.gameVars, *game._txt, [this] {
       ++saves;
       record.writeFull(state, kNow);
     });
