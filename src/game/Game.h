@@ -91,7 +91,7 @@ public:
   // Signs in to the platform game service; there is none on these platforms.
   void loginInServices() {}
   MobileAdsAndInapps& ads() { return *_ads; }
-  // Draws that change only what is shown (the SECRET LAB dot's face, effect variants).
+  // Draws that only change what is shown (shakes, wobbles, figures' start frames, the SECRET LAB dot's face).
   engine::Random& cosmeticRandom() { return _cosmeticRandom; }
   // Draws that decide the game (rewards, enemies, the rank ladder's moves).
   engine::Random& logicRandom() { return _logicRandom; }

@@ -34,14 +34,15 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
     const char* archive;
     const char* screenView; // null: none is sent
     bool banner;
-    bool backButton; // the placeholder's way back; the real scenes are left through the pause menu
+    // The button that leads back to the title; none: the scene is closed as the pause menu closes it.
+    const char* back;
   };
   const Case cases[] = {
-      {"scenes::MapScene", "map", "map", true, false},
-      {"scenes::WindowsScene", "windows", "lab", true, true},
-      {"scenes::WindowsModScene", "windows", "mod-lab", true, true},
-      {"scenes::BattleScene", "menu_ingame", "battle", false, true},
-      {"scenes::IntroScene", "intro", nullptr, false, false},
+      {"scenes::MapScene", "map", "map", true, nullptr},
+      {"scenes::WindowsScene", "windows", "lab", true, "lab_mc/btn_back"},
+      {"scenes::WindowsModScene", "windows", "mod-lab", true, "back_bt"},
+      {"scenes::BattleScene", "menu_ingame", "battle", false, "back_bt"},
+      {"scenes::IntroScene", "intro", nullptr, false, nullptr},
   };
   game().selectedTournament = FightTicket{.tutorial = true};
   for (const Case& c : cases) {
@@ -63,8 +64,8 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
       EXPECT_EQ(screenViews()[viewsBefore], c.screenView);
     }
 
-    if (c.backButton)
-      shell.driver.tap("back_bt");
+    if (c.back)
+      shell.driver.tap(c.back);
     else
       game().closeScene();
     shell.driver.frame();
