@@ -34,14 +34,16 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
     const char* archive;
     const char* screenView; // null: none is sent
     bool banner;
+    bool backButton; // the placeholder's way back; the fight is left through the pause menu
   };
   const Case cases[] = {
-      {"scenes::MapScene", "map", "map", true},
-      {"scenes::WindowsScene", "windows", "lab", true},
-      {"scenes::WindowsModScene", "windows", "mod-lab", true},
-      {"scenes::BattleScene", "menu_ingame", "battle", false},
-      {"scenes::IntroScene", "intro", nullptr, false},
+      {"scenes::MapScene", "map", "map", true, true},
+      {"scenes::WindowsScene", "windows", "lab", true, true},
+      {"scenes::WindowsModScene", "windows", "mod-lab", true, true},
+      {"scenes::BattleScene", "menu_ingame", "battle", false, false},
+      {"scenes::IntroScene", "intro", nullptr, false, true},
   };
+  game().selectedTournament = FightTicket{.tutorial = true};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t viewsBefore = screenViews().size();
@@ -60,7 +62,10 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
       EXPECT_EQ(screenViews()[viewsBefore], c.screenView);
     }
 
-    shell.driver.tap("back_bt");
+    if (c.backButton)
+      shell.driver.tap("back_bt");
+    else
+      game().closeScene();
     shell.driver.frame();
     EXPECT_EQ(game().mCurrentScene, nullptr);
     EXPECT_EQ(Game::assets->getByteArray(c.archive), nullptr);
@@ -101,6 +106,7 @@ TEST_F(SceneSwitch, CloseSceneNoLeavesNothingShownAndTheOldName) {
 TEST_F(SceneSwitch, CloseSceneToAnotherSceneByShortName) {
   game().showScene("scenes::MapScene");
   shell.driver.advance(0.5);
+  game().selectedTournament = FightTicket{.tutorial = true};
   game().closeScene("BattleScene");
   EXPECT_EQ(Game::assets->getByteArray("map"), nullptr);
   EXPECT_EQ(game().currentShowingScene, "scenes::MapScene");
