@@ -159,7 +159,7 @@ double margin() {
 }
 
 double skillX(int slot) {
-  return 167.5 + 93 * slot - margin();
+  return 130 + 93 * slot - margin();
 }
 
 double buffX(Side side, int index) {
@@ -456,7 +456,7 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   _ui_skillsBg->setVisible(false);
   _ui->addChild(_ui_skillsBg);
 
-  _shop_btn = uiMovie("menu_shop_btn_1", "shop_btn", 55 - mX, 500);
+  _shop_btn = uiMovie("menu_shop_btn_1", "shop_btn", 50 - mX, 500);
   _shop_btn->goTo(0).stop();
   _shop_btn->setVisible(false);
   addButton(*_shop_btn, nullptr, [this](bool completed) {
@@ -476,7 +476,7 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
     _energyBtnsArr[i] = mana;
   }
 
-  _ui_refresh_btn = uiMovie("refresh_mc", "refresh_btn", 745 - mX, 495);
+  _ui_refresh_btn = uiMovie("refresh_mc", "refresh_btn", 690 - mX, 495);
   _ui_refresh_btn->setVisible(false);
   addButton(
       *_ui_refresh_btn, [this] { _engine->pressRefresh(); },
@@ -484,7 +484,7 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   _ui->addChild(_ui_refresh_btn);
 
   for (int i = 0; i < 7; ++i) {
-    auto plate = uiMovie("skill_cost_mc", "cost" + std::to_string(i), i < 6 ? skillX(i) : 745 - mX, kCostY);
+    auto plate = uiMovie("skill_cost_mc", "cost" + std::to_string(i), i < 6 ? skillX(i) : 690 - mX, kCostY);
     plate->goTo("on").stop();
     auto number = field(40, 24, "A_Machine", 15, 0xFFFFFF, "txt");
     number->setPosition(-20, -12);
@@ -624,6 +624,8 @@ void BattleScene::dispose() {
   // Whatever the chain still waits for frees what it brings when it arrives.
   _alive.reset();
   showTip(false, "", "", false);
+  // A fight left while it loads takes the loading overlay with it.
+  Game::inst->showLoading(1);
   if (Game::inst->particleManager)
     Game::inst->particleManager->stopAllParticleSystems();
   removeMc(bgImg);
