@@ -714,6 +714,25 @@ void BattleScene::bringLifeToTop(Side side) {
       _ui->setChildIndex(object, _ui->numChildren() - 1);
 }
 
+// Over 2 s, linearly: the fill to `width` and its line with it.
+void BattleScene::growBar(Side side, double width) {
+  const bool player = side == Side::player;
+  engine::TweenProps fill;
+  fill.scaleX = width / kBarWidth;
+  if (!player)
+    fill.x = 772 - width;
+  tweenTo(player ? _ui_player_health_mc : _ui_enemy_health_mc, 2, fill);
+  engine::TweenProps line;
+  line.x = player ? 27 + width : 773 - width;
+  tweenTo(player ? _ui_player_health_line_mc : _ui_enemy_health_line_mc, 2, line);
+}
+
+// The creature braces itself; a puff of smoke rises in front of it, on the side that faces the other.
+void BattleScene::takeStance(Side side) {
+  playThenStay(movieOf(side), "defense");
+  addBurstParticle("smoke", side == Side::player ? 260 : 540 + _enemyOffset, 380, 0.3);
+}
+
 double BattleScene::restX(Side side) const {
   return side == Side::player ? 200 : 600 + _enemyOffset;
 }
@@ -850,29 +869,12 @@ void BattleScene::playPrefight(int step) {
       movie.setPosition(restX(side) + toward, 400);
       movie.setVisible(true);
       slide(shared, 0.5, restX(side), 1, tr::easeOut, side == Side::player ? 0 : 0.4);
-      later(side == Side::player ? 0 : 0.4, [this, side] {
-        zembra::Movie& creature = movieOf(side);
-        playThenStay(creature, "defense");
-        const double front = side == Side::player ? 260 : 540 + _enemyOffset;
-        addBurstParticle("smoke", front, 380, 0.3);
-      });
+      later(side == Side::player ? 0 : 0.4, [this, side] { takeStance(side); });
     }
     addChild(_player_movie);
     addChild(_enemy_movie);
-    const double playerWidth = _engine->playerLife * kBarWidth / _engine->fighter(Side::player).life;
-    engine::TweenProps grow;
-    grow.scaleX = playerWidth / kBarWidth;
-    tweenTo(_ui_player_health_mc, 2, grow);
-    engine::TweenProps mark;
-    mark.x = 27 + playerWidth;
-    tweenTo(_ui_player_health_line_mc, 2, mark);
-    engine::TweenProps enemyGrow;
-    enemyGrow.scaleX = 1;
-    enemyGrow.x = 772 - kBarWidth;
-    tweenTo(_ui_enemy_health_mc, 2, enemyGrow);
-    engine::TweenProps enemyMark;
-    enemyMark.x = 773 - kBarWidth;
-    tweenTo(_ui_enemy_health_line_mc, 2, enemyMark);
+    growBar(Side::player, _engine->playerLife * kBarWidth / _engine->fighter(Side::player).life);
+    growBar(Side::enemy, kBarWidth);
     engine::TweenProps badge;
     badge.scaleX = 1;
     badge.scaleY = 1;
@@ -1303,15 +1305,9 @@ void BattleScene::hideRewardButton() {
 }
 
 void BattleScene::showRevive() {
-  const double width = _engine->playerLife * kBarWidth / _engine->fighter(Side::player).life;
   _playerLifeTxt->setText(std::to_string(_engine->playerLife));
-  engine::TweenProps grow;
-  grow.scaleX = width / kBarWidth;
-  tweenTo(_ui_player_health_mc, 2, grow);
-  engine::TweenProps mark;
-  mark.x = 27 + width;
-  tweenTo(_ui_player_health_line_mc, 2, mark);
-  playThenStay(*_player_movie, "defense");
+  growBar(Side::player, _engine->playerLife * kBarWidth / _engine->fighter(Side::player).life);
+  takeStance(Side::player);
   if (zembra::Movie* head = headLook(*_player_movie)) {
     try {
       head->goTo("stay");
@@ -1320,7 +1316,6 @@ void BattleScene::showRevive() {
       engine::trace(std::string("creature label: ") + e.what());
     }
   }
-  addBurstParticle("smoke", 260, 380, 0.3);
   _ui->setVisible(true);
   _ui_light->setVisible(true);
   addEffect({{"efx_25_buff_heal_light", "enemy"}}, Side::player, 0);

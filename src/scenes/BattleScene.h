@@ -142,6 +142,8 @@ private:
   zembra::Movie* headLook(zembra::Movie& creature) const;
   void silhouette(zembra::Movie& creature, bool on);
   void setBar(Side side, double width);
+  void growBar(Side side, double width);
+  void takeStance(Side side);
   void slideBuffButtons();
   void bringLifeToTop(Side side);
   double restX(Side side) const;

@@ -56,6 +56,11 @@ TEST_F(BattleScene, TheFirstMoveComesAfterThePrefightOrWithoutIt) {
     SCOPED_TRACE(c.name);
     const double started = startCupFight(c.prefight);
     EXPECT_EQ(run.game().getChildByName("loading"), nullptr);
+    if (c.prefight) {
+      // Both names and creatures slide in at step 3.
+      run.runUntil([&] { return run.now() >= started + 4.6; }, 5);
+      run.driver().screenshot((BattleRun::screenshotFolder() / "battle_prefight.png").string());
+    }
     const double firstMove = nextTurnOf(Side::player);
     EXPECT_NEAR(firstMove - started, c.firstMove, 2 * kFrame);
     run.game().closeScene();
@@ -111,6 +116,8 @@ TEST_F(BattleScene, AFightPlayedWithTheMouseEndsOnItsResults) {
             (MobileAdsAndInapps::TrackedEvent{"Battle", "Completed", std::string("europe1-1")}));
   ASSERT_NE(run.driver().tryFind("battle/winlose"), nullptr);
   ASSERT_TRUE(run.runUntil([&] { return run.driver().find("battle/winlose/tomap_mc")->visible(); }, 2));
+  run.driver().advance(2);
+  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_results.png").string());
   run.driver().tap("battle/winlose/tomap_mc");
   run.driver().advance(0.5);
   EXPECT_EQ(run.game().currentShowingScene, "scenes::MapScene");
