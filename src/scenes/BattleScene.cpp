@@ -8,6 +8,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
+#include "engine/display/Geometry.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
@@ -176,6 +177,12 @@ std::uint32_t colourNamed(const std::string& name) {
 // A uniform integer from -50 to 49.
 double scatter(engine::Random& random) {
   return std::floor(random.next() * 100 - 50);
+}
+
+// Centres a picture on its parent's origin, wherever the art puts its own.
+void centreOnOrigin(engine::DisplayObject& object) {
+  const engine::Rectangle placed = engine::transformedBounds(object.transformationMatrix(), object.getBounds(&object));
+  object.setPosition(object.x() - (placed.x + placed.width / 2), object.y() - (placed.y + placed.height / 2));
 }
 
 void removeMc(const std::shared_ptr<engine::DisplayObject>& obj) {
@@ -440,7 +447,7 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   _ui_light = std::make_shared<engine::Sprite>();
   _ui_light->setName("light");
   auto light = _uiLibrary->createImage("light_sp");
-  light->setPosition(-light->width() / 2, -light->height() / 2);
+  centreOnOrigin(*light);
   _ui_light->addChild(light);
   _ui_light->setScaleX(2.4);
   _ui_light->setScaleY(2);
@@ -1074,13 +1081,13 @@ void BattleScene::addBuffButton(Side who, const RunningBuff& buff) {
   auto plate = _uiLibrary->createImage(buff.bufftype == "debuff" ? "buff_numb_01"
                                        : bers                    ? "buff_numb_03"
                                                                  : "buff_numb_02");
-  plate->setPosition(-plate->width() / 2, -plate->height() / 2);
+  centreOnOrigin(*plate);
   holder->addChild(plate);
   for (const BuffIcon& row : buffIcons)
     if (buff.bufftype == row.bufftype && buff.type == row.type) {
       auto icon = _uiLibrary->createImage(row.icon);
       icon->setScale(0.7);
-      icon->setPosition(-icon->width() / 2, -icon->height() / 2);
+      centreOnOrigin(*icon);
       holder->addChild(icon);
     }
   _buffsContainer->addChild(holder);
