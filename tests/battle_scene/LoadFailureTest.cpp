@@ -36,9 +36,8 @@ TEST(BattleLoadFailure, AMissingArchiveIsShownAndLeadsBackToTheTitle) {
 
 TEST(BattleLoadFailure, AMissingArenaPictureLeavesTheFightOnTheBareStage) {
   BattleRun run;
-  // Every arena of the europe pool.
-  for (const char* arena : {"04", "05", "06", "09", "10"})
-    run.shell.folder.remove(std::string("assets/arenas/arena_") + arena + "_opt.jpg");
+  // The folder of this run's application links the build's arena folder; only the link goes.
+  run.shell.folder.remove("assets/arenas");
   run.game().gameVars.showPrefight = false;
   run.cupTicket("europe1-1");
   run.showBattle();
