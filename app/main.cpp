@@ -45,6 +45,7 @@ int main(int, char**) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return 1;
   }
+  int status = 0;
   try {
     engine::MainLoop loop;
     engine::SdlPlatform platform(loop, "Korvaxa", "Korvaxa2");
@@ -75,11 +76,12 @@ int main(int, char**) {
       if (!engine.started())
         SDL_Delay(50);
     }
+    status = platform.exitStatus();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     SDL_Quit();
     return 1;
   }
   SDL_Quit();
-  return 0;
+  return status;
 }

@@ -2,13 +2,13 @@
 # As root it runs one apt-get update and install of what is missing; otherwise it prints the line to run.
 
 korvaxa_packages=(
-  cmake ninja-build g++ clang pkg-config git
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libzip-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-croscore fonts-tlwg-garuda-ttf fonts-ukij-uyghur fonts-noto-core fonts-droid-fallback
   fonts-roboto-unhinted fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xfonts-base
 )
 
 korvaxa_setup() {

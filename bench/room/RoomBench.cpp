@@ -1,5 +1,7 @@
-// roomd on loopback with 1000 rooms of two clients exchanging moves: matches per second, the median and 99th
-// percentile move round trip (send to the sender's own move notice), and roomd's peak memory.
+// roomd on loopback with 1000 rooms of two clients exchanging paced moves, then a few rooms moving back to back:
+// matches per second, the median and 99th percentile move round trip (send to the sender's own move notice), and
+// roomd's peak memory. Back to back, each notice follows the move's answer at once: a notice held behind the answer
+// (Nagle's algorithm against a delayed ACK) shows here as tens of milliseconds.
 #include "server/proto/Auth.h"
 #include "server/proto/BuildSettings.h"
 
@@ -30,10 +32,14 @@ using tcp = asio::ip::tcp;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRooms = 1000;
-constexpr int kMovesPerRoom = 30;
-// A real turn takes seconds; 100 ms between the moves of a room is still 10 000 moves a second in all.
-constexpr auto kMovePace = std::chrono::milliseconds(100);
+struct Run {
+  int rooms;
+  int movesPerRoom;
+  // A real turn takes seconds; 100 ms between the moves of a room is still 10 000 moves a second over 1000 rooms.
+  std::chrono::milliseconds pace;
+};
+constexpr Run kThousandRooms{1000, 30, std::chrono::milliseconds(100)};
+constexpr Run kBackToBack{10, 400, std::chrono::milliseconds(0)};
 
 struct Roomd {
   pid_t pid = -1;
@@ -47,7 +53,9 @@ struct Roomd {
     if (pid == 0) {
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
-      execl(ROOMD_PATH, "roomd", "--listen", "127.0.0.1:0", "--seed", "1", "--rate", "200", nullptr);
+      // Every client comes from 127.0.0.1 here.
+      execl(ROOMD_PATH, "roomd", "--listen", "127.0.0.1:0", "--seed", "1", "--rate", "200", "--max-per-address", "4096",
+            nullptr);
       _exit(127);
     }
     close(out[1]);
@@ -96,8 +104,8 @@ struct Stats {
 
 class BenchClient : public std::enable_shared_from_this<BenchClient> {
 public:
-  BenchClient(asio::io_context& io, std::string user, int room, bool creator, Stats& stats)
-      : ws_(io), timer_(io), user_(std::move(user)), room_(room), creator_(creator), stats_(stats) {}
+  BenchClient(asio::io_context& io, std::string user, int room, bool creator, const Run& run, Stats& stats)
+      : ws_(io), timer_(io), user_(std::move(user)), room_(room), creator_(creator), run_(run), stats_(stats) {}
 
   std::shared_ptr<BenchClient> partner;
 
@@ -105,6 +113,8 @@ public:
     beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
       if (ec)
         return;
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
       self->ws_.async_handshake("127.0.0.1", "/", [self](beast::error_code ec) {
         if (ec)
           return;
@@ -189,13 +199,13 @@ private:
     if (ev == "game_started" || ev == "move") {
       if (ev == "move" && m["sender"] == user_) {
         stats_.roundTripsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
-        if (++movesMade_ + partner->movesMade_ >= kMovesPerRoom) {
+        if (++movesMade_ + partner->movesMade_ >= run_.movesPerRoom) {
           ++stats_.finishedRooms;
           return;
         }
       }
-      if (m["nextTurn"] == user_ && movesMade_ + partner->movesMade_ < kMovesPerRoom) {
-        timer_.expires_after(kMovePace);
+      if (m["nextTurn"] == user_ && movesMade_ + partner->movesMade_ < run_.movesPerRoom) {
+        timer_.expires_after(run_.pace);
         timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
           if (ec)
             return;
@@ -214,6 +224,7 @@ private:
   std::string user_;
   int room_;
   bool creator_;
+  const Run& run_;
   Stats& stats_;
   int movesMade_ = 0;
   bool connected_ = false;
@@ -227,7 +238,7 @@ std::string userName(int i) {
   return name;
 }
 
-void BM_ThousandRooms(benchmark::State& state) {
+void runRooms(benchmark::State& state, const Run& run) {
   for (auto _ : state) {
     Roomd roomd;
     if (roomd.port == 0) {
@@ -239,9 +250,9 @@ void BM_ThousandRooms(benchmark::State& state) {
     std::vector<std::shared_ptr<BenchClient>> clients;
     const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), roomd.port);
     const auto start = Clock::now();
-    for (int r = 0; r < kRooms; ++r) {
-      auto creator = std::make_shared<BenchClient>(io, userName(2 * r), r, true, stats);
-      auto joiner = std::make_shared<BenchClient>(io, userName(2 * r + 1), r, false, stats);
+    for (int r = 0; r < run.rooms; ++r) {
+      auto creator = std::make_shared<BenchClient>(io, userName(2 * r), r, true, run, stats);
+      auto joiner = std::make_shared<BenchClient>(io, userName(2 * r + 1), r, false, run, stats);
       creator->partner = joiner;
       joiner->partner = creator;
       creator->open(endpoint);
@@ -250,7 +261,7 @@ void BM_ThousandRooms(benchmark::State& state) {
       clients.push_back(joiner);
     }
     const auto deadline = start + std::chrono::seconds(50);
-    while (stats.finishedRooms < kRooms && Clock::now() < deadline)
+    while (stats.finishedRooms < run.rooms && Clock::now() < deadline)
       io.run_for(std::chrono::milliseconds(100));
 
     auto& rtt = stats.roundTripsMs;
@@ -265,15 +276,24 @@ void BM_ThousandRooms(benchmark::State& state) {
     state.counters["rtt_median_ms"] = median;
     state.counters["rtt_p99_ms"] = p99;
     state.counters["roomd_peak_MiB"] = peakMiB;
-    std::printf("rooms matched %d of %d, %.0f matches/s; %zu moves, round trip median %.3f ms, p99 %.3f ms; "
+    std::printf("%s: rooms matched %d of %d, %.0f matches/s; %zu moves, round trip median %.3f ms, p99 %.3f ms; "
                 "roomd peak memory %.1f MiB\n",
-                stats.matched, kRooms, matchSeconds > 0 ? stats.matched / matchSeconds : 0, rtt.size(), median, p99,
-                peakMiB);
+                run.pace.count() > 0 ? "paced moves" : "back-to-back moves", stats.matched, run.rooms,
+                matchSeconds > 0 ? stats.matched / matchSeconds : 0, rtt.size(), median, p99, peakMiB);
     clients.clear();
   }
 }
 
+void BM_ThousandRooms(benchmark::State& state) {
+  runRooms(state, kThousandRooms);
+}
+
+void BM_BackToBackMoves(benchmark::State& state) {
+  runRooms(state, kBackToBack);
+}
+
 BENCHMARK(BM_ThousandRooms)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BackToBackMoves)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

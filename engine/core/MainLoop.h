@@ -39,9 +39,12 @@ public:
 
   std::int64_t elapsedUs() const { return nowUs_; }
   double elapsedMs() const { return nowUs_ / 1000.0; }
-  // Local time in milliseconds since the epoch, as the platform's clock gives it: start stamp + elapsed time.
-  double timeMs() const { return epochStartMs_ + elapsedMs(); }
+  // Local time in milliseconds since the epoch: the device's wall clock once a platform sets one, so that it
+  // runs on while the process is stopped or the machine sleeps; otherwise start stamp + elapsed time.
+  double timeMs() const { return localClock_ ? localClock_() : epochStartMs_ + elapsedMs(); }
   void setEpochStartMs(double ms) { epochStartMs_ = ms; }
+  // An empty clock goes back to start stamp + elapsed time.
+  void setLocalClock(std::function<double()> clock) { localClock_ = std::move(clock); }
 
   Juggler& juggler() { return *juggler_; }
 
@@ -57,6 +60,7 @@ private:
 
   std::int64_t nowUs_ = 0;
   double epochStartMs_ = 0;
+  std::function<double()> localClock_;
   bool active_ = true;
   std::unique_ptr<Juggler> juggler_;
   std::deque<std::function<void()>> queue_;

@@ -15,7 +15,7 @@ const std::shared_ptr<Texture>& checked(const std::shared_ptr<Texture>& texture)
 } // namespace
 
 Image::Image(std::shared_ptr<Texture> texture)
-    : Quad(checked(texture)->width(), texture->height()), texture_(std::move(texture)) {}
+    : Quad(checked(texture)->width(), checked(texture)->height()), texture_(std::move(texture)) {}
 
 void Image::setTexture(std::shared_ptr<Texture> texture) {
   texture_ = checked(texture);

@@ -14,6 +14,10 @@ bool HeadlessPlatform::openUrl(const std::string& url) {
   return true;
 }
 
+void HeadlessPlatform::showMessageBox(const std::string& title, const std::string& message) {
+  messageBoxes_.push_back({title, message});
+}
+
 void HeadlessPlatform::typeText(const std::string& text) {
   if (textInputActive_)
     runGuarded([&] { textInput.emit(text); });

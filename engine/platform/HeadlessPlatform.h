@@ -30,6 +30,14 @@ public:
   bool openUrl(const std::string& url) override;
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+  struct ShownMessage {
+    std::string title;
+    std::string message;
+  };
+  // Records the box instead of showing it.
+  void showMessageBox(const std::string& title, const std::string& message) override;
+  const std::vector<ShownMessage>& messageBoxes() const { return messageBoxes_; }
+
   void beginTextInput() override { textInputActive_ = true; }
   void endTextInput() override { textInputActive_ = false; }
   bool textInputActive() const override { return textInputActive_; }
@@ -53,6 +61,7 @@ private:
   MemoryStorage storage_;
   RecordingUrlLoader urls_;
   std::vector<std::string> openedUrls_;
+  std::vector<ShownMessage> messageBoxes_;
 };
 
 } // namespace engine

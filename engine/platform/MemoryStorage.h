@@ -3,6 +3,7 @@
 #include "engine/platform/Storage.h"
 
 #include <map>
+#include <optional>
 
 namespace engine {
 
@@ -21,10 +22,18 @@ public:
   Entries flushed(const std::string& slot) const;
   int flushCount(const std::string& slot) const;
 
+  // As a stored slot that cannot be read: its entries are gone and get throws `reason` until the next flush.
+  void makeUnreadable(const std::string& slot, std::string reason);
+  // As a device that cannot write: every flush throws `reason` and keeps the flushed state, until called with
+  // nothing.
+  void refuseFlushes(std::optional<std::string> reason);
+
 private:
   std::map<std::string, Entries> live_;
   std::map<std::string, Entries> flushed_;
   std::map<std::string, int> flushCounts_;
+  std::map<std::string, std::string> unreadable_;
+  std::optional<std::string> flushRefused_;
 };
 
 } // namespace engine

@@ -53,13 +53,23 @@ public:
   // the address is refused or the system cannot open it.
   virtual bool openUrl(const std::string& url) = 0;
 
+  // Shows a failure in the system's own message box, for when the game cannot show it itself (the art of its
+  // dialog is what is missing); returns once the box is dismissed.
+  virtual void showMessageBox(const std::string& title, const std::string& message) = 0;
+
   virtual void beginTextInput() = 0;
   virtual void endTextInput() = 0;
   virtual bool textInputActive() const = 0;
 
-  // Asks the application to end (the back key on the title screen); the application's loop checks it.
-  void requestExit() { exitRequested_ = true; }
+  // Asks the application to end (the back key on the title screen); the application's loop checks it. A failure
+  // gives the status the process ends with; a later ordinary request keeps it.
+  void requestExit(int status = 0) {
+    exitRequested_ = true;
+    if (status != 0)
+      exitStatus_ = status;
+  }
   bool exitRequested() const { return exitRequested_; }
+  int exitStatus() const { return exitStatus_; }
 
   // Called once a frame: takes the device's events and moves URL transfers on.
   virtual void poll() = 0;
@@ -69,6 +79,7 @@ public:
 private:
   MainLoop& loop_;
   bool exitRequested_ = false;
+  int exitStatus_ = 0;
 };
 
 // Maps an SDL-style locale (language "zh", country "TW") to the device code of Platform::languageCode.

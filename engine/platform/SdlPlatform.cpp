@@ -24,18 +24,21 @@ std::filesystem::path prefPath(const std::string& org, const std::string& app) {
 
 } // namespace
 
+double SdlPlatform::systemTimeMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 SdlPlatform::SdlPlatform(MainLoop& loop, const std::string& org, const std::string& app,
-                         std::filesystem::path storageFolder)
+                         std::filesystem::path storageFolder, WallClock wallClock)
     : Platform(loop) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());
   storage_ = std::make_unique<FileStorage>(storageFolder.empty() ? prefPath(org, app) : std::move(storageFolder));
-  const double nowMs =
-      std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
-  loop.setEpochStartMs(nowMs - loop.elapsedMs());
+  loop.setLocalClock(std::move(wallClock));
 }
 
 SdlPlatform::~SdlPlatform() {
+  loop().setLocalClock({});
   setKeepAwake(false);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -85,6 +88,11 @@ bool SdlPlatform::openUrl(const std::string& url) {
     return false;
   }
   return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void SdlPlatform::showMessageBox(const std::string& title, const std::string& message) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
+    trace(std::string("No message box: ") + SDL_GetError());
 }
 
 void SdlPlatform::beginTextInput() {

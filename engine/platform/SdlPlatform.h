@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,9 +15,15 @@ namespace engine {
 // the pointer and window events to the display.
 class SdlPlatform : public Platform {
 public:
-  // Storage goes to SDL_GetPrefPath(org, app) unless `storageFolder` is given. Sets the loop's epoch so that
-  // timeMs() follows the system clock.
-  SdlPlatform(MainLoop& loop, const std::string& org, const std::string& app, std::filesystem::path storageFolder = {});
+  // Milliseconds since the epoch.
+  using WallClock = std::function<double()>;
+  static double systemTimeMs();
+
+  // Storage goes to SDL_GetPrefPath(org, app) unless `storageFolder` is given. The loop's local time is
+  // `wallClock` for as long as this platform lives, as a phone's is: the frame loop steps over long stalls, and
+  // local time must not.
+  SdlPlatform(MainLoop& loop, const std::string& org, const std::string& app, std::filesystem::path storageFolder = {},
+              WallClock wallClock = systemTimeMs);
   ~SdlPlatform() override;
 
   std::string platformName() const override;
@@ -31,6 +38,9 @@ public:
   FileStorage& storage() override { return *storage_; }
   CurlUrlLoader& urlLoader() override { return urls_; }
   bool openUrl(const std::string& url) override;
+
+  // The box has no parent window, so it shows whether or not the game's window is up.
+  void showMessageBox(const std::string& title, const std::string& message) override;
 
   void beginTextInput() override;
   void endTextInput() override;

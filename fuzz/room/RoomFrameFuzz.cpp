@@ -1,19 +1,27 @@
 // The core's frame handler on arbitrary bytes. The input is split at newlines into frames sent by two signed-in
 // users of one started match, so the bytes reach every operation with live state behind it; the clock moves
-// between frames so that timers fire too.
+// between frames so that timers fire too. Room ids are random, so a '@' in a frame stands for the room an
+// answer named last (the match's room, to begin with).
 #include "server/core/RoomCore.h"
 #include "server/proto/Auth.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 namespace {
 
+// Keeps the id of the last room an answer named.
 struct Sink : room::Outlet {
-  void send(room::ConnId, const std::string&) override {}
+  std::string room;
+  void send(room::ConnId, const std::string& frame) override {
+    const auto answer = nlohmann::json::parse(frame);
+    if (auto it = answer.find("room"); it != answer.end() && it->is_string())
+      room = *it;
+  }
   void close(room::ConnId) override {}
 };
 
@@ -38,10 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   core.receive(a, connectFrame(clock, "alice"));
   core.receive(b, connectFrame(clock, "bob"));
   core.receive(a, R"({"op":"create_room","name":"r","owner":"o","maxUsers":2,"props":{"v":1},"turnTime":5})");
-  core.receive(a, R"({"op":"join_room","room":"1"})");
-  core.receive(a, R"({"op":"subscribe","room":"1"})");
+  const std::string roomField = R"("room":")" + sink.room + "\"";
+  core.receive(a, R"({"op":"join_room",)" + roomField + "}");
+  core.receive(a, R"({"op":"subscribe",)" + roomField + "}");
   core.receive(b, R"({"op":"join_props","props":{"v":1}})");
-  core.receive(b, R"({"op":"subscribe","room":"1"})");
+  core.receive(b, R"({"op":"subscribe",)" + roomField + "}");
   core.receive(a, R"({"op":"start_game"})");
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -49,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int n = 0;
   while (start <= input.size()) {
     const std::size_t end = std::min(input.find('\n', start), input.size());
-    const std::string_view frame = input.substr(start, end - start);
+    std::string frame(input.substr(start, end - start));
+    for (auto at = frame.find('@'); at != std::string::npos; at = frame.find('@', at + sink.room.size()))
+      frame.replace(at, 1, sink.room);
     switch (n++ % 4) {
     case 0:
       core.receive(a, frame);

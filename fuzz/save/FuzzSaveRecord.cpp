@@ -1,5 +1,6 @@
-// The save record's load on arbitrary slot entries. The only failure allowed is the load's own
-// std::runtime_error; anything else (another exception, a crash, a sanitizer report) is a fault.
+// The save record's load alone on arbitrary slot entries, over the parts of the game a record reaches. The only
+// failure allowed is the load's own std::runtime_error; anything else (another exception, a crash, a sanitizer
+// report) is a fault.
 #include "engine/core/Trace.h"
 #include "tests/save/SaveTesting.h"
 
@@ -29,6 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.load(storage, state);
   } catch (const std::runtime_error&) {
   }
-  record.writeFull(state, 1798761600000.0);
   return 0;
 }

@@ -32,6 +32,9 @@ struct WebSocketTransport::Impl {
         if (ec)
           return fail();
         beast::get_lowest_layer(ws).expires_never();
+        // Frames are small and often sent back to back: Nagle's algorithm would hold the second for an ACK.
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
         websocket::stream_base::timeout timeout{kConnectTimeout, kIdleTimeout, true};
         ws.set_option(timeout);
         ws.read_message_max(kReadLimit);

@@ -30,6 +30,12 @@ std::optional<std::int64_t> integer(const json& j, const char* key) {
   return it->get<std::int64_t>();
 }
 
+// A field that is there but of another JSON type than the one asked for.
+bool mistyped(const json& j, const char* key, bool (json::*is)() const noexcept) {
+  auto it = j.find(key);
+  return it != j.end() && !((*it).*is)();
+}
+
 bool validUserName(const std::string& name) {
   return !name.empty() && name.size() <= kUserNameMax &&
          std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
@@ -64,6 +70,34 @@ template <typename T> bool contains(const std::vector<T>& v, const T& value) {
   return std::find(v.begin(), v.end(), value) != v.end();
 }
 
+// A frame read as far as it names a request: its operation (when short enough to echo) and its request id.
+struct Named {
+  explicit Named(std::string_view frame) : body(json::parse(frame, nullptr, false)) {
+    if (body.is_discarded() || !body.is_object())
+      return;
+    object = true;
+    op = text(body, "op");
+    if (op && utf16Length(*op) <= kNameMax)
+      echoed = *op;
+    if (auto r = body.find("rid"); r != body.end()) {
+      ridValid = r->is_number_integer();
+      if (ridValid)
+        rid = *r;
+    }
+  }
+  json body;
+  bool object = false;
+  const std::string* op = nullptr;
+  std::string echoed;
+  json rid = nullptr;
+  bool ridValid = true;
+};
+
+std::string answer(const std::string& op, const json& rid, int code, std::string_view reason) {
+  const json a = {{"re", op}, {"rid", rid}, {"code", code}, {"reason", reason}};
+  return a.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 } // namespace
 
 const std::pair<std::string_view, RoomCore::Handler> RoomCore::kOps[] = {
@@ -87,49 +121,42 @@ const std::pair<std::string_view, RoomCore::Handler> RoomCore::kOps[] = {
 RoomCore::RoomCore(CoreOptions options, Clock& clock, Outlet& outlet, Log log)
     : options_(std::move(options)), clock_(clock), outlet_(outlet), log_(std::move(log)), turnRandom_(options_.seed) {}
 
-ConnId RoomCore::open() {
+ConnId RoomCore::open(std::string peer) {
   const ConnId id = nextConn_++;
-  conns_[id] = Conn{{}, options_.requestBurst, clock_.steadyMs()};
+  const std::int64_t now = clock_.steadyMs();
+  conns_[id] = Conn{{}, std::move(peer), {options_.requestBurst, now}};
+  loginDue_.emplace_back(now + options_.loginDeadlineMs, id);
   return id;
+}
+
+std::string RoomCore::refusal(std::string_view frame, int code, std::string_view reason) {
+  const Named named(frame);
+  return answer(named.echoed, named.rid, code, reason);
 }
 
 void RoomCore::receive(ConnId id, std::string_view frame) {
   auto it = conns_.find(id);
   if (it == conns_.end())
     return;
-  if (frame.size() > options_.frameCap) {
-    replyRaw(id, "", nullptr, kSizeError, "frame too large");
-    return;
-  }
-  if (!takeRequestToken(it->second)) {
-    replyRaw(id, "", nullptr, kLimit, "too many requests");
-    return;
-  }
-  const json body = json::parse(frame, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) {
-    replyRaw(id, "", nullptr, kBadRequest, "malformed frame");
-    return;
-  }
-  json rid = nullptr;
-  if (auto r = body.find("rid"); r != body.end()) {
-    if (!r->is_number_integer()) {
-      replyRaw(id, "", nullptr, kBadRequest, "rid must be an integer");
-      return;
-    }
-    rid = *r;
-  }
-  const std::string* op = text(body, "op");
-  if (!op) {
-    replyRaw(id, "", rid, kBadRequest, "missing op");
-    return;
-  }
+  // Read first, so that even a refusal names the request it refuses.
+  const Named named(frame);
+  if (!take(it->second.requests, options_.requestsPerSecond, options_.requestBurst))
+    return replyRaw(id, named.echoed, named.rid, kLimit, "too many requests");
+  if (frame.size() > options_.frameCap)
+    return replyRaw(id, named.echoed, named.rid, kSizeError, "frame too large");
+  if (!named.object)
+    return replyRaw(id, "", nullptr, kBadRequest, "malformed frame");
+  if (!named.ridValid)
+    return replyRaw(id, named.echoed, nullptr, kBadRequest, "rid must be an integer");
+  if (!named.op)
+    return replyRaw(id, "", named.rid, kBadRequest, "missing op");
   for (const auto& [name, handler] : kOps) {
-    if (name == *op) {
-      (this->*handler)(Request{id, *op, rid, body});
+    if (name == *named.op) {
+      (this->*handler)(Request{id, *named.op, named.rid, named.body});
       return;
     }
   }
-  replyRaw(id, utf16Length(*op) <= kNameMax ? *op : std::string(), rid, kBadRequest, "unknown op");
+  replyRaw(id, named.echoed, named.rid, kBadRequest, "unknown op");
 }
 
 void RoomCore::lost(ConnId id) {
@@ -150,6 +177,14 @@ void RoomCore::lost(ConnId id) {
 
 void RoomCore::tick() {
   const std::int64_t now = clock_.steadyMs();
+  while (!loginDue_.empty() && loginDue_.front().first <= now) {
+    const ConnId id = loginDue_.front().second;
+    loginDue_.pop_front();
+    if (auto it = conns_.find(id); it != conns_.end() && it->second.user.empty()) {
+      conns_.erase(it);
+      outlet_.close(id);
+    }
+  }
   std::vector<std::string> expired;
   for (const auto& [name, user] : users_)
     if (user.paused && user.expiresMs <= now)
@@ -165,20 +200,32 @@ void RoomCore::tick() {
     const std::string timedOut = room.holder;
     const std::string next = room.occupants[0] == timedOut ? room.occupants[1] : room.occupants[0];
     startTurn(room, next);
-    notify(room,
-           {{"ev", "move"}, {"sender", timedOut}, {"moveData", ""}, {"nextTurn", next}, {"room", std::to_string(id)}});
+    notify(room, {{"ev", "move"}, {"sender", timedOut}, {"moveData", ""}, {"nextTurn", next}, {"room", room.id}});
   }
 
   std::erase_if(rooms_, [&](const auto& entry) {
-    return entry.second.occupants.empty() && now - entry.second.createdMs >= options_.emptyRoomGraceMs;
+    const bool drop = entry.second.occupants.empty() && now - entry.second.createdMs >= options_.emptyRoomGraceMs;
+    if (drop)
+      roomIds_.erase(entry.second.id);
+    return drop;
   });
+
+  // Now and then forget proofs whose stamps are out of the window and addresses whose allowance is whole again.
+  if (now - prunedMs_ >= 1000) {
+    prunedMs_ = now;
+    const std::int64_t unixNow = clock_.unixSeconds();
+    std::erase_if(usedProofs_, [&](const auto& entry) { return entry.second < unixNow; });
+    const double refillMs = options_.failedProofRefillMs * options_.failedProofBurst;
+    std::erase_if(failedProofs_, [&](const auto& entry) { return now - entry.second.refilledMs >= refillMs; });
+  }
 }
 
 std::optional<RoomCore::RoomView> RoomCore::room(const std::string& id) const {
-  for (const auto& [number, r] : rooms_)
-    if (std::to_string(number) == id)
-      return RoomView{id, r.occupants, r.subscribers, r.started, r.holder};
-  return std::nullopt;
+  auto it = roomIds_.find(id);
+  if (it == roomIds_.end())
+    return std::nullopt;
+  const Room& r = rooms_.at(it->second);
+  return RoomView{id, r.occupants, r.subscribers, r.started, r.holder};
 }
 
 std::optional<ConnId> RoomCore::connectionOf(const std::string& name) const {
@@ -199,28 +246,43 @@ void RoomCore::onConnect(const Request& r) {
   const auto ts = integer(r.body, "ts");
   if (!user || !validUserName(*user))
     return reply(r, kBadRequest, {{"reason", "bad user name"}});
+  if (mistyped(r.body, "key", &json::is_string) || mistyped(r.body, "proof", &json::is_string) ||
+      mistyped(r.body, "ts", &json::is_number_integer))
+    return reply(r, kBadRequest, {{"reason", "key and proof must be texts, ts an integer"}});
+  const auto recovery = integer(r.body, "recovery");
+  if (mistyped(r.body, "recovery", &json::is_number_integer) || recovery.value_or(0) < 0)
+    return reply(r, kBadRequest, {{"reason", "recovery must be an integer of 0 or more"}});
+  // Guessing at proofs is slowed per address; the allowance is checked before the proof is even looked at.
+  Conn& conn = conns_.at(r.conn);
+  const double proofRate = 1000.0 / static_cast<double>(options_.failedProofRefillMs);
+  auto failed = failedProofs_.find(conn.peer);
+  if (failed != failedProofs_.end() && !take(failed->second, proofRate, options_.failedProofBurst, 0)) {
+    log("connect refused: too many failed proofs");
+    return reply(r, kLimit, {{"reason", "too many failed logins, wait"}});
+  }
   const bool proven = key && proof && ts && sameSecret(*key, options_.appKey) &&
                       std::llabs(*ts - clock_.unixSeconds()) <= options_.proofWindowSeconds &&
                       sameSecret(*proof, connectProof(options_.secret, options_.appKey, *user, *ts));
-  if (!proven) {
-    log("connect refused: authentication");
-    return reply(r, kAuthError, {{"reason", "authentication failed"}});
-  }
-  if (users_.count(*user))
+  // A live name is refused first, so its own proof sent again meets the same answer as anyone else's.
+  if (proven && users_.count(*user))
     return reply(r, kBadRequest, {{"reason", "user name in use"}});
+  const bool replayed = proven && usedProofs_.count(*proof);
+  if (!proven || replayed) {
+    if (failed == failedProofs_.end())
+      failed = failedProofs_.emplace(conn.peer, Bucket{options_.failedProofBurst, clock_.steadyMs()}).first;
+    take(failed->second, proofRate, options_.failedProofBurst);
+    log(replayed ? "connect refused: proof used before" : "connect refused: authentication");
+    return reply(r, kAuthError, {{"reason", replayed ? "proof used before" : "authentication failed"}});
+  }
   if (users_.size() >= options_.maxSessions)
     return reply(r, kLimit, {{"reason", "service full"}});
-  const auto recovery = integer(r.body, "recovery").value_or(0);
+  usedProofs_.emplace(*proof, *ts + options_.proofWindowSeconds);
   User& u = users_[*user];
   u.name = *user;
   u.conn = r.conn;
-  u.allowanceMs = std::clamp<std::int64_t>(recovery, 0, options_.maxRecoverySeconds) * 1000;
-  for (int i = 0; i < 4; ++i) {
-    char part[9];
-    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(tokenRandom_()));
-    u.token += part;
-  }
-  conns_.at(r.conn).user = *user;
+  u.allowanceMs = std::min<std::int64_t>(recovery.value_or(0), options_.maxRecoverySeconds) * 1000;
+  u.token = randomHex(4);
+  conn.user = *user;
   log("user " + *user + " connected");
   reply(r, kSuccess, {{"token", u.token}});
 }
@@ -228,8 +290,10 @@ void RoomCore::onConnect(const Request& r) {
 void RoomCore::onRecover(const Request& r) {
   const std::string* name = text(r.body, "user");
   const std::string* token = text(r.body, "token");
-  auto it = name ? users_.find(*name) : users_.end();
-  if (!conns_.at(r.conn).user.empty() || !token || it == users_.end() || !sameSecret(*token, it->second.token)) {
+  if (!name || !token)
+    return reply(r, kBadRequest, {{"reason", "user and token must be texts"}});
+  auto it = users_.find(*name);
+  if (!conns_.at(r.conn).user.empty() || it == users_.end() || !sameSecret(*token, it->second.token)) {
     log("recover refused");
     return reply(r, kConnectionError, {{"reason", "no session to recover"}});
   }
@@ -252,20 +316,19 @@ void RoomCore::onRecover(const Request& r) {
   if (!wasPaused)
     return;
   if (auto room = rooms_.find(user.room); room != rooms_.end()) {
-    notify(room->second,
-           {{"ev", "user_resumed"}, {"room", std::to_string(user.room)}, {"user", user.name}, {"lobby", false}},
+    notify(room->second, {{"ev", "user_resumed"}, {"room", room->second.id}, {"user", user.name}, {"lobby", false}},
            user.name);
     updateTurnClock(room->second);
   }
 }
 
 void RoomCore::onDisconnect(const Request& r) {
+  if (!sessionOf(r))
+    return;
   const std::string name = conns_.at(r.conn).user;
   reply(r, kSuccess);
-  if (!name.empty()) {
-    users_.at(name).conn = 0;
-    endSession(name, "left");
-  }
+  users_.at(name).conn = 0;
+  endSession(name, "left");
   conns_.erase(r.conn);
   outlet_.close(r.conn);
 }
@@ -276,8 +339,7 @@ void RoomCore::pause(User& user) {
   user.expiresMs = clock_.steadyMs() + user.allowanceMs;
   log("user " + user.name + " paused");
   if (auto room = rooms_.find(user.room); room != rooms_.end()) {
-    notify(room->second,
-           {{"ev", "user_paused"}, {"room", std::to_string(user.room)}, {"user", user.name}, {"lobby", false}},
+    notify(room->second, {{"ev", "user_paused"}, {"room", room->second.id}, {"user", user.name}, {"lobby", false}},
            user.name);
     updateTurnClock(room->second);
   }
@@ -307,15 +369,15 @@ void RoomCore::onJoinProps(const Request& r) {
     return reply(r, kBadRequest, {{"reason", "bad props"}});
   if (user->room)
     return reply(r, kNotAllowed, {{"reason", "already in a room"}});
-  for (auto& [id, room] : rooms_) {
+  for (auto& [order, room] : rooms_) {
     if (room.propsKey == *key && waiting(room) && room.occupants[0] != user->name) {
       enter(*user, room);
-      reply(r, kSuccess, {{"room", std::to_string(id)}});
-      notify(room, {{"ev", "user_joined"}, {"room", std::to_string(id)}, {"user", user->name}}, user->name);
+      reply(r, kSuccess, {{"room", room.id}});
+      notify(room, {{"ev", "user_joined"}, {"room", room.id}, {"user", user->name}}, user->name);
       return;
     }
   }
-  reply(r, kNotFound);
+  reply(r, kNotFound, {{"reason", "no room waits with these properties"}});
 }
 
 void RoomCore::onCreateRoom(const Request& r) {
@@ -331,82 +393,93 @@ void RoomCore::onCreateRoom(const Request& r) {
     return reply(r, kBadRequest, {{"reason", "bad room"}});
   if (rooms_.size() >= options_.maxRooms)
     return reply(r, kLimit, {{"reason", "too many rooms"}});
+  const std::uint64_t order = nextRoom_++;
   Room room;
-  room.id = nextRoom_++;
+  do
+    room.id = randomHex(4);
+  while (roomIds_.count(room.id));
   room.name = *name;
   room.owner = *owner;
   room.propsKey = *key;
   room.turnTimeMs = *turnTime * 1000;
   room.createdMs = clock_.steadyMs();
-  rooms_.emplace(room.id, room);
-  reply(r, kSuccess, {{"room", std::to_string(room.id)}});
+  roomIds_.emplace(room.id, order);
+  const std::string id = room.id;
+  rooms_.emplace(order, std::move(room));
+  reply(r, kSuccess, {{"room", id}});
 }
 
 void RoomCore::onJoinRoom(const Request& r) {
   User* user = sessionOf(r);
   if (!user)
     return;
-  Room* room = findRoom(r.body);
+  Room* room = roomOf(r);
   if (!room)
-    return reply(r, kNotFound);
+    return;
   if (user->room || room->started || room->occupants.size() >= 2)
     return reply(r, kNotAllowed, {{"reason", user->room ? "already in a room" : "room not open"}});
   enter(*user, *room);
-  reply(r, kSuccess, {{"room", std::to_string(room->id)}});
-  notify(*room, {{"ev", "user_joined"}, {"room", std::to_string(room->id)}, {"user", user->name}}, user->name);
+  reply(r, kSuccess, {{"room", room->id}});
+  notify(*room, {{"ev", "user_joined"}, {"room", room->id}, {"user", user->name}}, user->name);
 }
 
 void RoomCore::onSubscribe(const Request& r) {
   User* user = sessionOf(r);
   if (!user)
     return;
-  Room* room = findRoom(r.body);
-  if (!room || !contains(room->occupants, user->name))
-    return reply(r, kNotFound);
+  Room* room = roomOf(r);
+  if (!room)
+    return;
+  if (!contains(room->occupants, user->name))
+    return reply(r, kNotFound, {{"reason", "not an occupant"}});
   if (!contains(room->subscribers, user->name))
     room->subscribers.push_back(user->name);
-  reply(r, kSuccess, {{"room", std::to_string(room->id)}});
+  reply(r, kSuccess, {{"room", room->id}});
 }
 
 void RoomCore::onUnsubscribe(const Request& r) {
   User* user = sessionOf(r);
   if (!user)
     return;
-  Room* room = findRoom(r.body);
-  if (!room || !contains(room->subscribers, user->name))
-    return reply(r, kNotFound);
+  Room* room = roomOf(r);
+  if (!room)
+    return;
+  if (!contains(room->subscribers, user->name))
+    return reply(r, kNotFound, {{"reason", "not subscribed"}});
   erase(room->subscribers, user->name);
-  reply(r, kSuccess, {{"room", std::to_string(room->id)}});
+  reply(r, kSuccess, {{"room", room->id}});
 }
 
 void RoomCore::onLeave(const Request& r) {
   User* user = sessionOf(r);
   if (!user)
     return;
-  Room* room = findRoom(r.body);
-  if (!room || user->room != room->id)
-    return reply(r, kNotFound);
-  const std::string id = std::to_string(room->id);
-  reply(r, kSuccess, {{"room", id}});
+  Room* room = roomOf(r);
+  if (!room)
+    return;
+  if (!contains(room->occupants, user->name))
+    return reply(r, kNotFound, {{"reason", "not an occupant"}});
+  reply(r, kSuccess, {{"room", room->id}});
   removeFromRoom(*user);
 }
 
 void RoomCore::onDelete(const Request& r) {
   if (!sessionOf(r))
     return;
-  Room* room = findRoom(r.body);
+  Room* room = roomOf(r);
   if (!room)
-    return reply(r, kNotFound);
+    return;
   if (!room->occupants.empty())
     return reply(r, kNotAllowed, {{"reason", "room in use"}});
-  const std::string id = std::to_string(room->id);
-  rooms_.erase(room->id);
+  const std::string id = room->id;
+  rooms_.erase(roomIds_.at(id));
+  roomIds_.erase(id);
   reply(r, kSuccess, {{"room", id}});
 }
 
 void RoomCore::enter(User& user, Room& room) {
   room.occupants.push_back(user.name);
-  user.room = room.id;
+  user.room = roomIds_.at(room.id);
 }
 
 void RoomCore::removeFromRoom(User& user) {
@@ -419,9 +492,11 @@ void RoomCore::removeFromRoom(User& user) {
   erase(room.subscribers, user.name);
   room.started = false;
   room.holder.clear();
-  notify(room, {{"ev", "user_left"}, {"room", std::to_string(room.id)}, {"user", user.name}});
-  if (room.occupants.empty())
+  notify(room, {{"ev", "user_left"}, {"room", room.id}, {"user", user.name}});
+  if (room.occupants.empty()) {
+    roomIds_.erase(room.id);
     rooms_.erase(it);
+  }
 }
 
 bool RoomCore::waiting(const Room& room) const {
@@ -444,7 +519,7 @@ void RoomCore::onChat(const Request& r) {
   if (utf16Length(*message) > kChatLimit)
     return reply(r, kSizeError, {{"reason", "chat too long"}});
   reply(r, kSuccess);
-  notify(*room, {{"ev", "chat"}, {"sender", user->name}, {"text", *message}, {"room", std::to_string(room->id)}});
+  notify(*room, {{"ev", "chat"}, {"sender", user->name}, {"text", *message}, {"room", room->id}});
 }
 
 void RoomCore::onMove(const Request& r) {
@@ -455,18 +530,16 @@ void RoomCore::onMove(const Request& r) {
   const std::string* data = text(r.body, "data");
   if (!data)
     return reply(r, kBadRequest, {{"reason", "data must be a string"}});
-  if (!room->started || room->holder != user->name || room->occupants.size() != 2)
+  if (!room->started)
+    return reply(r, kNotAllowed, {{"reason", "game not started"}});
+  if (room->holder != user->name)
     return reply(r, kNotAllowed, {{"reason", "not your turn"}});
   if (utf16Length(*data) > kMoveLimit)
     return reply(r, kSizeError, {{"reason", "move too long"}});
   const std::string next = room->occupants[0] == user->name ? room->occupants[1] : room->occupants[0];
   startTurn(*room, next);
   reply(r, kSuccess);
-  notify(*room, {{"ev", "move"},
-                 {"sender", user->name},
-                 {"moveData", *data},
-                 {"nextTurn", next},
-                 {"room", std::to_string(room->id)}});
+  notify(*room, {{"ev", "move"}, {"sender", user->name}, {"moveData", *data}, {"nextTurn", next}, {"room", room->id}});
 }
 
 void RoomCore::onStartGame(const Request& r) {
@@ -492,20 +565,20 @@ void RoomCore::onStartGame(const Request& r) {
   startTurn(*room, room->occupants[first]);
   updateTurnClock(*room);
   reply(r, kSuccess);
-  notify(
-      *room,
-      {{"ev", "game_started"}, {"sender", user->name}, {"room", std::to_string(room->id)}, {"nextTurn", room->holder}});
+  notify(*room, {{"ev", "game_started"}, {"sender", user->name}, {"room", room->id}, {"nextTurn", room->holder}});
 }
 
 void RoomCore::onStopGame(const Request& r) {
   Room* room = nullptr;
-  if (!sessionOf(r, room))
+  User* user = sessionOf(r, room);
+  if (!user)
     return;
   if (!room->started)
-    return reply(r, kNotAllowed, {{"reason", "not started"}});
+    return reply(r, kNotAllowed, {{"reason", "game not started"}});
   room->started = false;
   room->holder.clear();
   reply(r, kSuccess);
+  notify(*room, {{"ev", "game_stopped"}, {"sender", user->name}, {"room", room->id}});
 }
 
 void RoomCore::onSetNextTurn(const Request& r) {
@@ -513,8 +586,12 @@ void RoomCore::onSetNextTurn(const Request& r) {
   if (!sessionOf(r, room))
     return;
   const std::string* next = text(r.body, "user");
+  if (!next)
+    return reply(r, kBadRequest, {{"reason", "user must be a text"}});
+  if (!room->started)
+    return reply(r, kNotAllowed, {{"reason", "game not started"}});
   // Handing the turn to someone outside the room would leave nobody able to move.
-  if (!next || !room->started || !contains(room->occupants, *next))
+  if (!contains(room->occupants, *next))
     return reply(r, kNotAllowed, {{"reason", "no such player in the game"}});
   startTurn(*room, *next);
   reply(r, kSuccess);
@@ -568,13 +645,18 @@ RoomCore::User* RoomCore::sessionOf(const Request& r, Room*& room) {
   return user;
 }
 
-RoomCore::Room* RoomCore::findRoom(const json& body) {
-  const std::string* id = text(body, "room");
-  if (!id || id->empty() || id->size() > 19 ||
-      !std::all_of(id->begin(), id->end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+RoomCore::Room* RoomCore::roomOf(const Request& r) {
+  const std::string* id = text(r.body, "room");
+  if (!id) {
+    reply(r, kBadRequest, {{"reason", "room must be a text"}});
     return nullptr;
-  auto it = rooms_.find(std::stoull(*id));
-  return it == rooms_.end() ? nullptr : &it->second;
+  }
+  auto it = roomIds_.find(*id);
+  if (it == roomIds_.end()) {
+    reply(r, kNotFound, {{"reason", "no such room"}});
+    return nullptr;
+  }
+  return &rooms_.at(it->second);
 }
 
 void RoomCore::reply(const Request& r, int code, json extra) {
@@ -585,8 +667,7 @@ void RoomCore::reply(const Request& r, int code, json extra) {
 }
 
 void RoomCore::replyRaw(ConnId conn, const std::string& op, const json& rid, int code, std::string_view reason) {
-  const json answer = {{"re", op}, {"rid", rid}, {"code", code}, {"reason", reason}};
-  outlet_.send(conn, answer.dump(-1, ' ', false, json::error_handler_t::replace));
+  outlet_.send(conn, answer(op, rid, code, reason));
 }
 
 void RoomCore::deliver(User& user, const std::string& frame) {
@@ -612,15 +693,25 @@ void RoomCore::notify(Room& room, const json& notice, const std::string& except)
   }
 }
 
-bool RoomCore::takeRequestToken(Conn& conn) {
+// Refills the bucket for the time gone by, then takes cost from it when at least one token is left.
+bool RoomCore::take(Bucket& bucket, double perSecond, double burst, double cost) {
   const std::int64_t now = clock_.steadyMs();
-  conn.tokens = std::min(options_.requestBurst, conn.tokens + static_cast<double>(now - conn.refilledMs) *
-                                                                  options_.requestsPerSecond / 1000.0);
-  conn.refilledMs = now;
-  if (conn.tokens < 1)
+  bucket.tokens = std::min(burst, bucket.tokens + static_cast<double>(now - bucket.refilledMs) * perSecond / 1000.0);
+  bucket.refilledMs = now;
+  if (bucket.tokens < 1)
     return false;
-  conn.tokens -= 1;
+  bucket.tokens -= cost;
   return true;
+}
+
+std::string RoomCore::randomHex(int words) {
+  std::string hex;
+  for (int i = 0; i < words; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(tokenRandom_()));
+    hex += part;
+  }
+  return hex;
 }
 
 void RoomCore::log(const std::string& line) const {

@@ -42,7 +42,13 @@ struct CoreOptions {
   std::size_t frameCap = 8192;
   // A created room that nobody has entered is dropped after this, long after its creator's join could arrive.
   std::int64_t emptyRoomGraceMs = 30000;
+  // A longer allowance a client asks for is cut to this: a paused turn clock must not stall the opponent for long.
   int maxRecoverySeconds = 60;
+  // A connection that has opened no session by then is closed, so idle sockets cannot hold the service's seats.
+  std::int64_t loginDeadlineMs = 10000;
+  // Failed connection proofs allowed from one address in a burst, and how fast that allowance comes back.
+  double failedProofBurst = 10;
+  std::int64_t failedProofRefillMs = 2000;
   // Notices kept for a paused user; beyond this its session ends, so nothing it missed is silently dropped.
   std::size_t queuedNoticeCap = 256;
 };
@@ -55,7 +61,11 @@ public:
 
   RoomCore(CoreOptions options, Clock& clock, Outlet& outlet, Log log = {});
 
-  ConnId open();
+  // A new connection; peer names where it comes from (its address), so failed proofs are counted per place.
+  ConnId open(std::string peer = {});
+  // The answer refusing a frame with this code, naming its request when the frame can be read as one. For the front,
+  // which turns connections away past its limits without handing them to the core.
+  static std::string refusal(std::string_view frame, int code, std::string_view reason);
   void receive(ConnId conn, std::string_view frame);
   // The connection dropped without a disconnect request.
   void lost(ConnId conn);
@@ -75,10 +85,14 @@ public:
   std::optional<ConnId> connectionOf(const std::string& user) const;
 
 private:
-  struct Conn {
-    std::string user;
+  struct Bucket {
     double tokens = 0;
     std::int64_t refilledMs = 0;
+  };
+  struct Conn {
+    std::string user;
+    std::string peer;
+    Bucket requests;
   };
   struct User {
     std::string name;
@@ -91,7 +105,7 @@ private:
     std::uint64_t room = 0;
   };
   struct Room {
-    std::uint64_t id = 0;
+    std::string id;
     std::string name;
     std::string owner;
     std::string propsKey;
@@ -134,11 +148,13 @@ private:
   void replyRaw(ConnId conn, const std::string& op, const nlohmann::json& rid, int code, std::string_view reason);
   void deliver(User& user, const std::string& frame);
   void notify(Room& room, const nlohmann::json& notice, const std::string& except = {});
-  bool takeRequestToken(Conn& conn);
+  bool take(Bucket& bucket, double perSecond, double burst, double cost = 1);
+  std::string randomHex(int words);
 
   User* sessionOf(const Request& r);
   User* sessionOf(const Request& r, Room*& room);
-  Room* findRoom(const nlohmann::json& id);
+  // The room the request's "room" field names; answers the request itself when there is none.
+  Room* roomOf(const Request& r);
   bool waiting(const Room& room) const;
   void enter(User& user, Room& room);
   void removeFromRoom(User& user);
@@ -157,9 +173,17 @@ private:
   ConnId nextConn_ = 1;
   std::uint64_t nextRoom_ = 1;
   std::unordered_map<ConnId, Conn> conns_;
+  // Connections in the order they opened, each with the time by which it must have opened a session.
+  std::deque<std::pair<std::int64_t, ConnId>> loginDue_;
   std::unordered_map<std::string, User> users_;
-  // Ordered by id, which is creation order: matching takes the oldest waiting room.
+  // By creation order, so matching takes the oldest waiting room; users refer to their room by this number.
   std::map<std::uint64_t, Room> rooms_;
+  // Room ids are random, so a room is entered by id only by those who were told it.
+  std::unordered_map<std::string, std::uint64_t> roomIds_;
+  // Proofs that opened a session, until their time stamp leaves the window: a proof is accepted once.
+  std::unordered_map<std::string, std::int64_t> usedProofs_;
+  std::unordered_map<std::string, Bucket> failedProofs_;
+  std::int64_t prunedMs_ = 0;
 };
 
 } // namespace room

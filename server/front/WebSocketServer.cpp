@@ -1,10 +1,15 @@
 #include "server/front/WebSocketServer.h"
 
+#include "server/proto/Protocol.h"
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http/field.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace room {
 
@@ -17,18 +22,37 @@ namespace {
 
 class Connection;
 
+// Sockets whose peer was just turned away: whatever it sent is read off first, so the close is a clean FIN and not
+// a reset that leaves the client guessing.
+void closeCleanly(tcp::socket& socket) {
+  beast::error_code ignored;
+  socket.non_blocking(true, ignored);
+  char sink[4096];
+  while (socket.read_some(asio::buffer(sink), ignored) > 0 && !ignored) {
+  }
+  socket.shutdown(tcp::socket::shutdown_both, ignored);
+  socket.close(ignored);
+}
+
 } // namespace
 
 struct WebSocketServer::Impl : Outlet, std::enable_shared_from_this<WebSocketServer::Impl> {
   Impl(asio::io_context& io, ServerSettings s, CoreOptions options, Clock& clock, RoomCore::Log log)
       : io(io), settings(std::move(s)), core(std::move(options), clock, *this, log), log(std::move(log)), acceptor(io),
-        ticker(io) {}
+        ticker(io), acceptPause(io) {}
 
   void send(ConnId conn, const std::string& frame) override;
   void close(ConnId conn) override;
   void accept();
+  void admit(tcp::socket socket);
+  void refused(const std::string& why);
   void tick();
   void lost(ConnId conn);
+  void released(const std::string& address, bool refusal);
+  void note(const std::string& line) const {
+    if (log)
+      log(line);
+  }
 
   asio::io_context& io;
   ServerSettings settings;
@@ -36,8 +60,16 @@ struct WebSocketServer::Impl : Outlet, std::enable_shared_from_this<WebSocketSer
   RoomCore::Log log;
   tcp::acceptor acceptor;
   asio::steady_timer ticker;
+  asio::steady_timer acceptPause;
   std::unordered_map<ConnId, std::shared_ptr<Connection>> connections;
+  // Open sockets in all and by address, counted from accept to close, handshake or not.
   std::size_t accepted = 0;
+  std::unordered_map<std::string, std::size_t> perAddress;
+  std::size_t refusing = 0;
+  std::unordered_set<std::string> refusingFrom;
+  // The current burst of refusals: counts by reason and when the last came.
+  std::map<std::string, std::size_t> refusals;
+  std::chrono::steady_clock::time_point lastRefusal;
   bool stopping = false;
 };
 
@@ -45,18 +77,34 @@ namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-  Connection(tcp::socket socket, std::shared_ptr<WebSocketServer::Impl> server)
-      : ws_(std::move(socket)), server_(std::move(server)) {}
+  // With a refusal, the connection answers its first request with code 11 and that reason, then closes.
+  Connection(tcp::socket socket, std::shared_ptr<WebSocketServer::Impl> server, std::string address,
+             std::string refusal = {})
+      : ws_(std::move(socket)), deadline_(ws_.get_executor()), server_(std::move(server)), address_(std::move(address)),
+        refusal_(std::move(refusal)) {}
 
   void start() {
-    websocket::stream_base::timeout timeout{std::chrono::seconds(10), server_->settings.idleTimeout, true};
-    ws_.set_option(timeout);
-    ws_.read_message_max(server_->settings.hardFrameLimit);
+    const auto& settings = server_->settings;
+    ws_.set_option(websocket::stream_base::timeout{settings.handshakeTimeout, settings.idleTimeout, true});
+    ws_.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& response) { response.set(beast::http::field::server, "roomd"); }));
+    if (refusing()) {
+      ws_.read_message_max(kFrameCap);
+      deadline_.expires_after(settings.refusalTimeout);
+      deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (!ec)
+          self->abort();
+      });
+    } else {
+      ws_.read_message_max(settings.hardFrameLimit);
+    }
     ws_.async_accept([self = shared_from_this()](beast::error_code ec) {
       if (ec || self->server_->stopping)
         return self->finish();
-      self->id_ = self->server_->core.open();
-      self->server_->connections[self->id_] = self;
+      if (!self->refusing()) {
+        self->id_ = self->server_->core.open(self->address_);
+        self->server_->connections[self->id_] = self;
+      }
       self->read();
     });
   }
@@ -84,15 +132,19 @@ public:
     beast::get_lowest_layer(ws_).socket().close(ignored);
   }
 
-  ConnId id() const { return id_; }
-
 private:
+  bool refusing() const { return !refusal_.empty(); }
+
   void read() {
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec)
         return self->finish();
       const std::string frame = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
+      if (self->refusing()) {
+        self->send(RoomCore::refusal(frame, kLimit, self->refusal_));
+        return self->close();
+      }
       if (!self->closing_)
         self->server_->core.receive(self->id_, frame);
       self->read();
@@ -105,8 +157,11 @@ private:
     if (outbox_.empty()) {
       if (closing_ && !closeSent_) {
         closeSent_ = true;
-        ws_.async_close(websocket::close_code::normal,
-                        [self = shared_from_this()](beast::error_code) { self->abort(); });
+        ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
+          self->abort();
+          if (self->refusing())
+            self->finish();
+        });
       }
       return;
     }
@@ -115,7 +170,7 @@ private:
     ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
       self->writing_ = false;
       if (ec)
-        return self->abort();
+        return self->finish();
       self->outbox_.pop_front();
       self->flush();
     });
@@ -126,13 +181,17 @@ private:
       return;
     finished_ = true;
     abort();
-    --server_->accepted;
+    deadline_.cancel();
+    server_->released(address_, refusing());
     if (id_)
       server_->lost(id_);
   }
 
   websocket::stream<beast::tcp_stream> ws_;
+  asio::steady_timer deadline_;
   std::shared_ptr<WebSocketServer::Impl> server_;
+  std::string address_;
+  std::string refusal_;
   beast::flat_buffer buffer_;
   std::deque<std::string> outbox_;
   ConnId id_ = 0;
@@ -163,21 +222,71 @@ void WebSocketServer::Impl::lost(ConnId conn) {
     core.lost(conn);
 }
 
+void WebSocketServer::Impl::released(const std::string& address, bool refusal) {
+  if (refusal) {
+    --refusing;
+    refusingFrom.erase(address);
+    return;
+  }
+  --accepted;
+  if (auto it = perAddress.find(address); it != perAddress.end() && --it->second == 0)
+    perAddress.erase(it);
+}
+
 void WebSocketServer::Impl::accept() {
   acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
     if (self->stopping)
       return;
-    if (!ec) {
-      if (self->accepted >= self->settings.maxConnections) {
-        beast::error_code ignored;
-        socket.close(ignored);
-      } else {
-        ++self->accepted;
-        std::make_shared<Connection>(std::move(socket), self)->start();
-      }
+    if (ec) {
+      // Out of file descriptors or memory: retrying at once would spin; the sockets waiting are taken a bit later.
+      self->refused(ec.message());
+      self->acceptPause.expires_after(std::chrono::milliseconds(100));
+      self->acceptPause.async_wait([self](beast::error_code ec) {
+        if (!ec && !self->stopping)
+          self->accept();
+      });
+      return;
     }
+    self->admit(std::move(socket));
     self->accept();
   });
+}
+
+// The limits are checked before the socket costs more than its descriptor: no WebSocket, no buffers.
+void WebSocketServer::Impl::admit(tcp::socket socket) {
+  beast::error_code ec;
+  const auto remote = socket.remote_endpoint(ec);
+  if (ec)
+    return closeCleanly(socket);
+  // Small frames answer one another; Nagle's algorithm would hold each notice that follows an answer.
+  socket.set_option(tcp::no_delay(true), ec);
+  const std::string address = remote.address().to_string();
+  const char* why = accepted >= settings.maxConnections             ? "service full"
+                    : perAddress[address] >= settings.maxPerAddress ? "too many connections from one address"
+                                                                    : nullptr;
+  if (!why) {
+    ++accepted;
+    ++perAddress[address];
+    std::make_shared<Connection>(std::move(socket), shared_from_this(), address)->start();
+    return;
+  }
+  if (perAddress[address] == 0)
+    perAddress.erase(address);
+  refused(why);
+  if (refusing < settings.refusalSlots && refusingFrom.insert(address).second) {
+    ++refusing;
+    std::make_shared<Connection>(std::move(socket), shared_from_this(), address, why)->start();
+  } else {
+    closeCleanly(socket);
+  }
+}
+
+void WebSocketServer::Impl::refused(const std::string& why) {
+  if (refusals.empty())
+    note("refusing connections: " + why + " (at most " + std::to_string(settings.maxConnections) + " in all, " +
+         std::to_string(settings.maxPerAddress) + " from one address)");
+  ++refusals[why];
+  lastRefusal = std::chrono::steady_clock::now();
 }
 
 void WebSocketServer::Impl::tick() {
@@ -186,6 +295,14 @@ void WebSocketServer::Impl::tick() {
     if (ec || self->stopping)
       return;
     self->core.tick();
+    if (!self->refusals.empty() &&
+        std::chrono::steady_clock::now() - self->lastRefusal >= self->settings.refusalQuiet) {
+      std::string line = "refused";
+      for (const auto& [why, count] : self->refusals)
+        line += " " + std::to_string(count) + " (" + why + ")";
+      self->note(line);
+      self->refusals.clear();
+    }
     self->tick();
   });
 }
@@ -215,6 +332,7 @@ void WebSocketServer::stop() {
   beast::error_code ignored;
   impl_->acceptor.close(ignored);
   impl_->ticker.cancel();
+  impl_->acceptPause.cancel();
   auto connections = std::move(impl_->connections);
   impl_->connections.clear();
   for (auto& [id, c] : connections)

@@ -13,7 +13,15 @@ namespace room {
 struct ServerSettings {
   std::string address = "127.0.0.1";
   std::uint16_t port = 0;
-  std::size_t maxConnections = 8192;
+  // Every open socket counts, so the core's 10000 sessions fit with room for connections still opening.
+  std::size_t maxConnections = 10240;
+  // One address cannot take the service's seats: players behind one router still fit.
+  std::size_t maxPerAddress = 32;
+  // Connections turned away past a limit that still get a WebSocket, to hear code 11 for their first request;
+  // beyond these, and for a second one from the same address, the socket is just closed.
+  std::size_t refusalSlots = 64;
+  std::chrono::seconds handshakeTimeout{5};
+  std::chrono::seconds refusalTimeout{2};
   // A silent connection is pinged at half this and dropped (a loss, so the user may recover) at its end.
   std::chrono::seconds idleTimeout{8};
   // Frames above the core's cap still get an answer; only frames beyond this close the connection.
@@ -21,6 +29,8 @@ struct ServerSettings {
   // A client that stops reading is dropped before its backlog grows without bound.
   std::size_t writeQueueCap = 1024;
   std::chrono::milliseconds tickInterval{50};
+  // Refusals are logged once when they start and summed up once this long after the last.
+  std::chrono::seconds refusalQuiet{5};
 };
 
 // The WebSocket front of the room service on one io_context: every frame is handed to the core, which runs it to

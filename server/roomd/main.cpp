@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace {
 
@@ -17,10 +18,46 @@ void logLine(std::string_view line) {
   std::cout << "roomd: " << line << std::endl;
 }
 
-int usage() {
-  std::cerr << "usage: roomd [--listen ADDRESS:PORT] [--app-key KEY] [--secret-file FILE] [--seed N]\n"
-               "             [--max-rooms N] [--rate REQUESTS_PER_SECOND]\n";
+void printUsage(std::ostream& out, const room::ServerSettings& s, const room::CoreOptions& o) {
+  out << "usage: roomd [--listen ADDRESS:PORT] [--app-key KEY] [--secret-file FILE] [--seed N]\n"
+         "             [--max-rooms N] [--rate REQUESTS_PER_SECOND] [--max-per-address N]\n"
+         "limits: "
+      << o.maxSessions << " sessions, " << s.maxConnections << " connections (" << s.maxPerAddress
+      << " from one address, --max-per-address), " << o.maxRooms << " rooms (--max-rooms), " << o.requestsPerSecond
+      << " requests a second per connection (--rate);\n"
+         "        a connection has "
+      << s.handshakeTimeout.count() << " s for its WebSocket handshake and " << o.loginDeadlineMs / 1000
+      << " s to open a session; past a limit a client gets code 11.\n"
+         "        The file limit is raised as far as the system allows; below what the connections need, fewer are "
+         "taken.\n";
+}
+
+int usage(const room::ServerSettings& s, const room::CoreOptions& o) {
+  printUsage(std::cerr, s, o);
   return 2;
+}
+
+// Each connection holds a descriptor: the soft limit goes up to the hard one, and the connection limit comes down
+// to what fits, so a flood meets our refusal rather than failing accepts.
+void fitFileLimit(room::ServerSettings& settings) {
+  constexpr rlim_t kSpare = 64;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return;
+  const rlim_t wanted = settings.maxConnections + settings.refusalSlots + kSpare;
+  if (limit.rlim_cur < wanted) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min<rlim_t>(wanted, limit.rlim_max);
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+      limit = raised;
+  }
+  if (limit.rlim_cur < wanted) {
+    const rlim_t room = limit.rlim_cur > kSpare * 2 ? limit.rlim_cur - kSpare : kSpare;
+    settings.refusalSlots = std::min<std::size_t>(settings.refusalSlots, room / 4);
+    settings.maxConnections = room - settings.refusalSlots;
+    logLine("file limit " + std::to_string(limit.rlim_cur) + ": at most " + std::to_string(settings.maxConnections) +
+            " connections");
+  }
 }
 
 template <typename T> bool number(std::string_view text, T& out) {
@@ -40,40 +77,51 @@ int main(int argc, char** argv) {
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      printUsage(std::cout, settings, options);
+      return 0;
+    }
     if (i + 1 >= argc)
-      return usage();
+      return usage(settings, options);
     const std::string_view value = argv[++i];
     if (arg == "--listen") {
       const auto colon = value.rfind(':');
       if (colon == std::string_view::npos || !number(value.substr(colon + 1), settings.port))
-        return usage();
+        return usage(settings, options);
       settings.address = std::string(value.substr(0, colon));
     } else if (arg == "--app-key") {
       options.appKey = std::string(value);
     } else if (arg == "--secret-file") {
-      // A file rather than an argument, so the secret never shows in the process list.
+      // A file rather than an argument, so the secret never shows in the process list. The secret is the first
+      // line, without its line end (LF or CR LF).
       std::ifstream file{std::string(value)};
-      if (!std::getline(file, options.secret) || options.secret.empty()) {
+      if (std::getline(file, options.secret) && !options.secret.empty() && options.secret.back() == '\r')
+        options.secret.pop_back();
+      if (options.secret.empty()) {
         std::cerr << "roomd: cannot read the secret file\n";
         return 2;
       }
     } else if (arg == "--seed") {
       if (!number(value, options.seed))
-        return usage();
+        return usage(settings, options);
     } else if (arg == "--max-rooms") {
       if (!number(value, options.maxRooms))
-        return usage();
+        return usage(settings, options);
     } else if (arg == "--rate") {
       int rate = 0;
       if (!number(value, rate) || rate <= 0)
-        return usage();
+        return usage(settings, options);
       options.requestsPerSecond = rate;
       options.requestBurst = 2.0 * rate;
+    } else if (arg == "--max-per-address") {
+      if (!number(value, settings.maxPerAddress) || settings.maxPerAddress == 0)
+        return usage(settings, options);
     } else {
-      return usage();
+      return usage(settings, options);
     }
   }
 
+  fitFileLimit(settings);
   boost::asio::io_context io;
   room::SystemClock clock;
   room::WebSocketServer server(io, settings, options, clock, logLine);

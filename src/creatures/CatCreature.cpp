@@ -46,9 +46,14 @@ const char* const keyWords[] = {
 };
 // clang-format on
 
+// Built at the first call of the run; every cat takes a copy.
+const std::vector<Gene>& catGenes() {
+  static const std::vector<Gene> table = buildGeneTable("cat", normalGenes(), specialRows, keyWords);
+  return table;
+}
+
 } // namespace
 
 CatCreature::CatCreature(engine::Random& random)
     : PlayableCreature(random, "cat", {.crit = 0, .attack = 0, .defence = 1, .heal = 0, .evasion = 0.05, .life = 0},
-                       {.crit = 0.05, .attack = 0, .defence = 1, .heal = 0, .evasion = 0.05, .life = 70},
-                       buildGeneTable("cat", normalGenes(), specialRows, keyWords)) {}
+                       {.crit = 0.05, .attack = 0, .defence = 1, .heal = 0, .evasion = 0.05, .life = 70}, catGenes()) {}

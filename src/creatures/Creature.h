@@ -13,11 +13,11 @@ namespace zembra {
 class Library;
 }
 
-// The base of every creature object: its own copy of the battle-action table and of the basic and advanced
-// skills. The table's four random poison powers are drawn from `random` when the object is made, in table
-// order, so every object keeps its own powers for the run. Each object also loads, holds and frees its own
-// animation library, built from the archive "assets/<libraryName>.zip" kept in the asset store as the byte
-// array <libraryName>.
+// The base of every creature object: its own copy of the battle-action table (parsed once per run) and of the
+// basic and advanced skills. The table's four random poison powers are drawn from `random` when the object is
+// made, in table order, so every object keeps its own powers for the run. Each object also loads, holds and
+// frees its own animation library, built from the archive "assets/<libraryName>.zip" kept in the asset store as
+// the byte array <libraryName>.
 class Creature {
 public:
   // A creature without a library name (a bare action table) has no library to load.

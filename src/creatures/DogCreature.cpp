@@ -102,12 +102,16 @@ const char* const keyWords[] = {
 
 constexpr std::size_t normalRows = 53;
 
-std::vector<Gene> dogGenes() {
-  std::vector<Gene> genes =
-      buildGeneTable("dog", std::span(rows).first(normalRows), std::span(rows).subspan(normalRows), keyWords);
-  // The first lab visit's tutorial mutates head2 for free: a new player owns no gems.
-  genes[1].justAdded = true;
-  return genes;
+// Built at the first call of the run; every dog takes a copy.
+const std::vector<Gene>& dogGenes() {
+  static const std::vector<Gene> table = [] {
+    std::vector<Gene> genes =
+        buildGeneTable("dog", std::span(rows).first(normalRows), std::span(rows).subspan(normalRows), keyWords);
+    // The first lab visit's tutorial mutates head2 for free: a new player owns no gems.
+    genes[1].justAdded = true;
+    return genes;
+  }();
+  return table;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "creatures/EnemyCreatures.h"
 
+#include "creatures/EnemyRoster.h"
+
 #include <algorithm>
 #include <cmath>
 
-EnemyCreatures::EnemyCreatures() : enemyCreaturesList(rosterRecords()) {}
+EnemyCreatures::EnemyCreatures() : enemyCreaturesList(enemyRoster()) {}
 
 const EnemyRecord* EnemyCreatures::returnCreatureById(const std::string& id) const {
   for (const EnemyRecord& record : enemyCreaturesList)

@@ -21,8 +21,6 @@ public:
   std::optional<EnemyRecord> returnGeneratedCreature(const std::string& id, std::int32_t level,
                                                      double randomNumber) const;
 
-  const std::vector<EnemyRecord> enemyCreaturesList;
-
-private:
-  static std::vector<EnemyRecord> rosterRecords();
+  // The roster's records, parsed once per run and shared by every EnemyCreatures.
+  const std::vector<EnemyRecord>& enemyCreaturesList;
 };

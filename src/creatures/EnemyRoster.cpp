@@ -1,25 +1,9 @@
-#include "creatures/EnemyCreatures.h"
+#include "creatures/EnemyRoster.h"
 
 #include <sstream>
 #include <stdexcept>
 
 namespace {
-
-// One roster row. look holds the frames of leg1, arm1, tail, body, leg2, arm2, head, on_head,
-// in_front_of_all and above_of_all. moves lists action ids separated by spaces; exact-turn entries read
-// "turn N id" or "every N id" and health entries "P id", each list separated by ", " and in its own order.
-struct RosterRow {
-  const char* id;
-  const char* creature;
-  const char* name;
-  int level;
-  bool goesFirst;
-  CreatureStats stats;
-  int look[10];
-  const char* moves;
-  const char* exactTurnMoves;
-  const char* healthRelatedMoves;
-};
 
 // clang-format off
 const RosterRow rosterRows[] = {
@@ -204,7 +188,9 @@ HealthRelatedMove healthRelatedMove(const RosterRow& row, const std::string& ent
   return {number(row, parts[0]), parts[1], false};
 }
 
-EnemyRecord record(const RosterRow& row) {
+} // namespace
+
+EnemyRecord parseRosterRow(const RosterRow& row) {
   EnemyRecord result{.id = row.id,
                      .creature = row.creature,
                      .name = row.name,
@@ -224,12 +210,13 @@ EnemyRecord record(const RosterRow& row) {
   return result;
 }
 
-} // namespace
-
-std::vector<EnemyRecord> EnemyCreatures::rosterRecords() {
-  std::vector<EnemyRecord> records;
-  records.reserve(std::size(rosterRows));
-  for (const RosterRow& row : rosterRows)
-    records.push_back(record(row));
-  return records;
+const std::vector<EnemyRecord>& enemyRoster() {
+  static const std::vector<EnemyRecord> roster = [] {
+    std::vector<EnemyRecord> records;
+    records.reserve(std::size(rosterRows));
+    for (const RosterRow& row : rosterRows)
+      records.push_back(parseRosterRow(row));
+    return records;
+  }();
+  return roster;
 }

@@ -103,13 +103,17 @@ const TipKey tipKeys[] = {
     {71, "rrat_special_onbody_eyes_txt"},
 };
 
-std::vector<Gene> ratGenes() {
-  std::vector<Gene> genes = buildGeneTable("rat", normalGenes(), specialRows, keyWords);
-  changeActions(genes, actionChanges);
-  changePassives(genes, passiveChanges);
-  for (const TipKey& key : tipKeys)
-    genes.at(key.row).gene.txt = key.txt;
-  return genes;
+// Built at the first call of the run; every rat takes a copy.
+const std::vector<Gene>& ratGenes() {
+  static const std::vector<Gene> table = [] {
+    std::vector<Gene> genes = buildGeneTable("rat", normalGenes(), specialRows, keyWords);
+    changeActions(genes, actionChanges);
+    changePassives(genes, passiveChanges);
+    for (const TipKey& key : tipKeys)
+      genes.at(key.row).gene.txt = key.txt;
+    return genes;
+  }();
+  return table;
 }
 
 } // namespace

@@ -49,10 +49,14 @@ const ActionChange actionChanges[] = {
     {20, "ult_turtle_leg"},
 };
 
-std::vector<Gene> turtleGenes() {
-  std::vector<Gene> genes = buildGeneTable("turtle", normalGenes(), specialRows, keyWords);
-  changeActions(genes, actionChanges);
-  return genes;
+// Built at the first call of the run; every turtle takes a copy.
+const std::vector<Gene>& turtleGenes() {
+  static const std::vector<Gene> table = [] {
+    std::vector<Gene> genes = buildGeneTable("turtle", normalGenes(), specialRows, keyWords);
+    changeActions(genes, actionChanges);
+    return genes;
+  }();
+  return table;
 }
 
 } // namespace

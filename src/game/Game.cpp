@@ -85,6 +85,18 @@ Game::~Game() {
   }
 }
 
+std::shared_ptr<engine::DisplayObject> Game::picture(const std::string& name, const std::string& standIn) {
+  for (const std::string& candidate : {name, standIn}) {
+    if (candidate.empty())
+      continue;
+    if (auto texture = assets ? assets->getTexture(candidate) : nullptr)
+      return std::make_shared<engine::Image>(texture);
+    engine::trace("Missing picture \"" + candidate + "\": no file " + candidate + ".png or " + candidate +
+                  ".jpg in assets/textures");
+  }
+  return std::make_shared<engine::Sprite>();
+}
+
 void Game::start(engine::AssetManager& assets) {
   Game::assets = &assets;
   engine::Services& services = engine::Engine::current()->services();
@@ -95,8 +107,7 @@ void Game::start(engine::AssetManager& assets) {
   _loading = std::make_shared<engine::Sprite>();
   _loading->setName("loading");
   _loading->setPosition(-400 + Main::inst->mX, 0);
-  if (auto picture = assets.getTexture("loading_background"))
-    _loading->addChild(std::make_shared<engine::Image>(picture));
+  _loading->addChild(picture("loading_background"));
   const struct {
     const char* name;
     double x;
@@ -126,13 +137,7 @@ void Game::uiLoaded() {
       gameVars.language = *id;
   });
   gameVars.lastLocalTime = engine::MainLoop::current().timeMs();
-  try {
-    loadSO(engine::Engine::current()->services().platform.storage());
-  } catch (const std::exception& e) {
-    engine::trace(std::string("save record: ") + e.what());
-    if (_ui)
-      _ui->showYesNo(true, "nosave", "error");
-  }
+  readSaveRecord();
   _clock.delayCall([this] { uiLoadedAndDelayed(); }, 2);
   loginInServices();
 }
@@ -251,6 +256,9 @@ void Game::showMainMenu() {
   addChild(mMainMenu);
   mMainMenu->addParticals();
   uiAddPauseBtn();
+  // A dialog shown during start-up (the unreadable record, a failed save) stays above the title until answered.
+  if (_ui)
+    _ui->raiseYesNo();
   trackScreen("main_menu");
 }
 

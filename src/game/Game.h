@@ -8,6 +8,7 @@
 #include "game/FightTicket.h"
 #include "game/GameVars.h"
 #include "game/SaveRecord.h"
+#include "online/AppWarp.h"
 #include "server/client/RoomListeners.h"
 #include "texts/Text.h"
 
@@ -45,6 +46,10 @@ public:
   // The sound front, made by start.
   static std::unique_ptr<SoundManager> soundManager;
   static constexpr const char* gameVersion = "1.4.3";
+
+  // The asset store's texture `name` as a picture, or `standIn`'s where the store has none. A missing picture is
+  // traced with its file name and leaves an empty picture in its place, so that no screen fails for it.
+  static std::shared_ptr<engine::DisplayObject> picture(const std::string& name, const std::string& standIn = "");
 
   // The second stage of start-up, once the first asset queue has loaded.
   void start(engine::AssetManager& assets);
@@ -94,7 +99,9 @@ public:
   void onDeactivated();
   void onBackKey();
 
-  // The match flow's answers to the room-service link (online/AppWarp): connection results, the room search,
+  // The room-service link of the run; the match flow hands it its callbacks.
+  AppWarp appWarp;
+  // The match flow's answers to the room-service link: connection results, the room search,
   // the peer's messages and departure, moves, the game start, and pauses of either user.
   void Connected(int code, const std::string& userName);
   void Searching();
@@ -170,11 +177,19 @@ private:
   // A blink cycle is under way; it runs to its end even when the flag is cleared and set again meanwhile.
   bool _blinkRunning = false;
 
+  // Reads the record at start-up; one that cannot be read is shown with the dialog "nosave".
+  void readSaveRecord();
   SaveState saveState();
   void writeFullSave(double stampMs);
-  bool saveRecordRead() const;
+  // False, with a trace, before the record has been read and while the player has not yet answered the
+  // dialog about a record that could not be read.
+  bool saveAllowed() const;
+  // Traces the cause and tells the player, once per run; the game goes on.
+  void saveFailed(const std::exception& error);
   EnergyClock::Hooks energyClockHooks();
   void showEnergy(double seconds);
   SaveRecord _saveRecord;
+  bool _nosaveOpen = false;
+  bool _saveFailureTold = false;
   EnergyClock _energyClock{gameVars, energyClockHooks()};
 };

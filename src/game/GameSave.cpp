@@ -3,6 +3,8 @@
 #include "creatures/PlayableCreature.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Platform.h"
 #include "game/Game.h"
 #include "ui/Ui.h"
 
@@ -14,8 +16,13 @@ void Game::writeSO(bool onlyTime, double timeFromLast) {
     writeFullSave(now);
     return;
   }
-  if (saveRecordRead())
+  if (!saveAllowed())
+    return;
+  try {
     _saveRecord.writeStamp(now - timeFromLast * 1000);
+  } catch (const std::exception& error) {
+    saveFailed(error);
+  }
 }
 
 void Game::saveOnLeaving() {
@@ -23,17 +30,47 @@ void Game::saveOnLeaving() {
 }
 
 void Game::writeFullSave(double stampMs) {
-  if (!saveRecordRead())
+  if (!saveAllowed())
     return;
   SaveState state = saveState();
-  _saveRecord.writeFull(state, stampMs);
+  try {
+    _saveRecord.writeFull(state, stampMs);
+  } catch (const std::exception& error) {
+    saveFailed(error);
+  }
 }
 
-bool Game::saveRecordRead() const {
-  if (_saveRecord.bound())
-    return true;
-  engine::trace("= save skipped: the record has not been read yet");
-  return false;
+bool Game::saveAllowed() const {
+  if (!_saveRecord.bound()) {
+    engine::trace("= save skipped: the record has not been read yet");
+    return false;
+  }
+  if (_nosaveOpen) {
+    engine::trace("= save held: the record that could not be read waits for the player's answer");
+    return false;
+  }
+  return true;
+}
+
+void Game::saveFailed(const std::exception& error) {
+  engine::trace(std::string("= so not saved: ") + error.what());
+  // Once per run: a full disk or a read-only folder fails every save, and the game goes on.
+  if (_saveFailureTold || !_ui)
+    return;
+  _saveFailureTold = true;
+  _ui->showYesNo(true, "saveFailed", "error");
+}
+
+void Game::readSaveRecord() {
+  try {
+    loadSO(engine::Engine::current()->services().platform.storage());
+  } catch (const std::exception& error) {
+    engine::trace(error.what());
+    // Nothing replaces the unreadable record before the player has seen the dialog about it.
+    _nosaveOpen = true;
+    _ui->showYesNo(true, "nosave", "error");
+    _ui->onYesNoClosed = [this] { _nosaveOpen = false; };
+  }
 }
 
 void Game::loadSO(engine::Storage& store, bool doTimer) {
@@ -56,17 +93,9 @@ void Game::timerHandler() {
 SaveState Game::saveState() {
   std::vector<SavedCreatureRow> creatures;
   for (CreatureEntry& entry : CreaturesManager::inst->creaturesList)
-    if (entry.playable)
-      creatures.push_back({entry.name, entry.available.value(), dynamic_cast<PlayableCreature&>(*entry.inst)});
-  std::map<std::string, ShopItem>& items = _ui->_items;
-  const auto count = [&](const char* id) { return &items.at(id).num; };
-  return {gameVars,
-          selectedChar,
-          std::move(creatures),
-          {count("def_buff"), count("heal"), count("cure"), count("curse"), count("bers_buff"), count("spike_buff"),
-           count("random_skills"), &items.at("slot").level, &items.at("energy").level, &items.at("stimpack").duration,
-           count("battery")},
-          [this] { loadLang(); }};
+    creatures.push_back({entry.name, entry.available ? &*entry.available : nullptr,
+                         dynamic_cast<PlayableCreature*>(entry.inst.get()), entry.playable});
+  return {gameVars, selectedChar, std::move(creatures), _ui->_items, [this] { loadLang(); }};
 }
 
 EnergyClock::Hooks Game::energyClockHooks() {

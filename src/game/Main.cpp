@@ -8,13 +8,13 @@
 #include "engine/display/Texture.h"
 #include "engine/platform/Platform.h"
 #include "game/Game.h"
-#include "online/AppWarp.h"
 #include "utils/ProgressBar.h"
 #include "zembra/display/LibraryLoader.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 Main* Main::inst = nullptr;
@@ -22,6 +22,12 @@ Main* Main::inst = nullptr;
 namespace {
 
 constexpr const char* kFirstQueue[] = {"assets/audio", "assets/textures", "assets/particals", "assets/pauseShop.zip"};
+
+// The five embedded font families, each from the file of its name in assets/fonts.
+constexpr const char* kFontFamilies[] = {"A_Machine", "Anton", "UKIJKuYB", "GarudaBold", "ArimoBold"};
+// The device's own sans serif ("_sans"), used for Chinese and Hindi. A phone's covers every script; the first face
+// here has neither Latin letters nor Devanagari, which come from the others.
+constexpr const char* kSansFaces[] = {"DroidSansFallback", "NotoSansDevanagari", "ArimoBold"};
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,7 +60,10 @@ Main::Main(engine::Services services, std::filesystem::path appFolder)
       });
   _engine->setViewport(screen.width, screen.height);
   zembra::LibraryLoader::setContentScaleFactor(_engine->contentScaleFactor());
-  _engine->polling.connect({this, 5}, [] { AppWarp::poll(); });
+  _engine->polling.connect({this, 5}, [this] {
+    if (_game)
+      _game->appWarp.poll();
+  });
   _engine->rootCreated.connect({this, 0}, [this] { onRootCreated(); });
   _engine->start();
   showLoadingPicture();
@@ -92,21 +101,29 @@ Main::~Main() {
 }
 
 void Main::registerFonts() {
-  std::error_code error;
-  const auto folder = _appFolder / "assets" / "fonts";
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == ".ttf")
-      engine::Fonts::registerFamily(entry.path().stem().string(), entry.path().string());
+  // A missing file is traced; its texts are drawn with the device's font, whose glyphs may not cover them.
+  const auto fontFile = [this](const std::string& name) -> std::optional<std::string> {
+    const auto path = _appFolder / "assets" / "fonts" / (name + ".ttf");
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+      return path.string();
+    engine::trace("Missing font: no file " + path.string());
+    return std::nullopt;
+  };
+  for (const char* family : kFontFamilies)
+    if (const auto path = fontFile(family))
+      engine::Fonts::registerFamily(family, *path);
+  bool first = true;
+  for (const char* face : kSansFaces) {
+    const auto path = fontFile(face);
+    if (!path)
+      continue;
+    if (first)
+      engine::Fonts::registerFamily("_sans", *path);
+    else
+      engine::Fonts::addFallback("_sans", *path);
+    first = false;
   }
-  // The device's own sans serif, used for Chinese and Hindi. A phone's covers every script; this one has neither
-  // Latin letters nor Devanagari, which come from further faces.
-  const auto fallback = folder / "DroidSansFallback.ttf";
-  if (!std::filesystem::exists(fallback, error))
-    return;
-  engine::Fonts::registerFamily("_sans", fallback.string());
-  for (const char* face : {"NotoSansDevanagari.ttf", "ArimoBold.ttf"})
-    if (std::filesystem::exists(folder / face, error))
-      engine::Fonts::addFallback("_sans", (folder / face).string());
 }
 
 void Main::showLoadingPicture() {
@@ -147,6 +164,13 @@ void Main::onRootCreated() {
     _removeLoadingTimer->start();
     _game->start(*_assets);
   });
+}
+
+void Main::exitWithMissingFile(const std::string& file, const std::string& reason) {
+  engine::Platform& platform = _services.platform;
+  platform.showMessageBox("Korvaxa 2", "Korvaxa 2 cannot start: the file " + file + " could not be loaded (" + reason +
+                                           ").\nInstalling the game again should bring it back.");
+  platform.requestExit(1);
 }
 
 void Main::onActivate() {

@@ -32,6 +32,10 @@ public:
   double mX = 0;
 
   engine::Engine& engine() { return *_engine; }
+
+  // The game cannot go on without `file` (the overlay library holds the art of its own error dialog): the
+  // system's message box names the file, and the application ends with a failure status.
+  void exitWithMissingFile(const std::string& file, const std::string& reason);
   const std::shared_ptr<Game>& game() const { return _game; }
 
   // Queues one file or archive of the application folder (`path` relative to it, as "assets/map.zip"), starts

@@ -4,7 +4,6 @@
 #include "creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Trace.h"
-#include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
 #include "engine/particles/ParticleSystem.h"
@@ -86,7 +85,7 @@ void MainMenu::build() {
   const double mX = margin();
   MovieCreator& movies = *Game::inst->_ui->_movieCreator;
 
-  auto cover = std::make_shared<engine::Image>(Game::assets->getTexture("cover"));
+  auto cover = Game::picture("cover");
   cover->setPosition(-400, 0);
   addChild(cover);
 
@@ -167,11 +166,8 @@ void MainMenu::build() {
   setupCaptions();
 }
 
-std::shared_ptr<engine::Image> MainMenu::flag(const std::string& id) const {
-  auto texture = Game::assets->getTexture("lang_" + id);
-  if (!texture)
-    texture = Game::assets->getTexture("lang_eng");
-  return std::make_shared<engine::Image>(texture);
+std::shared_ptr<engine::DisplayObject> MainMenu::flag(const std::string& id) const {
+  return Game::picture("lang_" + id, "lang_eng");
 }
 
 void MainMenu::setupCaptions() {

@@ -6,8 +6,8 @@
 #include <string>
 
 namespace engine {
+class DisplayObject;
 class Event;
-class Image;
 class TextField;
 } // namespace engine
 
@@ -42,5 +42,5 @@ private:
   // Replaces the captions of the play and about buttons for the active language (none in English).
   void setupCaptions();
   std::shared_ptr<engine::Sprite> languageCell(int row);
-  std::shared_ptr<engine::Image> flag(const std::string& id) const;
+  std::shared_ptr<engine::DisplayObject> flag(const std::string& id) const;
 };

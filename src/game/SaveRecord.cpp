@@ -6,6 +6,7 @@
 #include "engine/platform/Storage.h"
 #include "utils/Base64.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -277,8 +278,13 @@ Json write(const std::vector<int>& value) {
 }
 Json write(const std::vector<LookPart>& look) {
   Json parts = Json::array();
-  for (const LookPart& part : look)
-    parts.push_back(Json{{"name", part.name}, {"frame", part.frame}, {"filter", part.filter}});
+  for (const LookPart& part : look) {
+    Json stored{{"name", part.name}, {"frame", part.frame}};
+    // Only the darkened far limbs carry the member.
+    if (part.filter)
+      stored["filter"] = true;
+    parts.push_back(std::move(stored));
+  }
   return parts;
 }
 template <class T> Json write(const std::optional<T>& value) {
@@ -339,7 +345,7 @@ bool migrate(GameVars& vars, const Json& stored) {
 }
 
 Json creatureJson(const SavedCreatureRow& row) {
-  const PlayableCreature& creature = row.creature;
+  const PlayableCreature& creature = *row.creature;
   Json genes = Json::array();
   for (const Gene& gene : creature.skills)
     genes.push_back(
@@ -360,7 +366,7 @@ Json creatureJson(const SavedCreatureRow& row) {
     continents.push_back(Json{{"id", continent.id}, {"levels", std::move(cups)}});
   }
   return Json{{"name", row.name},
-              {"available", row.available},
+              {"available", row.available && *row.available},
               {"creatureName", creature.creatureName},
               {"level", creature.level},
               {"skills", std::move(genes)},
@@ -404,13 +410,15 @@ void restoreCupTable(const Json& stored, WorldCup& worldCup, const std::string& 
 
 void restoreCreature(const Json& stored, SaveState& state, const std::string& path) {
   const Json& name = need(stored, "name", path);
-  SavedCreatureRow* row = nullptr;
-  for (SavedCreatureRow& candidate : state.creatures)
-    if (name == candidate.name)
-      row = &candidate;
-  if (!row)
+  const auto row = std::find_if(state.creatures.begin(), state.creatures.end(),
+                                [&](const SavedCreatureRow& candidate) { return name == candidate.name; });
+  if (row == state.creatures.end())
     return;
-  PlayableCreature& creature = row->creature;
+  if (!row->creature) {
+    engine::trace("save record: " + path + " names " + row->name + ", which keeps no progress; skipped");
+    return;
+  }
+  PlayableCreature& creature = *row->creature;
   const Json& genes = needList(stored, "skills", path, creature.skills.size());
   for (std::size_t k = 0; k < genes.size(); ++k) {
     const std::string genePath = element(member(path, "skills"), k);
@@ -421,8 +429,8 @@ void restoreCreature(const Json& stored, SaveState& state, const std::string& pa
   }
   restoreCupTable(stored, creature.worldCup, path);
   // The cat is always available.
-  if (row->name != "cat")
-    takeMember(stored, "available", row->available, path);
+  if (row->available && row->name != "cat")
+    takeMember(stored, "available", *row->available, path);
   takeMember(stored, "creatureName", creature.creatureName, path);
   takeMember(stored, "level", creature.level, path);
   takeMember(stored, "skillSlots", creature.skillSlots, path);
@@ -434,12 +442,12 @@ void restoreShopItems(const Json& record, SaveState& state) {
   const Json& items = need(record, "shopItems", "");
   if (!items.is_object())
     fail("shopItems is not a record");
-  for (std::size_t i = 0; i < SaveRecord::shopItemMembers.size(); ++i) {
-    int value = *state.shopItems[i];
-    takeMember(items, SaveRecord::shopItemMembers[i], value, "shopItems");
-    // The extra-slot and energy upgrade levels and the stimpack's fights never go below 0.
-    const bool clamped = i >= 7 && i <= 9;
-    *state.shopItems[i] = clamped && value < 0 ? 0 : value;
+  for (const ShopItemMember& stored : SaveRecord::shopItemMembers) {
+    int& field = state.shopItems.at(stored.name).*stored.field;
+    int value = field;
+    // A member that an older record lacks leaves its item as it is, as gameVars members do.
+    takeIfPresent(items, stored.name, value, "shopItems");
+    field = stored.clamped && value < 0 ? 0 : value;
   }
 }
 
@@ -447,7 +455,7 @@ void restoreSelectedCreature(const Json& record, SaveState& state) {
   std::string selected = state.selectedChar;
   takeMember(record, "selectedCreature", selected, "");
   for (const SavedCreatureRow& row : state.creatures)
-    if (row.name == selected) {
+    if (row.playable && row.name == selected) {
       state.selectedChar = selected;
       return;
     }
@@ -459,12 +467,19 @@ void restoreSelectedCreature(const Json& record, SaveState& state) {
 SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
   engine::trace("= load so");
   store_ = &store;
-  const std::optional<std::string> main = store.get(slot, mainEntry);
+  std::optional<std::string> main;
+  std::optional<std::string> stamp;
+  try {
+    main = store.get(slot, mainEntry);
+    stamp = store.get(slot, stampEntry);
+  } catch (const std::runtime_error& error) {
+    // The storage keeps a slot it cannot read as it is, so there is nothing to copy here.
+    fail(error.what());
+  }
   if (!main || main->empty()) {
     state.loadLang();
     return Outcome::FirstStart;
   }
-  const std::optional<std::string> stamp = store.get(slot, stampEntry);
   try {
     const Json record = decode(*main, mainEntry);
     const Json& creatures = need(record, "availableCreatures", "");
@@ -492,10 +507,11 @@ SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
 void SaveRecord::writeFull(SaveState& state, double stampMs) {
   Json creatures = Json::array();
   for (const SavedCreatureRow& row : state.creatures)
-    creatures.push_back(creatureJson(row));
+    if (row.playable)
+      creatures.push_back(creatureJson(row));
   Json items = Json::object();
-  for (std::size_t i = 0; i < shopItemMembers.size(); ++i)
-    items[shopItemMembers[i]] = *state.shopItems[i];
+  for (const ShopItemMember& stored : SaveRecord::shopItemMembers)
+    items[stored.name] = state.shopItems.at(stored.name).*stored.field;
   state.gameVars.lastLocalTime = stampMs;
   const Json record{{"selectedCreature", state.selectedChar},
                     {"availableCreatures", std::move(creatures)},
@@ -528,10 +544,6 @@ void SaveRecord::backupUnread() {
 }
 
 void SaveRecord::flush() {
-  try {
-    store().flush(slot);
-    engine::trace("= so saved");
-  } catch (const std::exception& error) {
-    engine::trace(std::string("= so not saved: ") + error.what());
-  }
+  store().flush(slot);
+  engine::trace("= so saved");
 }

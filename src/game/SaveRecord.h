@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/GameVars.h"
+#include "ui/ShopItem.h"
 
-#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,23 +14,35 @@ class Storage;
 
 class PlayableCreature;
 
-// One playable row of the creature registry as the save record reaches it.
+// One row of the creature registry as the save record reaches it.
 struct SavedCreatureRow {
   std::string name;
-  bool& available;
-  PlayableCreature& creature;
+  // Rows without the flag (those not playable) take none from the record.
+  bool* available;
+  // Null on rows whose creature keeps no progress of its own (the continents').
+  PlayableCreature* creature;
+  // The playable rows are the ones saved.
+  bool playable;
 };
 
 // The game's state that a full save gathers and a load restores, each part reached in place.
 struct SaveState {
   GameVars& gameVars;
   std::string& selectedChar;
-  // The playable registry rows, in registry order.
+  // Every row of the creature registry, in registry order.
   std::vector<SavedCreatureRow> creatures;
-  // The item values, in the order of SaveRecord::shopItemMembers.
-  std::array<int*, 11> shopItems;
+  // The item table keyed by item id.
+  std::map<std::string, ShopItem>& shopItems;
   // Activates the language of gameVars.language.
   std::function<void()> loadLang;
+};
+
+// One member of the stored shop items: the item of the same id and the field of it the member holds.
+struct ShopItemMember {
+  const char* name;
+  int ShopItem::*field;
+  // Raised to 0 when stored negative.
+  bool clamped;
 };
 
 // The save record in the local storage slot: `savedObject` holds Base64 of the UTF-8 JSON of the selected
@@ -45,15 +57,21 @@ public:
   static constexpr const char* stampEntry = "savedObject2";
   static constexpr const char* mainBackupEntry = "savedObjectBackup";
   static constexpr const char* stampBackupEntry = "savedObject2Backup";
-  static constexpr std::array<const char*, 11> shopItemMembers = {"def_buff",  "heal",       "cure",          "curse",
-                                                                  "bers_buff", "spike_buff", "random_skills", "slot",
-                                                                  "energy",    "stimpack",   "battery"};
+  static constexpr ShopItemMember shopItemMembers[] = {
+      {"def_buff", &ShopItem::num, false},      {"heal", &ShopItem::num, false},
+      {"cure", &ShopItem::num, false},          {"curse", &ShopItem::num, false},
+      {"bers_buff", &ShopItem::num, false},     {"spike_buff", &ShopItem::num, false},
+      {"random_skills", &ShopItem::num, false}, {"slot", &ShopItem::level, true},
+      {"energy", &ShopItem::level, true},       {"stimpack", &ShopItem::duration, true},
+      {"battery", &ShopItem::num, false},
+  };
 
   enum class Outcome { FirstStart, Restored, Migrated };
 
   // Restores from `store` in the record's order: creatures, items, selected creature, gameVars, language,
   // stamp, migrations. A failure throws std::runtime_error at the step it happens in; what earlier steps
-  // restored stays and nothing is written. A stored value of the wrong type keeps the default and is traced.
+  // restored stays and nothing is written; a slot that the storage cannot read fails as an unreadable record
+  // does. A stored value of the wrong type keeps the default and is traced.
   // From here on the saves go to `store`. The caller makes the full save that a first start or a migration
   // asks for.
   Outcome load(engine::Storage& store, SaveState& state);
@@ -61,9 +79,9 @@ public:
   // True once a load has run; the saves need it.
   bool bound() const { return store_ != nullptr; }
   // Both entries, dated `stampMs`: gameVars.lastLocalTime is set to it first, so a save dated now restarts the
-  // energy count.
+  // energy count. Throws std::runtime_error with the cause when the slot cannot be written.
   void writeFull(SaveState& state, double stampMs);
-  // The stamp entry alone.
+  // The stamp entry alone; throws as writeFull does.
   void writeStamp(double timeMs);
 
 private:

@@ -19,10 +19,10 @@ std::uint64_t systemSeed() {
   return (std::uint64_t(device()) << 32) ^ device();
 }
 
-std::string randomUserName() {
+std::string randomUserName(engine::Random& random) {
   std::string name;
   for (int i = 0; i < kNameLength; ++i)
-    name += kNameCharacters[static_cast<int>(AppWarp::random->next() * 62)];
+    name += kNameCharacters[static_cast<int>(random.next() * 62)];
   return name;
 }
 
@@ -33,27 +33,14 @@ std::string jsonText(const nlohmann::json& obj) {
 
 } // namespace
 
-std::shared_ptr<room::RoomClient> AppWarp::client;
-std::shared_ptr<connectionListener> AppWarp::_connectionlistener;
-std::shared_ptr<roomListener> AppWarp::_roomlistener;
-std::shared_ptr<zoneListener> AppWarp::_zonelistener;
-std::shared_ptr<notifylistener> AppWarp::_notifylistener;
-std::string AppWarp::roomID;
-std::string AppWarp::User;
-int AppWarp::_lvlRange = 0;
-std::string AppWarp::APIKEY = room::buildAppKey();
-std::string AppWarp::SECRETEKEY = room::buildSecret();
-bool AppWarp::Connected = false;
-bool AppWarp::INITIALIZED = false;
-int AppWarp::State = 0;
-std::string AppWarp::exactRoomId;
-std::string AppWarp::_version = "201";
-room::Connector AppWarp::connector = room::webSocketConnector(room::buildHost(), room::buildPort());
-std::unique_ptr<engine::Random> AppWarp::random = std::make_unique<engine::Random>(systemSeed());
+AppWarp::AppWarp()
+    : APIKEY(room::buildAppKey()), SECRETEKEY(room::buildSecret()),
+      connector(room::webSocketConnector(room::buildHost(), room::buildPort())),
+      random(std::make_unique<engine::Random>(systemSeed())) {}
 
 void AppWarp::connect(ConnectFunc f) {
   if (!INITIALIZED) {
-    client = std::make_shared<room::RoomClient>(room::Credentials{APIKEY, SECRETEKEY}, [] { return connector(); });
+    client = std::make_shared<room::RoomClient>(room::Credentials{APIKEY, SECRETEKEY}, [this] { return connector(); });
     client->setRecoveryAllowance(kRecoveryAllowanceSeconds);
     INITIALIZED = true;
   }
@@ -61,18 +48,18 @@ void AppWarp::connect(ConnectFunc f) {
     f(0, User);
     return;
   }
-  _connectionlistener = std::make_shared<connectionListener>(std::move(f));
+  _connectionlistener = std::make_shared<connectionListener>(*this, std::move(f));
   client->setConnectionListener(_connectionlistener);
-  User = randomUserName();
+  User = randomUserName(*random);
   client->connect(User);
 }
 
 void AppWarp::join(std::function<void()> f1, std::function<void()> f2) {
   if (!client)
     return;
-  _roomlistener = std::make_shared<roomListener>(std::move(f1), f2);
-  _zonelistener = std::make_shared<zoneListener>();
-  _notifylistener = std::make_shared<notifylistener>(std::move(f2));
+  _roomlistener = std::make_shared<roomListener>(*this, std::move(f1), f2);
+  _zonelistener = std::make_shared<zoneListener>(*this);
+  _notifylistener = std::make_shared<notifylistener>(*this, std::move(f2));
   client->setRoomListener(_roomlistener);
   client->setZoneListener(_zonelistener);
   client->setNotifyListener(_notifylistener);
@@ -80,7 +67,7 @@ void AppWarp::join(std::function<void()> f1, std::function<void()> f2) {
   client->joinRoomWithProperties(roomProperties());
 }
 
-nlohmann::json AppWarp::roomProperties() {
+nlohmann::json AppWarp::roomProperties() const {
   if (!exactRoomId.empty())
     return {{"id", exactRoomId}, {"version", _version}};
   return {{"lvlRange", _lvlRange}, {"version", _version}};

@@ -14,7 +14,8 @@ class zoneListener;
 class notifylistener;
 
 // The game's one door to the room service: the single connection of the run, the room search, the room's chat
-// and move channels, and closing the match. Static members only; the listeners call back into the match flow.
+// and move channels, and closing the match. The root object owns the one link of the run (Game::appWarp); its
+// listeners keep the link's state and call back into the match flow.
 class AppWarp {
 public:
   using ConnectFunc = std::function<void(int code, const std::string& userName)>;
@@ -23,40 +24,43 @@ public:
   using GameStartedFunc =
       std::function<void(const std::string& sender, const std::string& roomId, const std::string& nextTurn)>;
 
-  static std::shared_ptr<room::RoomClient> client;
-  static std::shared_ptr<connectionListener> _connectionlistener;
-  static std::shared_ptr<roomListener> _roomlistener;
-  static std::shared_ptr<zoneListener> _zonelistener;
-  static std::shared_ptr<notifylistener> _notifylistener;
-  static std::string roomID;
-  static std::string User;
-  static int _lvlRange;
-  static std::string APIKEY;
-  static std::string SECRETEKEY;
-  static bool Connected;
-  static bool INITIALIZED;
-  static int State;
-  static std::string exactRoomId;
-  static std::string _version;
+  AppWarp();
+  AppWarp(const AppWarp&) = delete;
+  AppWarp& operator=(const AppWarp&) = delete;
+
+  std::shared_ptr<room::RoomClient> client;
+  std::shared_ptr<connectionListener> _connectionlistener;
+  std::shared_ptr<roomListener> _roomlistener;
+  std::shared_ptr<zoneListener> _zonelistener;
+  std::shared_ptr<notifylistener> _notifylistener;
+  std::string roomID;
+  std::string User;
+  int _lvlRange = 0;
+  std::string APIKEY;
+  std::string SECRETEKEY;
+  bool Connected = false;
+  bool INITIALIZED = false;
+  int State = 0;
+  std::string exactRoomId;
+  std::string _version = "201";
 
   // How the client reaches the service: the build's address by default; tests link it to an in-process core.
-  static room::Connector connector;
+  room::Connector connector;
   // Draws of the user names; seeded from the system so that two copies of the game never share a name.
-  static std::unique_ptr<engine::Random> random;
+  std::unique_ptr<engine::Random> random;
 
-  static void connect(ConnectFunc f);
-  static void join(std::function<void()> f1, std::function<void()> f2);
-  static void begin(MessageFunc f, std::function<void()> f1, const nlohmann::json& myParams, MoveFunc f2,
-                    GameStartedFunc f3);
-  static void send(const nlohmann::json& obj);
-  static void sendTurn(const nlohmann::json& obj);
-  static void startGame();
-  static void setNextTurn();
-  static void tryRecover();
-  static void endGame();
+  void connect(ConnectFunc f);
+  void join(std::function<void()> f1, std::function<void()> f2);
+  void begin(MessageFunc f, std::function<void()> f1, const nlohmann::json& myParams, MoveFunc f2, GameStartedFunc f3);
+  void send(const nlohmann::json& obj);
+  void sendTurn(const nlohmann::json& obj);
+  void startGame();
+  void setNextTurn();
+  void tryRecover();
+  void endGame();
 
   // The property record of the current search: a private room by its id, or the level band.
-  static nlohmann::json roomProperties();
+  nlohmann::json roomProperties() const;
   // Delivers what the service said since the last call; the frame loop calls it.
-  static void poll();
+  void poll();
 };

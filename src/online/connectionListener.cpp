@@ -4,11 +4,11 @@
 #include "server/proto/Protocol.h"
 
 void connectionListener::onConnectDone(int code, const std::string& reason) {
-  AppWarp::Connected = code == room::kSuccess || code == room::kRestored;
+  link_.Connected = code == room::kSuccess || code == room::kRestored;
   if (connectFunc)
-    connectFunc(code, AppWarp::User);
+    connectFunc(code, link_.User);
 }
 
 void connectionListener::onDisconnectDone(int code) {
-  AppWarp::Connected = false;
+  link_.Connected = false;
 }

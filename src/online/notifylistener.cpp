@@ -16,12 +16,12 @@ void notifylistener::moveListener(std::function<void(const room::MoveEvent&)> f,
 }
 
 void notifylistener::onUserJoinedRoom(const std::string& roomId, const std::string& user) {
-  if (AppWarp::State == 3 && joinFunc)
+  if (link_.State == 3 && joinFunc)
     joinFunc();
 }
 
 void notifylistener::onUserLeftRoom(const std::string& roomId, const std::string& user) {
-  if (user != AppWarp::User && leaveFunc)
+  if (user != link_.User && leaveFunc)
     leaveFunc();
 }
 
@@ -36,7 +36,7 @@ void notifylistener::onUserResumed(const std::string& roomId, bool lobby, const 
 }
 
 void notifylistener::onChatReceived(const std::string& sender, const std::string& text) {
-  if (sender == AppWarp::User)
+  if (sender == link_.User)
     return;
   // The peer's text is not trusted to be JSON; what does not parse is dropped.
   const auto message = nlohmann::json::parse(text, nullptr, false);

@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+class AppWarp;
+
 // Notices of the room: the opponent's arrival and departure, its chats (peer messages), every move, the game
 // start, and pauses and resumptions of either user.
 class notifylistener : public room::NotifyEvents {
 public:
-  explicit notifylistener(std::function<void()> f) : joinFunc(std::move(f)) {}
+  notifylistener(AppWarp& link, std::function<void()> f) : joinFunc(std::move(f)), link_(link) {}
 
   std::function<void()> joinFunc;
   std::function<void(const nlohmann::json& message)> msgFunc;
@@ -30,4 +32,7 @@ public:
   void onChatReceived(const std::string& sender, const std::string& text) override;
   void onMoveCompleted(const room::MoveEvent& move) override;
   void onGameStarted(const std::string& sender, const std::string& roomId, const std::string& nextTurn) override;
+
+private:
+  AppWarp& link_;
 };

@@ -8,15 +8,15 @@ void roomListener::onJoinRoomDone(int code, const std::string& roomId) {
   if (code == room::kNotFound) {
     // Only a search by properties creates a room: a failed join of the room just created stops the search
     // instead of creating another.
-    if (AppWarp::State != 1)
+    if (link_.State != 1)
       return;
-    AppWarp::State = 3;
-    AppWarp::client->createTurnRoom("room", "admin", 2, AppWarp::roomProperties(), 40);
+    link_.State = 3;
+    link_.client->createTurnRoom("room", "admin", 2, link_.roomProperties(), 40);
   } else if (code == room::kSuccess) {
-    if (AppWarp::State == 1)
-      AppWarp::State = 2;
-    AppWarp::roomID = roomId;
-    AppWarp::client->subscribeRoom(roomId);
+    if (link_.State == 1)
+      link_.State = 2;
+    link_.roomID = roomId;
+    link_.client->subscribeRoom(roomId);
   }
 }
 
@@ -26,7 +26,7 @@ void roomListener::onSubscribeRoomDone(int code, const std::string& roomId) {
     engine::trace("Room subscription failed: " + std::to_string(code));
     return;
   }
-  if (AppWarp::State == 2) {
+  if (link_.State == 2) {
     if (joinFunc)
       joinFunc();
   } else if (connectFunc) {
@@ -35,5 +35,5 @@ void roomListener::onSubscribeRoomDone(int code, const std::string& roomId) {
 }
 
 void roomListener::onLeaveRoomDone(int code, const std::string& roomId) {
-  AppWarp::client->unsubscribeRoom(AppWarp::roomID);
+  link_.client->unsubscribeRoom(link_.roomID);
 }

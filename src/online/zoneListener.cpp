@@ -3,6 +3,6 @@
 #include "online/AppWarp.h"
 
 void zoneListener::onCreateRoomDone(int code, const std::string& roomId) {
-  AppWarp::roomID = roomId;
-  AppWarp::client->joinRoom(roomId);
+  link_.roomID = roomId;
+  link_.client->joinRoom(roomId);
 }

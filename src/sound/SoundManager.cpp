@@ -62,7 +62,7 @@ void SoundManager::init(const engine::AssetManager& assets) {
   const auto wrap = [&](const std::string& asset, int loops, double volume) {
     auto decoded = assets.getSound(asset);
     if (!decoded) {
-      engine::trace("Sound " + asset + " is missing");
+      engine::trace("Sound " + asset + " is missing: no file " + asset + ".wav, .ogg or .mp3 in assets/audio");
       return;
     }
     sounds_[asset] = std::make_shared<MSound>(audio_, std::move(decoded), loops, volume, loop_);

@@ -94,6 +94,7 @@ const Entry shop[] = {
     {"nomoneyNoShop", "Not enough gold!"},
     {"nogemsNoShop", "Not enough resources!"},
     {"nosave", "The saved game could not be read."},
+    {"saveFailed", "Progress could not be saved. Check the free space and the game's data folder."},
 };
 
 const Entry settingsAndButtons[] = {

@@ -24,6 +24,7 @@
 #include "zembra/executor/Future.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -136,7 +137,7 @@ Ui::Ui(std::function<void()> loaded) : onLoaded(std::move(loaded)) {
     // Reported on a later turn, as a failed build is, so the start-up chain that made this overlay goes on.
     engine::MainLoop::current().post([alive] {
       if (!alive.expired())
-        libraryFailed(std::make_exception_ptr(std::runtime_error("no bytes in the asset store")));
+        libraryFailed(std::make_exception_ptr(std::runtime_error("no such file")));
     });
     return;
   }
@@ -158,10 +159,12 @@ void Ui::libraryFailed(const std::exception_ptr& error) {
   } catch (const std::exception& e) {
     reason = e.what();
   }
-  // The error dialog lives in this very library, so the failure can only be traced; the loading overlay still
-  // goes, so the game never waits under it.
+  // The error dialog lives in this very library, so the system's own message box tells the player; the loading
+  // overlay goes, so the game never waits under it.
   engine::trace("cannot load assets/pauseShop.zip: " + reason);
   Game::inst->showLoading(1);
+  if (Main::inst)
+    Main::inst->exitWithMissingFile("assets/pauseShop.zip", reason);
 }
 
 void Ui::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
@@ -293,7 +296,7 @@ void Ui::buildAbout() {
   privacy->setPosition(aboutArt_->x() + 38, aboutArt_->y() + 273);
   _about_mc->addChild(privacy);
   auto version = label(200, 30, Game::inst->currentFontFamily2, 20,
-                       std::string("game version: ") + Game::gameVersion + "   mp version: " + AppWarp::_version);
+                       std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version);
   version->setName("version_txt");
   version->setAlpha(0.65);
   version->setAutoScale(true);
@@ -352,7 +355,11 @@ void Ui::setupLang() {
 
 void Ui::showYesNo(bool show, const std::string& question, const std::string& yesFunction, bool exactText) {
   if (!show) {
+    if (!_yes_no_mc->parent())
+      return;
     _yes_no_mc->removeFromParent();
+    if (const auto closed = std::exchange(onYesNoClosed, nullptr))
+      closed();
     return;
   }
   const bool shortage = yesFunction == "showShopMoneyPack1" || yesFunction == "showShopGemsPack1";
@@ -400,6 +407,11 @@ void Ui::showYesNo(bool show, const std::string& question, const std::string& ye
   }
   _yesFunction = yesFunction;
   showPanel(*_yes_no_mc);
+}
+
+void Ui::raiseYesNo() {
+  if (_yes_no_mc && _yes_no_mc->parent())
+    showPanel(*_yes_no_mc);
 }
 
 void Ui::onYesNoYESButtonTriggered() {
@@ -584,7 +596,7 @@ void Ui::updatePvpText(const std::string& txt, bool showIfNotUpdated, const std:
     pvpText_->setText("");
     return;
   }
-  const std::string& room = AppWarp::exactRoomId;
+  const std::string& room = Game::inst->appWarp.exactRoomId;
   if (room.empty()) {
     pvpText_->setText(text(txt));
     return;

@@ -28,7 +28,8 @@ class Ui {
 public:
   // Lays the loading overlay over the screen and loads "pauseShop" from the asset store's byte array; calls
   // onLoaded once the panels are built, always on a later turn of the loop. A library that cannot be built is
-  // traced with the archive's name and the loading overlay removed; onLoaded is never called.
+  // traced with the archive's name, the loading overlay removed and the application ended through
+  // Main::exitWithMissingFile; onLoaded is never called.
   explicit Ui(std::function<void()> onLoaded);
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
@@ -45,6 +46,8 @@ public:
   std::shared_ptr<engine::Sprite> _yes_no_mc;
   // The action id of the dialog now or last shown.
   std::string _yesFunction;
+  // Called once when the dialog now shown goes away, answered or hidden.
+  std::function<void()> onYesNoClosed;
   std::shared_ptr<engine::Sprite> _pvp_mc;
   std::shared_ptr<engine::Sprite> _about_mc;
   bool _pvpSearchTextUpdated = false;
@@ -58,6 +61,8 @@ public:
   // what YES does. false takes it away.
   void showYesNo(bool show, const std::string& question = "", const std::string& yesFunction = "",
                  bool exactText = false);
+  // Puts a shown dialog back on top of the root, above a screen laid there since: it stays until answered.
+  void raiseYesNo();
   // Puts the pause button on top of `cont` (the root when null), top right, or bottom right in the battle.
   void addPauseBtn(engine::DisplayObjectContainer* cont = nullptr, const std::string& name = "");
   // Opens the pause menu refreshed from the settings and the current screen, or closes it; with showOrHide an

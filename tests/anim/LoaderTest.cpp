@@ -40,6 +40,7 @@ TEST_F(LoaderTest, NothingCompletesInsideLoadBytes) {
 
 TEST_F(LoaderTest, ArchiveErrorsCarryTheirMessages) {
   const Json withAtlas = manifest(imageMovie(), Json::array({group(1, "atlas0.png", {"img"})}));
+  const Json jpegAtlas = manifest(imageMovie(), Json::array({group(1, "atlas0.jpg", {"img"})}));
   Json noMd5 = manifest();
   noMd5.erase("md5");
   struct Case {
@@ -55,6 +56,8 @@ TEST_F(LoaderTest, ArchiveErrorsCarryTheirMessages) {
       {"no version", zip({{"library.json", text(manifest().dump())}}), "version missing from zip"},
       {"missing atlas of the chosen group", archive(withAtlas),
        "Expected an atlas 'atlas0.png', but it wasn't in the zip"},
+      {"atlas entry neither atf nor PNG", archive(jpegAtlas, {{"atlas0.jpg", png(4, 4)}}),
+       "Expected an atlas 'atlas0.jpg', but it wasn't in the zip"},
       {"missing md5", archive(noMd5), "Required field 'md5' not present in " + noMd5.dump()},
   };
   for (const auto& c : cases)

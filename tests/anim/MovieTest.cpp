@@ -1,6 +1,7 @@
 #include "zembra/display/Movie.h"
 
 #include "AnimSupport.h"
+#include "WaitLoop.h"
 #include "engine/display/Image.h"
 #include "zembra/display/LibraryImpl.h"
 
@@ -310,8 +311,7 @@ TEST(MoviePlayback, ALoopStartedTwiceLeavesOneStepAfterALap) {
   EXPECT_EQ(m->labelPassed.size(), 2u);
   int stops = 0;
   m->addEventListener(Movie::MOVIE_STOPED, [&](engine::Event&) { ++stops; });
-  while (stops == 0)
-    m->advanceTime(1.0 / 60);
+  ASSERT_TRUE(stepUntil([&] { return stops > 0; }, [&] { m->advanceTime(1.0 / 60); }, "the loop's stop"));
   EXPECT_EQ(m->frame(), 2);
   EXPECT_EQ(m->labelPassed.size(), 1u);
 }

@@ -86,7 +86,8 @@ TEST_P(ArchiveFormat, FollowsTheLibraryArchiveRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLibrary, ArchiveFormat, testing::ValuesIn(kLibraries));
+INSTANTIATE_TEST_SUITE_P(EveryLibrary, ArchiveFormat, testing::ValuesIn(kLibraries),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 const char* const kParts[] = {
     "leg1", "arm1", "tail", "body", "leg2", "arm2", "head", "on_head", "in_front_of_all", "above_of_all"};

@@ -211,6 +211,12 @@ TEST(DisplayTree, ImageTakesItsAtlasRegionAndFrame) {
   EXPECT_THROW(Texture::fromTexture(atlas, {60, 0, 16, 8}), std::invalid_argument);
 }
 
+TEST(DisplayTree, AnImageWithoutATextureIsRefusedNotDereferenced) {
+  EXPECT_THROW(Image(nullptr), std::invalid_argument);
+  Image image(Texture::fromPixels(2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 255)));
+  EXPECT_THROW(image.setTexture(nullptr), std::invalid_argument);
+}
+
 TEST(DisplayTree, TweensMoveDisplayObjects) {
   Juggler juggler;
   auto quad = std::make_shared<Quad>(10, 10);

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetManager.h"
 
 #include "Fixtures.h"
+#include "WaitLoop.h"
 #include "engine/assets/TextureAtlas.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/audio/Sound.h"
@@ -58,11 +59,13 @@ TEST_F(AssetManagerTest, FirstQueueLoadsEveryKindUnderItsBareName) {
   assets.loadQueue([&](double ratio) { progress.push_back(ratio); });
   EXPECT_TRUE(progress.empty()) << "nothing is reported inside loadQueue";
   EXPECT_TRUE(assets.isLoading());
-  while (loop.hasPending() && (progress.empty() || progress.back() < 1)) {
-    const auto reports = progress.size();
-    loop.runPending();
-    EXPECT_GE(progress.size(), reports);
-  }
+  ASSERT_TRUE(stepUntil([&] { return !loop.hasPending() || (!progress.empty() && progress.back() == 1); },
+                        [&] {
+                          const auto reports = progress.size();
+                          loop.runPending();
+                          EXPECT_GE(progress.size(), reports);
+                        },
+                        "the last report"));
   ASSERT_GE(progress.size(), 3u);
   EXPECT_EQ(progress.back(), 1);
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));

@@ -3,6 +3,7 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/MemoryStorage.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
@@ -59,19 +60,74 @@ TEST(FileStorage, SlotNamesCannotLeaveTheFolder) {
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.json"));
 }
 
-TEST(FileStorage, AnUnreadableSlotIsKeptAsideNotOverwritten) {
+// The copies a flush kept of the slot's unreadable files, oldest first.
+std::vector<fixtures::Bytes> keptUnreadable(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(kSlot + ".json.unreadable-"))
+      kept.push_back(entry.path());
+  std::sort(kept.begin(), kept.end());
+  std::vector<fixtures::Bytes> contents;
+  for (const auto& path : kept)
+    contents.push_back(fixtures::readFile(path));
+  return contents;
+}
+
+TEST(FileStorage, AnUnreadableSlotFileStaysAsItIsUntilAFlushKeepsItApart) {
+  struct Case {
+    const char* damage;
+    std::string content;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut in half", "{\"savedObject\": \"cut sho", "not a JSON object"},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11), "not a JSON object"},
+      {"empty", "", "not a JSON object"},
+      {"JSON but no object", "[\"savedObject\"]", "not a JSON object"},
+      {"an entry that is not text", "{\"savedObject\": \"abc\", \"savedObject2\": 5}",
+       "entry \"savedObject2\" is not text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    fixtures::TempDir dir;
+    const auto file = dir.path() / (kSlot + ".json");
+    const fixtures::Bytes damaged = fixtures::bytesOf(c.content);
+    fixtures::writeFile(file, damaged);
+    engine::TraceCapture capture;
+    FileStorage storage(dir.path());
+    try {
+      storage.get(kSlot, "savedObject");
+      ADD_FAILURE() << "the slot read as readable";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), "Storage: slot \"" + kSlot + "\" cannot be read: " + c.reason);
+    }
+    EXPECT_TRUE(capture.contains("cannot be read"));
+    EXPECT_EQ(fixtures::readFile(file), damaged) << "reading leaves the file as it is";
+    EXPECT_THROW(FileStorage(dir.path()).get(kSlot, "savedObject"), std::runtime_error) << "a later start too";
+
+    storage.set(kSlot, "savedObject", "fresh");
+    storage.flush(kSlot);
+    EXPECT_EQ(keptUnreadable(dir.path()), std::vector<fixtures::Bytes>{damaged});
+    EXPECT_EQ(storage.get(kSlot, "savedObject"), "fresh");
+    EXPECT_EQ(FileStorage(dir.path()).get(kSlot, "savedObject"), "fresh");
+    EXPECT_TRUE(capture.contains("is kept as " + kSlot + ".json.unreadable-"));
+  }
+}
+
+TEST(FileStorage, ALaterUnreadableFileNeverReplacesAnEarlierOneAndTheNewestFewAreKept) {
   fixtures::TempDir dir;
   const auto file = dir.path() / (kSlot + ".json");
-  const fixtures::Bytes garbage = fixtures::bytesOf("{\"savedObject\": \"cut sho");
-  fixtures::writeFile(file, garbage);
-  engine::TraceCapture capture;
-  FileStorage storage(dir.path());
-  EXPECT_EQ(storage.get(kSlot, "savedObject"), std::nullopt);
-  storage.set(kSlot, "savedObject", "fresh");
-  storage.flush(kSlot);
-  EXPECT_EQ(fixtures::readFile(file.string() + ".broken"), garbage);
-  EXPECT_TRUE(capture.contains("unreadable"));
-  EXPECT_EQ(FileStorage(dir.path()).get(kSlot, "savedObject"), "fresh");
+  std::vector<fixtures::Bytes> damages;
+  for (int round = 0; round < FileStorage::keptUnreadable + 2; ++round) {
+    damages.push_back(fixtures::bytesOf("{\"savedObject\": \"damage " + std::to_string(round)));
+    fixtures::writeFile(file, damages.back());
+    FileStorage storage(dir.path());
+    storage.set(kSlot, "savedObject", "round " + std::to_string(round));
+    storage.flush(kSlot);
+    storage.flush(kSlot);
+  }
+  EXPECT_EQ(keptUnreadable(dir.path()),
+            std::vector<fixtures::Bytes>(damages.end() - FileStorage::keptUnreadable, damages.end()));
 }
 
 // A process killed at any moment of a rewrite leaves the old or the new record, never a mix or a torn file.
@@ -134,7 +190,7 @@ TEST(FileStorage, KilledWhileRewritingLeavesTheOldOrTheNewRecord) {
       ++seenB;
     else
       FAIL() << "round " << round << ": a torn record";
-    ASSERT_FALSE(std::filesystem::exists(reader.fileOf(kSlot).string() + ".broken")) << "round " << round;
+    ASSERT_TRUE(keptUnreadable(dir.path()).empty()) << "round " << round;
   }
   EXPECT_GT(seenA, 0);
   EXPECT_GT(seenB, 0);

@@ -55,7 +55,7 @@ private:
 
 enum class Link { InProcess, Loopback };
 
-// One side is the game's link (AppWarp, static as in the game); the other is a plain client.
+// One side is the game's link (the root object's AppWarp, fresh for every test); the other is a plain client.
 class AppWarpLink : public ::testing::TestWithParam<Link> {
 protected:
   void SetUp() override {
@@ -63,27 +63,19 @@ protected:
       net = std::make_unique<InProcess>();
     else
       net = std::make_unique<Loopback>();
-    AppWarp::client.reset();
-    AppWarp::INITIALIZED = false;
-    AppWarp::Connected = false;
-    AppWarp::State = 0;
-    AppWarp::roomID = "";
-    AppWarp::exactRoomId = "";
-    AppWarp::_lvlRange = 9;
-    AppWarp::_notifylistener.reset();
-    AppWarp::connector = net->connector();
+    appWarp._lvlRange = 9;
+    appWarp.connector = net->connector();
     peer = std::make_unique<Peer>(net->connector());
   }
   void TearDown() override {
-    AppWarp::endGame();
+    appWarp.endGame();
     peer->client.disconnect();
     pump([] { return false; }, 20);
-    AppWarp::client.reset();
   }
 
   bool pump(const std::function<bool()>& done, int rounds = 4000) {
     for (int i = 0; i < rounds; ++i) {
-      AppWarp::poll();
+      appWarp.poll();
       peer->client.poll();
       if (done())
         return true;
@@ -99,7 +91,7 @@ protected:
   }
 
   void connectLink() {
-    AppWarp::connect([this](int code, const std::string& user) { link.push_back("connect " + std::to_string(code)); });
+    appWarp.connect([this](int code, const std::string& user) { link.push_back("connect " + std::to_string(code)); });
     ASSERT_TRUE(linkSaw("connect 0"));
   }
   void connectPeer(const std::string& user = "peer") {
@@ -107,18 +99,18 @@ protected:
     ASSERT_TRUE(peerSaw("connect 0"));
   }
   void joinLink() {
-    AppWarp::join([this] { link.push_back("connectFunc"); }, [this] { link.push_back("joinFunc"); });
+    appWarp.join([this] { link.push_back("connectFunc"); }, [this] { link.push_back("joinFunc"); });
   }
   void beginLink() {
-    AppWarp::begin([this](const nlohmann::json& m) { link.push_back("msg " + m.dump()); },
-                   [this] { link.push_back("leave"); }, {{"id", "pvp"}},
-                   [this](const room::MoveEvent& m) {
-                     moves.push_back(m);
-                     link.push_back("move next " + (m.nextTurn == AppWarp::User ? std::string("us") : m.nextTurn));
-                   },
-                   [this](const std::string&, const std::string&, const std::string& next) {
-                     link.push_back("started next " + (next == AppWarp::User ? std::string("us") : next));
-                   });
+    appWarp.begin([this](const nlohmann::json& m) { link.push_back("msg " + m.dump()); },
+                  [this] { link.push_back("leave"); }, {{"id", "pvp"}},
+                  [this](const room::MoveEvent& m) {
+                    moves.push_back(m);
+                    link.push_back("move next " + (m.nextTurn == appWarp.User ? std::string("us") : m.nextTurn));
+                  },
+                  [this](const std::string&, const std::string&, const std::string& next) {
+                    link.push_back("started next " + (next == appWarp.User ? std::string("us") : next));
+                  });
   }
   // The link creates the room and waits; the peer joins it by the same properties.
   void linkCreatesPeerJoins() {
@@ -126,18 +118,20 @@ protected:
     joinLink();
     ASSERT_TRUE(linkSaw("connectFunc"));
     connectPeer();
-    peer->client.joinRoomWithProperties(AppWarp::roomProperties());
-    ASSERT_TRUE(peerSaw("join 0 " + AppWarp::roomID));
+    peer->client.joinRoomWithProperties(appWarp.roomProperties());
+    ASSERT_TRUE(peerSaw("join 0 " + appWarp.roomID));
     ASSERT_TRUE(linkSaw("joinFunc"));
-    peer->client.subscribeRoom(AppWarp::roomID);
-    ASSERT_TRUE(peerSaw("subscribe 0 " + AppWarp::roomID));
+    peer->client.subscribeRoom(appWarp.roomID);
+    ASSERT_TRUE(peerSaw("subscribe 0 " + appWarp.roomID));
     beginLink();
   }
 
   // The root object keeps clocks of its own, so a loop must run before it is made.
   engine::MainLoop loop;
-  Game game;
+  // The service outlives the root object, whose link still holds a connection to it.
   std::unique_ptr<Network> net;
+  Game game;
+  AppWarp& appWarp = game.appWarp;
   std::unique_ptr<Peer> peer;
   std::vector<std::string> link;
   std::vector<room::MoveEvent> moves;
@@ -146,9 +140,9 @@ protected:
 TEST_P(AppWarpLink, TheCreatorWaitsThenMeetsTheJoiner) {
   linkCreatesPeerJoins();
   EXPECT_EQ(link, (std::vector<std::string>{"connect 0", "connectFunc", "joinFunc"}));
-  EXPECT_EQ(AppWarp::State, 3);
-  EXPECT_EQ(AppWarp::User.size(), 16u);
-  ASSERT_TRUE(peerSaw("said " + AppWarp::User + " {\"id\":\"pvp\"}")) << "begin sends our profile";
+  EXPECT_EQ(appWarp.State, 3);
+  EXPECT_EQ(appWarp.User.size(), 16u);
+  ASSERT_TRUE(peerSaw("said " + appWarp.User + " {\"id\":\"pvp\"}")) << "begin sends our profile";
 }
 
 TEST_P(AppWarpLink, TheJoinerMeetsAtItsSubscription) {
@@ -163,9 +157,9 @@ TEST_P(AppWarpLink, TheJoinerMeetsAtItsSubscription) {
   joinLink();
   ASSERT_TRUE(linkSaw("joinFunc"));
   EXPECT_EQ(link, (std::vector<std::string>{"connect 0", "joinFunc"}));
-  EXPECT_EQ(AppWarp::State, 2);
-  EXPECT_EQ(AppWarp::roomID, id);
-  ASSERT_TRUE(peerSaw("joined " + AppWarp::User));
+  EXPECT_EQ(appWarp.State, 2);
+  EXPECT_EQ(appWarp.roomID, id);
+  ASSERT_TRUE(peerSaw("joined " + appWarp.User));
 }
 
 TEST_P(AppWarpLink, ChatsReachTheOtherSideButNotTheirOwnListener) {
@@ -173,8 +167,8 @@ TEST_P(AppWarpLink, ChatsReachTheOtherSideButNotTheirOwnListener) {
   peer->client.sendChat("{\"id\":\"loaded\"}");
   peer->client.sendChat("not json");
   ASSERT_TRUE(linkSaw("msg {\"id\":\"loaded\"}"));
-  AppWarp::send({{"id", "sync"}, {"life", 734}});
-  ASSERT_TRUE(peerSaw("said " + AppWarp::User + " {\"id\":\"sync\",\"life\":734}"));
+  appWarp.send({{"id", "sync"}, {"life", 734}});
+  ASSERT_TRUE(peerSaw("said " + appWarp.User + " {\"id\":\"sync\",\"life\":734}"));
   peer->client.sendChat("{\"id\":\"end\"}");
   ASSERT_TRUE(linkSaw("msg {\"id\":\"end\"}"));
   EXPECT_EQ(std::count_if(link.begin(), link.end(), [](const std::string& l) { return l.rfind("msg", 0) == 0; }), 2)
@@ -183,11 +177,11 @@ TEST_P(AppWarpLink, ChatsReachTheOtherSideButNotTheirOwnListener) {
 
 TEST_P(AppWarpLink, AMoveReachesBothSidesWithTheNextTurn) {
   linkCreatesPeerJoins();
-  AppWarp::startGame();
+  appWarp.startGame();
   ASSERT_TRUE(linkSaw("started next us")) << "the creator moves first under the test policy";
-  AppWarp::sendTurn({{"id", 3}, {"damage", 0.1}});
+  appWarp.sendTurn({{"id", 3}, {"damage", 0.1}});
   ASSERT_TRUE(linkSaw("move next peer"));
-  ASSERT_TRUE(peerSaw("moved " + AppWarp::User + " next peer"));
+  ASSERT_TRUE(peerSaw("moved " + appWarp.User + " next peer"));
   EXPECT_EQ(peer->rec->moves.back().moveData, "{\"damage\":0.1,\"id\":3}");
   peer->client.sendMove("{\"timeUp\":true}");
   ASSERT_TRUE(linkSaw("move next us"));
@@ -196,15 +190,15 @@ TEST_P(AppWarpLink, AMoveReachesBothSidesWithTheNextTurn) {
 
 TEST_P(AppWarpLink, ChatAndMoveLimitsCountUtf16Units) {
   linkCreatesPeerJoins();
-  AppWarp::startGame();
+  appWarp.startGame();
   ASSERT_TRUE(linkSaw("started next us"));
   // {"t":"..."} adds 8 units to the text.
   const std::string greek = "\xce\xb1";
-  AppWarp::send({{"t", repeat(greek, 505)}});
-  AppWarp::send({{"t", repeat(greek, 504)}});
+  appWarp.send({{"t", repeat(greek, 505)}});
+  appWarp.send({{"t", repeat(greek, 504)}});
   ASSERT_TRUE(pump([&] { return peer->rec->lines.back().rfind("said", 0) == 0; }));
-  AppWarp::sendTurn({{"t", repeat(greek, 1017)}});
-  AppWarp::sendTurn({{"t", repeat(greek, 1016)}});
+  appWarp.sendTurn({{"t", repeat(greek, 1017)}});
+  appWarp.sendTurn({{"t", repeat(greek, 1016)}});
   ASSERT_TRUE(pump([&] { return !peer->rec->moves.empty(); }));
   pump([] { return false; }, 50);
   const auto said = std::count_if(peer->rec->lines.begin(), peer->rec->lines.end(),
@@ -215,53 +209,53 @@ TEST_P(AppWarpLink, ChatAndMoveLimitsCountUtf16Units) {
 }
 
 TEST_P(AppWarpLink, EndGameBeforeConnectingAndTwiceDoesNothing) {
-  AppWarp::endGame();
-  EXPECT_FALSE(AppWarp::client);
+  appWarp.endGame();
+  EXPECT_FALSE(appWarp.client);
   connectLink();
-  AppWarp::endGame();
-  AppWarp::endGame();
+  appWarp.endGame();
+  appWarp.endGame();
   pump([] { return false; }, 100);
-  EXPECT_EQ(AppWarp::roomID, "");
-  EXPECT_FALSE(AppWarp::Connected);
+  EXPECT_EQ(appWarp.roomID, "");
+  EXPECT_FALSE(appWarp.Connected);
   EXPECT_EQ(link, std::vector<std::string>{"connect 0"});
 }
 
 TEST_P(AppWarpLink, EndGameDuringAConnectLeavesNoStaleResult) {
-  AppWarp::connect([this](int code, const std::string&) { link.push_back("first " + std::to_string(code)); });
-  const std::string firstUser = AppWarp::User;
-  AppWarp::endGame();
+  appWarp.connect([this](int code, const std::string&) { link.push_back("first " + std::to_string(code)); });
+  const std::string firstUser = appWarp.User;
+  appWarp.endGame();
   pump([] { return false; }, 100);
   EXPECT_EQ(link, std::vector<std::string>{});
   connectLink();
   pump([] { return false; }, 100);
   EXPECT_EQ(link, std::vector<std::string>{"connect 0"});
-  EXPECT_NE(AppWarp::User, firstUser) << "a new connection draws a new name";
+  EXPECT_NE(appWarp.User, firstUser) << "a new connection draws a new name";
 }
 
 TEST_P(AppWarpLink, ACutSocketIsRestoredWithinTheAllowance) {
   linkCreatesPeerJoins();
   engine::TraceCapture trace;
-  net->sever(AppWarp::User);
+  net->sever(appWarp.User);
   ASSERT_TRUE(linkSaw("connect 9"));
-  EXPECT_FALSE(AppWarp::Connected);
-  ASSERT_TRUE(peerSaw("paused " + AppWarp::User));
-  AppWarp::tryRecover();
+  EXPECT_FALSE(appWarp.Connected);
+  ASSERT_TRUE(peerSaw("paused " + appWarp.User));
+  appWarp.tryRecover();
   ASSERT_TRUE(linkSaw("connect 8"));
-  EXPECT_TRUE(AppWarp::Connected);
-  ASSERT_TRUE(peerSaw("resumed " + AppWarp::User));
+  EXPECT_TRUE(appWarp.Connected);
+  ASSERT_TRUE(peerSaw("resumed " + appWarp.User));
   net->sever("peer");
   ASSERT_TRUE(pump([&] { return trace.contains("PvP connection paused"); })) << "the link pauses the match";
 }
 
 TEST_P(AppWarpLink, PastTheAllowanceTheOtherSideSeesTheUserLeave) {
   linkCreatesPeerJoins();
-  const std::string id = AppWarp::roomID;
-  net->sever(AppWarp::User);
+  const std::string id = appWarp.roomID;
+  net->sever(appWarp.User);
   ASSERT_TRUE(linkSaw("connect 9"));
-  ASSERT_TRUE(peerSaw("paused " + AppWarp::User));
+  ASSERT_TRUE(peerSaw("paused " + appWarp.User));
   net->advance(10000);
-  ASSERT_TRUE(peerSaw("left " + AppWarp::User));
-  AppWarp::tryRecover();
+  ASSERT_TRUE(peerSaw("left " + appWarp.User));
+  appWarp.tryRecover();
   ASSERT_TRUE(linkSaw("connect 5"));
   peer->client.disconnect();
   ASSERT_TRUE(pump([&] { return net->roomCount() == 0; }));
@@ -269,33 +263,33 @@ TEST_P(AppWarpLink, PastTheAllowanceTheOtherSideSeesTheUserLeave) {
 
 TEST_P(AppWarpLink, AnUnplayedTurnPassesWithAnEmptyMove) {
   linkCreatesPeerJoins();
-  AppWarp::startGame();
+  appWarp.startGame();
   ASSERT_TRUE(linkSaw("started next us"));
   net->advance(40000);
   ASSERT_TRUE(linkSaw("move next peer"));
   EXPECT_EQ(moves.back().moveData, "");
-  EXPECT_EQ(moves.back().sender, AppWarp::User);
+  EXPECT_EQ(moves.back().sender, appWarp.User);
 }
 
 TEST_P(AppWarpLink, ANextTurnForManualNextTurnChangesNothing) {
   linkCreatesPeerJoins();
-  AppWarp::startGame();
+  appWarp.startGame();
   ASSERT_TRUE(linkSaw("started next us"));
-  AppWarp::setNextTurn();
-  peer->client.subscribeRoom(AppWarp::roomID);
+  appWarp.setNextTurn();
+  peer->client.subscribeRoom(appWarp.roomID);
   ASSERT_TRUE(pump([&] {
-    return std::count(peer->rec->lines.begin(), peer->rec->lines.end(), "subscribe 0 " + AppWarp::roomID) == 2;
+    return std::count(peer->rec->lines.begin(), peer->rec->lines.end(), "subscribe 0 " + appWarp.roomID) == 2;
   }));
-  EXPECT_EQ(net->room(AppWarp::roomID)->turnHolder, AppWarp::User);
+  EXPECT_EQ(net->room(appWarp.roomID)->turnHolder, appWarp.User);
 }
 
 TEST_P(AppWarpLink, AnAbandonedRoomIsNeverMatched) {
   connectLink();
   joinLink();
   ASSERT_TRUE(linkSaw("connectFunc"));
-  AppWarp::endGame();
+  appWarp.endGame();
   connectPeer();
-  peer->client.joinRoomWithProperties(AppWarp::roomProperties());
+  peer->client.joinRoomWithProperties(appWarp.roomProperties());
   ASSERT_TRUE(peerSaw("join 2 "));
 }
 

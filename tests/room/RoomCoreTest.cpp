@@ -445,9 +445,16 @@ TEST(RoomCoreHostile, AFloodIsLimitedPerConnection) {
   core.match(a, b, id);
   const ConnId rogue = core.login("mallory");
   int limited = 0;
-  for (int i = 0; i < 200; ++i)
-    limited += core.code(rogue, {{"op", "fly"}}) == room::kLimit;
+  json refusal;
+  for (int i = 0; i < 200; ++i) {
+    const json answer = core.call(rogue, json{{"op", "fly"}, {"rid", i}});
+    if (answer.value("code", -1) == room::kLimit && !limited++)
+      refusal = answer;
+  }
   EXPECT_GT(limited, 100);
+  EXPECT_EQ(refusal["re"], "fly") << "the refusal names its request";
+  EXPECT_TRUE(refusal["rid"].is_number_integer());
+  EXPECT_EQ(refusal.value("reason", ""), "too many requests");
   EXPECT_EQ(core.code(a, {{"op", "move"}, {"data", "m"}}), room::kSuccess) << "others are served";
   core.advance(1000);
   EXPECT_EQ(core.code(rogue, {{"op", "fly"}}), room::kBadRequest) << "the allowance refills";
@@ -467,6 +474,271 @@ TEST(RoomCoreHostile, TheRoomCapRefusesNewRooms) {
                           {"props", core.props},
                           {"turnTime", 40}}),
             room::kLimit);
+}
+
+TEST(RoomCoreSessions, AProofOpensOneSessionOnly) {
+  Core core;
+  const json request = core.connectRequest("alice");
+  const ConnId first = core.core.open();
+  ASSERT_EQ(core.code(first, request), room::kSuccess);
+  core.code(first, {{"op", "disconnect"}});
+  const json replay = core.call(core.core.open(), request);
+  EXPECT_EQ(replay.value("code", -1), room::kAuthError);
+  EXPECT_EQ(replay.value("reason", ""), "proof used before");
+  core.advance(1000);
+  EXPECT_EQ(core.code(core.core.open(), core.connectRequest("alice")), room::kSuccess) << "a fresh proof connects";
+}
+
+TEST(RoomCoreSessions, FailedProofsFromOneAddressAreSlowed) {
+  Core core;
+  const auto attempt = [&](const std::string& peer, bool valid) {
+    json request = core.connectRequest("alice");
+    if (!valid)
+      request["proof"] = std::string(64, '0');
+    return core.code(core.core.open(peer), request);
+  };
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(attempt("192.0.2.7", false), room::kAuthError) << "attempt " << i;
+  EXPECT_EQ(attempt("192.0.2.7", false), room::kLimit);
+  EXPECT_EQ(attempt("192.0.2.7", true), room::kLimit) << "not even a good proof is looked at";
+  EXPECT_EQ(attempt("192.0.2.8", true), room::kSuccess) << "another address is not held back";
+  core.code(*core.core.connectionOf("alice"), {{"op", "disconnect"}});
+  core.advance(2000);
+  EXPECT_EQ(attempt("192.0.2.7", true), room::kSuccess) << "the allowance comes back";
+}
+
+TEST(RoomCoreSessions, TheRecoveryAllowanceIsCheckedAndCapped) {
+  struct Case {
+    const char* rule;
+    json recovery;
+    int code;
+    std::int64_t toldAfterMs;
+  };
+  const Case cases[] = {
+      {"no allowance", nullptr, room::kSuccess, 0},
+      {"0 s", 0, room::kSuccess, 0},
+      {"60 s", 60, room::kSuccess, 60000},
+      {"3600 s is cut to 60 s", 3600, room::kSuccess, 60000},
+      {"a negative allowance", -1, room::kBadRequest, 0},
+      {"an allowance in a text", "10", room::kBadRequest, 0},
+      {"a real allowance", 10.5, room::kBadRequest, 0},
+  };
+  for (const auto& c : cases) {
+    Core core;
+    const ConnId a = core.login("alice");
+    const std::string id = core.waitingRoom(a, core.props);
+    json request = core.connectRequest("bob");
+    if (c.recovery.is_null())
+      request.erase("recovery");
+    else
+      request["recovery"] = c.recovery;
+    const ConnId b = core.core.open();
+    ASSERT_EQ(core.code(b, request), c.code) << c.rule;
+    if (c.code != room::kSuccess)
+      continue;
+    ASSERT_EQ(core.joinByProps(b, core.props), room::kSuccess);
+    core.notices(a);
+    core.core.lost(b);
+    if (c.toldAfterMs > 0) {
+      EXPECT_EQ(core.notices(a), std::vector<std::string>{"user_paused bob"}) << c.rule;
+      core.advance(c.toldAfterMs - 1);
+      EXPECT_EQ(core.notices(a), std::vector<std::string>{}) << c.rule;
+      core.advance(1);
+    }
+    EXPECT_EQ(core.notices(a), std::vector<std::string>{"user_left bob"}) << c.rule;
+  }
+}
+
+TEST(RoomCoreSessions, AConnectionWithoutASessionIsClosedAtTheLoginDeadline) {
+  Core core;
+  const ConnId idle = core.core.open();
+  const ConnId player = core.login("alice");
+  core.advance(9999);
+  EXPECT_TRUE(core.out.closed.empty());
+  core.advance(1);
+  EXPECT_EQ(core.out.closed, std::vector<ConnId>{idle});
+  EXPECT_EQ(core.code(player, {{"op", "chat"}, {"text", "hi"}}), room::kNotAllowed) << "alice is still connected";
+}
+
+TEST(RoomCoreSessions, DisconnectAndRecoverAnswerAsDocumented) {
+  Core core;
+  const ConnId fresh = core.core.open();
+  EXPECT_EQ(core.code(fresh, {{"op", "disconnect"}}), room::kConnectionError) << "disconnect before connect";
+  EXPECT_TRUE(core.out.closed.empty());
+  EXPECT_EQ(core.call(fresh, core.connectRequest("alice")).value("code", -1), room::kSuccess) << "still usable";
+
+  // The client may see its socket drop before the service does: recover takes over a live session.
+  ConnId a, b;
+  std::string id;
+  Core match;
+  match.match(a, b, id);
+  const ConnId again = match.recover("bob");
+  EXPECT_EQ(match.out.closed, std::vector<ConnId>{b});
+  EXPECT_EQ(match.notices(a), std::vector<std::string>{}) << "alice never saw bob pause";
+  EXPECT_EQ(match.code(a, {{"op", "move"}, {"data", "m"}}), room::kSuccess);
+  EXPECT_EQ(match.notices(again), std::vector<std::string>{"move alice [m]"});
+}
+
+TEST(RoomCoreRooms, CreateRoomLimits) {
+  struct Case {
+    const char* rule;
+    std::function<void(json&)> change;
+    int code;
+  };
+  const std::string alpha = "\xce\xb1";
+  json eight = json::object();
+  for (int i = 0; i < 8; ++i)
+    eight["k" + std::to_string(i)] = i;
+  json nine = eight;
+  nine["k8"] = 8;
+  const Case cases[] = {
+      {"the game's own room", [](json&) {}, room::kSuccess},
+      {"a name of 32 units", [](json& r) { r["name"] = std::string(32, 'n'); }, room::kSuccess},
+      {"a name of 33 units", [](json& r) { r["name"] = std::string(33, 'n'); }, room::kBadRequest},
+      {"a name of 32 Greek letters", [&](json& r) { r["name"] = repeat(alpha, 32); }, room::kSuccess},
+      {"a name of 33 Greek letters", [&](json& r) { r["name"] = repeat(alpha, 33); }, room::kBadRequest},
+      {"an owner of 32 units", [](json& r) { r["owner"] = std::string(32, 'o'); }, room::kSuccess},
+      {"an owner of 33 units", [](json& r) { r["owner"] = std::string(33, 'o'); }, room::kBadRequest},
+      {"an owner of 33 Greek letters", [&](json& r) { r["owner"] = repeat(alpha, 33); }, room::kBadRequest},
+      {"8 properties", [&](json& r) { r["props"] = eight; }, room::kSuccess},
+      {"9 properties", [&](json& r) { r["props"] = nine; }, room::kBadRequest},
+      {"no properties", [](json& r) { r["props"] = json::object(); }, room::kBadRequest},
+      {"a property text of 64 units", [](json& r) { r["props"]["id"] = std::string(64, 'p'); }, room::kSuccess},
+      {"a property text of 65 units", [](json& r) { r["props"]["id"] = std::string(65, 'p'); }, room::kBadRequest},
+      {"a property key of 32 units", [](json& r) { r["props"][std::string(32, 'k')] = 1; }, room::kSuccess},
+      {"a property key of 33 units", [](json& r) { r["props"][std::string(33, 'k')] = 1; }, room::kBadRequest},
+      {"a property that is an object", [](json& r) { r["props"]["x"] = json::object(); }, room::kBadRequest},
+      {"a turn time of 0", [](json& r) { r["turnTime"] = 0; }, room::kBadRequest},
+      {"a turn time of 1", [](json& r) { r["turnTime"] = 1; }, room::kSuccess},
+      {"a turn time of 600", [](json& r) { r["turnTime"] = 600; }, room::kSuccess},
+      {"a turn time of 601", [](json& r) { r["turnTime"] = 601; }, room::kBadRequest},
+      {"a turn time that is not an integer", [](json& r) { r["turnTime"] = 40.5; }, room::kBadRequest},
+      {"one seat", [](json& r) { r["maxUsers"] = 1; }, room::kBadRequest},
+  };
+  for (const auto& c : cases) {
+    Core core;
+    const ConnId a = core.login("alice");
+    json request = {{"op", "create_room"}, {"name", "room"},      {"owner", "admin"},
+                    {"maxUsers", 2},       {"props", core.props}, {"turnTime", 40}};
+    c.change(request);
+    EXPECT_EQ(core.code(a, request), c.code) << c.rule;
+    EXPECT_EQ(core.core.roomCount(), c.code == room::kSuccess ? 1u : 0u) << c.rule;
+  }
+}
+
+TEST(RoomCoreRooms, RoomIdsCannotBeGuessed) {
+  Core core;
+  const ConnId a = core.login("alice");
+  const ConnId b = core.login("bob");
+  const std::string first = core.createRoom(a, {{"id", "room12"}, {"version", "201"}});
+  const std::string second = core.createRoom(a, {{"id", "room34"}, {"version", "201"}});
+  for (const auto& id : {first, second}) {
+    EXPECT_EQ(id.size(), 32u) << id;
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  }
+  EXPECT_NE(first, second);
+  for (const char* guess : {"1", "2", "0"})
+    EXPECT_EQ(core.code(b, {{"op", "join_room"}, {"room", guess}}), room::kNotFound) << guess;
+  EXPECT_EQ(core.code(b, {{"op", "join_room"}, {"room", second}}), room::kSuccess) << "the id told is enough";
+}
+
+TEST(RoomCoreHostile, WrongFieldTypesAreBadRequests) {
+  struct Case {
+    const char* rule;
+    json request;
+  };
+  const Case cases[] = {
+      {"join_room with a number", {{"op", "join_room"}, {"room", 1}}},
+      {"join_room without a room", {{"op", "join_room"}}},
+      {"subscribe with a list", {{"op", "subscribe"}, {"room", json::array()}}},
+      {"unsubscribe with a number", {{"op", "unsubscribe"}, {"room", 1}}},
+      {"leave with a number", {{"op", "leave"}, {"room", 1}}},
+      {"delete with a number", {{"op", "delete"}, {"room", 1}}},
+      {"recover with a numeric token", {{"op", "recover"}, {"user", "bob"}, {"token", 5}}},
+      {"recover without a user", {{"op", "recover"}, {"token", std::string(32, '0')}}},
+      {"set_next_turn with a number", {{"op", "set_next_turn"}, {"user", 1}}},
+      {"a move of a number", {{"op", "move"}, {"data", 1}}},
+  };
+  for (const auto& c : cases) {
+    Core core;
+    ConnId a, b;
+    std::string id;
+    core.match(a, b, id);
+    EXPECT_EQ(core.code(c.request.value("op", "") == "recover" ? core.core.open() : a, c.request), room::kBadRequest)
+        << c.rule;
+  }
+  struct ConnectCase {
+    const char* rule;
+    const char* field;
+    json value;
+  };
+  const ConnectCase connects[] = {
+      {"a numeric key", "key", 1}, {"a numeric proof", "proof", 1}, {"a time stamp in a text", "ts", "1700000000"}};
+  for (const auto& c : connects) {
+    Core core;
+    json request = core.connectRequest("alice");
+    request[c.field] = c.value;
+    EXPECT_EQ(core.code(core.core.open(), request), room::kBadRequest) << c.rule;
+  }
+}
+
+TEST(RoomCoreHostile, RefusalsNameTheirRequestAndGiveAReason) {
+  Core core;
+  const ConnId a = core.login("alice");
+  const ConnId rogue = core.login("mallory");
+  const std::string id = core.waitingRoom(a, core.props);
+  const json large = core.call(rogue, json{{"op", "chat"}, {"rid", 77}, {"text", std::string(9000, 'a')}});
+  EXPECT_EQ(large.value("code", -1), room::kSizeError);
+  EXPECT_EQ(large["re"], "chat");
+  EXPECT_EQ(large["rid"], 77);
+
+  struct Case {
+    const char* rule;
+    ConnId conn;
+    json request;
+    int code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"an unknown room", a, {{"op", "subscribe"}, {"room", std::string(32, 'f')}}, room::kNotFound, "no such room"},
+      {"a room one is not in", rogue, {{"op", "subscribe"}, {"room", id}}, room::kNotFound, "not an occupant"},
+      {"no waiting room",
+       rogue,
+       {{"op", "join_props"}, {"props", {{"lvlRange", 1}, {"version", "201"}}}},
+       room::kNotFound,
+       "no room waits with these properties"},
+      {"a room in use", rogue, {{"op", "delete"}, {"room", id}}, room::kNotAllowed, "room in use"},
+      {"a move before the start", a, {{"op", "move"}, {"data", "{}"}}, room::kNotAllowed, "game not started"},
+  };
+  for (const auto& c : cases) {
+    const json answer = core.call(c.conn, c.request);
+    EXPECT_EQ(answer.value("code", -1), c.code) << c.rule;
+    EXPECT_EQ(answer.value("reason", ""), c.reason) << c.rule;
+  }
+}
+
+TEST(RoomCoreMatch, StoppingTheGameTellsTheRoomAndStopsItsClock) {
+  Core core;
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  EXPECT_EQ(core.code(b, {{"op", "stop_game"}}), room::kSuccess);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{"game_stopped bob"});
+  EXPECT_EQ(core.notices(b), std::vector<std::string>{"game_stopped bob"});
+  core.advance(40000);
+  EXPECT_EQ(core.notices(a), std::vector<std::string>{}) << "no empty move once stopped";
+  EXPECT_FALSE(core.core.room(id)->started);
+}
+
+TEST(RoomCoreHostile, TheSessionCapRefusesNewSessions) {
+  auto options = testOptions();
+  options.maxSessions = 1;
+  Core core(options);
+  core.login("alice");
+  const json answer = core.call(core.core.open(), core.connectRequest("bob"));
+  EXPECT_EQ(answer.value("code", -1), room::kLimit);
+  EXPECT_EQ(answer["re"], "connect");
+  EXPECT_EQ(answer["rid"], 1);
 }
 
 } // namespace

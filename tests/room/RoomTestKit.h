@@ -89,8 +89,9 @@ struct Peer {
 // The service on a thread of its own over real loopback sockets, on a clock the test moves.
 class LoopbackServer {
 public:
-  explicit LoopbackServer(room::CoreOptions options = testOptions())
-      : server_(io_, room::ServerSettings{}, std::move(options), clock_) {
+  explicit LoopbackServer(room::CoreOptions options = testOptions(), room::ServerSettings settings = {},
+                          room::RoomCore::Log log = {})
+      : server_(io_, std::move(settings), std::move(options), clock_, std::move(log)) {
     server_.start();
     port_ = server_.port();
     thread_ = std::thread([this] { io_.run(); });

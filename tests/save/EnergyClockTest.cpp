@@ -63,6 +63,7 @@ struct CatchUp {
 const CatchUp catchUps[] = {
     {"two minutes and five seconds give two points and keep the five seconds", 90, 100, 125, 92, 5000},
     {"ten minutes fill up to the maximum and restart the count", 95, 100, 600, 100, 0},
+    {"minutes that land exactly on the maximum keep the seconds beyond them", 90, 100, 605, 100, 5000},
     {"energy above the maximum is left alone", 150, 100, 600, 150, 0},
     {"59 seconds give nothing and only the fraction is dropped", 90, 100, 59.4, 90, 59000},
     {"a clock set back takes points away", 5, 100, -125, 2, 55000},

@@ -2,6 +2,7 @@
 #include "GameTesting.h"
 #include "SaveTesting.h"
 #include "creatures/CreaturesManager.h"
+#include "engine/display/TextField.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 #include "game/Main.h"
@@ -118,24 +119,121 @@ TEST(GameSave, EverySavedFieldSurvivesAFreshGame) {
   EXPECT_EQ(second.storage().flushCount(SaveRecord::slot), 0) << "a readable record is not saved again";
 }
 
+bool traced(engine::Driver& driver, const std::string& fragment) {
+  const auto& lines = driver.traceLines();
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+}
+
+std::string dialogText(GameRun& run) {
+  return dynamic_cast<engine::TextField&>(*run.driver.find("yes_no_mc/txt")).text();
+}
+
+// The dialog is shown above everything the title screen laid on the root.
+bool dialogOnTop(Game& game) {
+  return game.getChildAt(game.numChildren() - 1) == game._ui->_yes_no_mc;
+}
+
 TEST(GameSave, AnUnreadableRecordIsShownKeptAndBackedUpBeforeItIsReplaced) {
   const auto entries = fixtureEntries("gene-list-longer-than-table");
   GameRun run(entries);
   Game& game = run.game();
+  EXPECT_EQ(game.currentShowingScene, "mainMenu");
   EXPECT_EQ(game._ui->_yesFunction, "error");
+  EXPECT_TRUE(dialogOnTop(game)) << "the title screen does not cover the dialog";
   EXPECT_EQ(run.creature("dog").level, 7) << "the creature before the failure is restored";
   EXPECT_EQ(run.creature("rat").level, 1);
   EXPECT_EQ(game.gameVars.language, "eng") << "the load stopped before the language";
+  EXPECT_TRUE(traced(run.driver, "save record: availableCreatures[1].skills holds"));
+  EXPECT_FALSE(traced(run.driver, "save record: save record:"));
   game.gameVars.energy = 10;
   run.driver.advance(61);
   EXPECT_EQ(game.gameVars.energy, 10) << "no energy timer";
-  EXPECT_EQ(run.storage().flushCount(SaveRecord::slot), 0) << "nothing written";
 
+  // Until the player has answered, no save replaces the record: neither one asked for nor leaving the game.
+  game.writeSO();
+  run.driver.platform().deactivate();
+  run.driver.platform().activate();
+  EXPECT_EQ(run.storage().flushCount(SaveRecord::slot), 0) << "nothing written";
+  EXPECT_TRUE(traced(run.driver, "= save held"));
+
+  run.driver.tap("yes_no_mc/ok");
+  run.driver.frame();
+  EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr) << "OK closes the dialog";
   game.writeSO();
   const auto slot = run.slot();
   EXPECT_EQ(slot.at(SaveRecord::mainBackupEntry), entries.at(SaveRecord::mainEntry));
   EXPECT_EQ(slot.at(SaveRecord::stampBackupEntry), entries.at(SaveRecord::stampEntry));
   EXPECT_NE(slot.at(SaveRecord::mainEntry), entries.at(SaveRecord::mainEntry));
+}
+
+TEST(GameSave, ASlotFileThatCannotBeReadIsShownAsAnUnreadableRecord) {
+  GameRun run(fixtureEntries("complete"), [](engine::Driver& driver) {
+    driver.platform().storage().makeUnreadable(SaveRecord::slot, "not a JSON object");
+  });
+  Game& game = run.game();
+  EXPECT_EQ(game._ui->_yesFunction, "error");
+  EXPECT_EQ(dialogText(run), "The saved game could not be read.");
+  EXPECT_TRUE(dialogOnTop(game));
+  EXPECT_TRUE(traced(run.driver, "cannot be read: not a JSON object"));
+  run.driver.platform().deactivate();
+  EXPECT_EQ(run.storage().flushCount(SaveRecord::slot), 0) << "nothing written before the player has seen it";
+
+  run.driver.tap("yes_no_mc/ok");
+  run.driver.frame();
+  EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr);
+  game.writeSO();
+  EXPECT_EQ(run.storage().flushCount(SaveRecord::slot), 1) << "the game goes on and saves";
+}
+
+TEST(GameSave, AStoredShopItemsLackingAMemberStillLoads) {
+  GameRun run(fixtureEntries("shop-item-missing"));
+  Game& game = run.game();
+  EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr) << "no dialog";
+  EXPECT_EQ(game._ui->_items.at("battery").num, 0) << "the member the record lacks";
+  EXPECT_EQ(game._ui->_items.at("stimpack").duration, 3);
+  EXPECT_EQ(game.gameVars.money, 999);
+  EXPECT_EQ(game.gameVars.language, "rom");
+  EXPECT_EQ(run.creature("rat").level, 2);
+}
+
+TEST(GameSave, EveryStoredShopItemNamesAnItemOfTheTable) {
+  GameRun run;
+  for (const ShopItemMember& member : SaveRecord::shopItemMembers)
+    EXPECT_TRUE(run.game()._ui->_items.contains(member.name)) << member.name;
+  EXPECT_EQ(std::size(SaveRecord::shopItemMembers), run.game()._ui->_items.size());
+}
+
+TEST(GameSave, ASaveThatCannotBeWrittenIsToldOncePerRunAndTheGameGoesOn) {
+  GameRun run(fixtureEntries("complete"));
+  Game& game = run.game();
+  run.storage().refuseFlushes("Read-only file system");
+  game.writeSO();
+  EXPECT_TRUE(traced(run.driver, "= so not saved: Storage: cannot write slot"));
+  EXPECT_TRUE(traced(run.driver, "Read-only file system"));
+  ASSERT_NE(game._ui->_yes_no_mc->parent(), nullptr);
+  EXPECT_EQ(game._ui->_yesFunction, "error");
+  EXPECT_EQ(dialogText(run), "Progress could not be saved. Check the free space and the game's data folder.");
+  EXPECT_TRUE(dialogOnTop(game));
+  run.driver.tap("yes_no_mc/ok");
+  run.driver.frame();
+  EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr);
+
+  game.writeSO();
+  game.writeSO(true, 20);
+  EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr) << "once per run";
+  run.driver.tap("play_bt");
+  run.driver.advance(1);
+  EXPECT_NE(game.currentShowingScene, "mainMenu") << "the game goes on";
+}
+
+TEST(GameSave, TheFailedSaveDialogStaysAboveTheTitleScreen) {
+  GameRun run({}, [](engine::Driver& driver) { driver.platform().storage().refuseFlushes("No space left on device"); });
+  Game& game = run.game();
+  EXPECT_TRUE(traced(run.driver, "= so not saved"));
+  EXPECT_TRUE(dialogOnTop(game));
+  run.driver.tap("yes_no_mc/ok");
+  EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr);
 }
 
 TEST(GameSave, AMigratedRecordIsSavedAtOnceWithoutCreditingTheTimeAway) {

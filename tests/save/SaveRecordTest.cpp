@@ -1,6 +1,7 @@
 #include "SaveTesting.h"
 #include "engine/core/Trace.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,13 @@ constexpr double kNow = 1798761600000.0;
 using Json = nlohmann::json;
 
 // Every saved field away from its default, so a field the record forgets shows.
+// The items of the "complete" record.
+const std::map<std::string, ItemValues> storedItems = {
+    {"def_buff", {1, 0, 0}},  {"heal", {5, 0, 0}},       {"cure", {2, 0, 0}},          {"curse", {0, 0, 0}},
+    {"bers_buff", {3, 0, 0}}, {"spike_buff", {1, 0, 0}}, {"random_skills", {4, 0, 0}}, {"slot", {0, 1, 0}},
+    {"energy", {0, 2, 0}},    {"stimpack", {0, 0, 3}},   {"battery", {2, 0, 0}},
+};
+
 void changeEverything(SavedParts& parts) {
   int n = 0;
   for (PlayableCreature* creature : parts.creatures()) {
@@ -37,8 +45,9 @@ void changeEverything(SavedParts& parts) {
     creature->skillSlots = 3 + n;
   }
   parts.available = {true, true, true, true};
-  for (std::size_t i = 0; i < parts.items.size(); ++i)
-    parts.items[i] = static_cast<int>(i) + 2;
+  int value = 2;
+  for (const ShopItemMember& member : SaveRecord::shopItemMembers)
+    parts.items.at(member.name).*member.field = value++;
   parts.selectedChar = "turtle";
   GameVars& g = parts.gameVars;
   g.language = "rom";
@@ -60,6 +69,16 @@ void changeEverything(SavedParts& parts) {
       2, {2, 2, 0, -1, -1}, 250, 410, "rat", parts.rat.look, {{0, 9, 18, 27, 36, 45, 54, 63}}, "Mod Rat", true, 1, 4};
 }
 
+// A record bound to an empty storage by its first-start load.
+struct FirstStarted {
+  engine::MemoryStorage storage;
+  SavedParts parts;
+  SaveRecord record;
+  SaveState state = parts.state();
+
+  FirstStarted() { record.load(storage, state); }
+};
+
 TEST(SaveRecordWrite, FullSaveRoundTripsEverySavedField) {
   engine::MemoryStorage storage;
   SavedParts before;
@@ -76,7 +95,7 @@ TEST(SaveRecordWrite, FullSaveRoundTripsEverySavedField) {
   EXPECT_EQ(after.gameVars, before.gameVars);
   EXPECT_EQ(after.gameVars.lastLocalTime, kNow);
   EXPECT_EQ(after.selectedChar, "turtle");
-  EXPECT_EQ(after.items, before.items);
+  EXPECT_EQ(itemValues(after.items), itemValues(before.items));
   EXPECT_EQ(after.available, before.available);
   EXPECT_EQ(after.languagesLoaded, std::vector<std::string>({"rom"}));
   for (std::size_t c = 0; c < 4; ++c) {
@@ -107,12 +126,9 @@ TEST(SaveRecordWrite, FullSaveRoundTripsEverySavedField) {
 }
 
 TEST(SaveRecordWrite, FullSaveStoresTheRecordLayoutAndRestartsTheEnergyCount) {
-  engine::MemoryStorage storage;
-  SavedParts parts;
+  FirstStarted started;
+  auto& [storage, parts, record, state] = started;
   parts.gameVars.lastLocalTime = kNow - 42000;
-  SaveRecord record;
-  SaveState state = parts.state();
-  record.load(storage, state);
   engine::TraceCapture trace;
   record.writeFull(state, kNow);
 
@@ -148,12 +164,79 @@ TEST(SaveRecordWrite, FullSaveStoresTheRecordLayoutAndRestartsTheEnergyCount) {
   EXPECT_EQ(Base64::decode(slotEntry(storage, SaveRecord::stampEntry)), "{\"time\":1798761600000}");
 }
 
+// Member names and nesting alone: every value becomes a placeholder of its type, and a list the distinct
+// layouts of its elements in the order first seen.
+Json layout(const Json& value) {
+  switch (value.type()) {
+  case Json::value_t::object: {
+    Json members = Json::object();
+    for (const auto& [key, member] : value.items())
+      members[key] = layout(member);
+    return members;
+  }
+  case Json::value_t::array: {
+    Json elements = Json::array();
+    for (const Json& element : value)
+      if (const Json shape = layout(element); std::find(elements.begin(), elements.end(), shape) == elements.end())
+        elements.push_back(shape);
+    return elements;
+  }
+  case Json::value_t::string:
+    return "";
+  case Json::value_t::boolean:
+    return false;
+  case Json::value_t::null:
+    return nullptr;
+  default:
+    return 0;
+  }
+}
+
+TEST(SaveRecordWrite, TheWrittenRecordHasTheMemberNamesAndNestingOlderRecordsHave) {
+  FirstStarted started;
+  auto& [storage, parts, record, state] = started;
+  changeEverything(parts);
+  record.writeFull(state, kNow);
+  const Json expected = fixture("written-layout");
+  EXPECT_EQ(layout(decodedEntry(storage, SaveRecord::mainEntry)), expected["savedObject"]);
+  EXPECT_EQ(layout(decodedEntry(storage, SaveRecord::stampEntry)), expected["savedObject2"]);
+}
+
+TEST(SaveRecordWrite, OnlyTheFarLimbsCarryTheirFilter) {
+  FirstStarted started;
+  auto& [storage, parts, record, state] = started;
+  record.writeFull(state, kNow);
+  const Json look = decodedEntry(storage, SaveRecord::mainEntry)["availableCreatures"][0]["look"];
+  ASSERT_EQ(look.size(), 10u);
+  for (const Json& part : look) {
+    SCOPED_TRACE(part.dump());
+    const bool farLimb = part["name"] == "leg2" || part["name"] == "arm2";
+    EXPECT_EQ(part.value("filter", false), farLimb);
+    EXPECT_EQ(part.contains("filter"), farLimb);
+  }
+}
+
+TEST(SaveRecordWrite, AFailedWriteSaysWhyAndLeavesTheStoredRecord) {
+  FirstStarted started;
+  auto& [storage, parts, record, state] = started;
+  record.writeFull(state, kNow);
+  const auto stored = storage.flushed(SaveRecord::slot);
+  storage.refuseFlushes("No space left on device");
+  engine::TraceCapture trace;
+  try {
+    record.writeFull(state, kNow + 1000);
+    ADD_FAILURE() << "the full save reported nothing";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+  }
+  EXPECT_THROW(record.writeStamp(kNow + 2000), std::runtime_error);
+  EXPECT_FALSE(trace.contains("= so saved"));
+  EXPECT_EQ(storage.flushed(SaveRecord::slot), stored);
+}
+
 TEST(SaveRecordWrite, StampSaveLeavesTheRecordAlone) {
-  engine::MemoryStorage storage;
-  SavedParts parts;
-  SaveRecord record;
-  SaveState state = parts.state();
-  record.load(storage, state);
+  FirstStarted started;
+  auto& [storage, parts, record, state] = started;
   record.writeFull(state, kNow);
   const std::string main = slotEntry(storage, SaveRecord::mainEntry);
 
@@ -215,7 +298,7 @@ TEST(SaveRecordLoad, RestoresByPositionWithTheRecordsOwnExceptions) {
   EXPECT_FALSE(parts.available[3]) << "a creature the record lacks keeps its defaults";
   EXPECT_EQ(parts.turtle.level, 1);
   EXPECT_EQ(parts.selectedChar, "cat");
-  EXPECT_EQ(parts.items, (std::array<int, 11>{1, 5, 2, 0, 3, 1, 4, 1, 2, 3, 2}));
+  EXPECT_EQ(itemValues(parts.items), storedItems);
   EXPECT_EQ(parts.gameVars.money, 999);
   EXPECT_EQ(parts.gameVars.lastLocalTime, 12345) << "the stamp entry overrides the time inside gameVars";
   EXPECT_EQ(parts.languagesLoaded, std::vector<std::string>({"rom"}));
@@ -238,11 +321,53 @@ const Change changes[] = {
          r["shopItems"][item] = -1;
      },
      [](const SavedParts& p) {
-       EXPECT_EQ(p.items, (std::array<int, 11>{1, -1, 2, 0, 3, 1, 4, 0, 0, 0, -1}));
+       auto expected = storedItems;
+       expected["slot"].level = 0;
+       expected["energy"].level = 0;
+       expected["stimpack"].duration = 0;
+       expected["heal"].num = -1;
+       expected["battery"].num = -1;
+       EXPECT_EQ(itemValues(p.items), expected);
      },
      ""},
     {"items of other versions are ignored", [](Json& r) { r["shopItems"]["golden_bone"] = 7; },
-     [](const SavedParts& p) { EXPECT_EQ(p.items[10], 2); }, ""},
+     [](const SavedParts& p) { EXPECT_EQ(itemValues(p.items), storedItems); }, ""},
+    {"a shop item the record lacks is left as it is",
+     [](Json& r) {
+       r["shopItems"].erase("battery");
+       r["shopItems"].erase("slot");
+     },
+     [](const SavedParts& p) {
+       auto expected = storedItems;
+       expected["battery"].num = 0;
+       expected["slot"].level = 0;
+       EXPECT_EQ(itemValues(p.items), expected);
+       EXPECT_EQ(p.selectedChar, "cat") << "the load goes on";
+       EXPECT_EQ(p.gameVars.money, 999);
+     },
+     ""},
+    {"a shop item of the wrong type keeps its value", [](Json& r) { r["shopItems"]["stimpack"] = "3"; },
+     [](const SavedParts& p) { EXPECT_EQ(p.items.at("stimpack").duration, 0); }, "shopItems.stimpack has the wrong"},
+    {"a stored creature takes the first registry row of its name, not only a playable one",
+     [](Json& r) {
+       Json opponent = r["availableCreatures"][0];
+       opponent["name"] = "enemydog";
+       opponent["level"] = 9;
+       r["availableCreatures"].push_back(opponent);
+     },
+     [](const SavedParts& p) {
+       EXPECT_EQ(p.enemyDog.level, 9);
+       EXPECT_EQ(p.enemyDog.look[9].frame, 10);
+       EXPECT_EQ(p.dog.level, 7);
+     },
+     ""},
+    {"a stored creature naming a continent's row is skipped",
+     [](Json& r) {
+       Json continent = r["availableCreatures"][0];
+       continent["name"] = "europe_enemies";
+       r["availableCreatures"].push_back(continent);
+     },
+     [](const SavedParts& p) { EXPECT_EQ(p.selectedChar, "cat"); }, "names europe_enemies, which keeps no progress"},
     {"a level of the wrong type keeps the default", [](Json& r) { r["availableCreatures"][0]["level"] = "seven"; },
      [](const SavedParts& p) {
        EXPECT_EQ(p.dog.level, 1);
@@ -298,20 +423,23 @@ TEST(SaveRecordLoad, StoredValuesAreTakenOrKeptByTheRules) {
   }
 }
 
+// Every member a migration step may change. The fixtures store each away from what the steps set.
 struct Migration {
   const char* fixture;
   std::string currentMode;
-  RankupState rankup;
-  int bonusChain;
-  bool newrat;
+  double lastBonusDayTime;
   int streak;
+  int cups;
   bool tutorialChallenges;
+  RankupState rankup;
+  bool newrat;
+  int bonusChain;
 };
 
 const Migration migrations[] = {
-    {"before-challenge-mode", "worldcup", {1, 0, "samerica", "samerica2-3", 0.123}, 0, false, 0, false},
-    {"before-daily-chain", "worldcup", {1, 0, "samerica", "samerica2-3", 0.123}, 0, false, 0, false},
-    {"before-mod-challenge", "challenge", {4, 2, "asia", "asia1-2", 0.5}, 2, true, 3, true},
+    {"before-challenge-mode", "worldcup", 0, 0, 0, false, {1, 0, "samerica", "samerica2-3", 0.123}, false, 0},
+    {"before-daily-chain", "worldcup", 0, 0, 0, false, {1, 0, "samerica", "samerica2-3", 0.123}, false, 0},
+    {"before-mod-challenge", "challenge", 1798000000000, 3, 2, true, {4, 2, "asia", "asia1-2", 0.5}, true, 2},
 };
 
 TEST(SaveRecordLoad, OlderRecordsAreMigratedInOrder) {
@@ -324,11 +452,13 @@ TEST(SaveRecordLoad, OlderRecordsAreMigratedInOrder) {
     EXPECT_EQ(SaveRecord().load(storage, state), SaveRecord::Outcome::Migrated);
     const GameVars& g = parts.gameVars;
     EXPECT_EQ(g.currentMode, m.currentMode);
-    EXPECT_EQ(g.challenges.rankup, m.rankup);
-    EXPECT_EQ(g.bonusChain, m.bonusChain);
-    EXPECT_EQ(g.tutorial.newrat, m.newrat);
+    EXPECT_EQ(g.lastBonusDayTime, m.lastBonusDayTime);
     EXPECT_EQ(g.multiplayer.streak, m.streak);
+    EXPECT_EQ(g.multiplayer.cups, m.cups);
     EXPECT_EQ(g.tutorial.challenges, m.tutorialChallenges);
+    EXPECT_EQ(g.challenges.rankup, m.rankup);
+    EXPECT_EQ(g.tutorial.newrat, m.newrat);
+    EXPECT_EQ(g.bonusChain, m.bonusChain);
     EXPECT_EQ(g.challenges.mod, ModChallengeState{});
     EXPECT_FALSE(g.tutorial.newturtle);
     EXPECT_FALSE(g.tutorial.modchallenge);
@@ -345,7 +475,7 @@ bool restoredThrough(const SavedParts& p, int step) {
   case Creatures:
     return p.rat.level == 2;
   case Items:
-    return p.items[10] == 2;
+    return p.items.at("battery").num == 2;
   case Selected:
     return p.selectedChar == "cat";
   case Settings:
@@ -368,7 +498,6 @@ const Failure failures[] = {
     {"not-base64", Creatures, false},
     {"base64-with-space", Creatures, false},
     {"gene-list-longer-than-table", Creatures, true},
-    {"shop-item-missing", Items, true},
     {"stamp-missing", Stamp, true},
     {"stamp-out-of-range", Stamp, true},
 };
@@ -395,6 +524,28 @@ TEST(SaveRecordLoad, AFailureEndsTheLoadAtItsStepAndKeepsTheRecordForABackup) {
     EXPECT_EQ(storage.flushed(SaveRecord::slot).count(SaveRecord::mainBackupEntry), 1u);
     EXPECT_EQ(decodedEntry(storage, SaveRecord::mainEntry)["gameVars"]["lastLocalTime"], kNow);
   }
+}
+
+TEST(SaveRecordLoad, ASlotTheStorageCannotReadFailsTheLoadAsAnUnreadableRecordDoes) {
+  engine::MemoryStorage storage;
+  storeEntries(storage, fixture("complete"));
+  storage.makeUnreadable(SaveRecord::slot, "not a JSON object");
+  SavedParts parts;
+  SaveState state = parts.state();
+  SaveRecord record;
+  try {
+    record.load(storage, state);
+    ADD_FAILURE() << "the load did not fail";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "save record: Storage: slot \"wbb6_gjgkewjclesxj_90\" cannot be read: not a JSON object");
+  }
+  EXPECT_TRUE(parts.languagesLoaded.empty()) << "not a first start";
+  EXPECT_EQ(parts.gameVars, GameVars{});
+
+  record.writeFull(state, kNow);
+  EXPECT_FALSE(storage.get(SaveRecord::slot, SaveRecord::mainBackupEntry)) << "the storage keeps the file itself";
+  EXPECT_EQ(decodedEntry(storage, SaveRecord::mainEntry)["gameVars"]["lastLocalTime"], kNow);
 }
 
 TEST(SaveRecordLoad, AReadableRecordLeavesNoBackup) {

@@ -11,36 +11,60 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+// What an item keeps that the record may store: count, level and duration.
+struct ItemValues {
+  int num = 0;
+  int level = 0;
+  int duration = 0;
+
+  bool operator==(const ItemValues&) const = default;
+};
+
+inline std::map<std::string, ItemValues> itemValues(const std::map<std::string, ShopItem>& items) {
+  std::map<std::string, ItemValues> values;
+  for (const auto& [id, item] : items)
+    values[id] = {item.num, item.level, item.duration};
+  return values;
+}
+
 // The parts of the game a save record reaches, made without the rest of the game: the four playable
-// creatures in registry order, their availability, the item values and the shared records.
+// creatures in registry order, the dog's PvP opponent and a continent's row (neither saved), their
+// availability, the item table and the shared records.
 struct SavedParts {
   engine::Random random;
   DogCreature dog{random};
   CatCreature cat{random};
   RatCreature rat{random};
   TurtleCreature turtle{random};
+  DogCreature enemyDog{random};
   std::array<bool, 4> available = {true, true, false, false};
-  std::array<int, 11> items{};
+  std::map<std::string, ShopItem> items;
   GameVars gameVars;
   std::string selectedChar = "dog";
   // gameVars.language at each activation of the language.
   std::vector<std::string> languagesLoaded;
 
+  SavedParts() {
+    for (const ShopItemMember& member : SaveRecord::shopItemMembers)
+      items[member.name];
+  }
+
   std::array<PlayableCreature*, 4> creatures() { return {&dog, &cat, &rat, &turtle}; }
 
   SaveState state() {
-    SaveState state{gameVars, selectedChar, {}, {}, [this] { languagesLoaded.push_back(gameVars.language); }};
+    SaveState state{gameVars, selectedChar, {}, items, [this] { languagesLoaded.push_back(gameVars.language); }};
     const char* names[] = {"dog", "cat", "rat", "turtle"};
     for (std::size_t i = 0; i < 4; ++i)
-      state.creatures.push_back({names[i], available[i], *creatures()[i]});
-    for (std::size_t i = 0; i < items.size(); ++i)
-      state.shopItems[i] = &items[i];
+      state.creatures.push_back({names[i], &available[i], creatures()[i], true});
+    state.creatures.push_back({"enemydog", nullptr, &enemyDog, false});
+    state.creatures.push_back({"europe_enemies", nullptr, nullptr, false});
     return state;
   }
 };

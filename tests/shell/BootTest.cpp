@@ -34,8 +34,8 @@ TEST(StartUp, FirstQueueFillsTheBarThenTheLoadingPictureGoes) {
   engine::Engine& engine = shell.main->engine();
   ASSERT_NE(progressBarOf(engine), nullptr);
   EXPECT_EQ(progressBarOf(engine)->ratio(), 0);
-  while (!Game::assets)
-    shell.driver.frame();
+  ASSERT_TRUE(framesUntil(
+      shell.driver, [] { return Game::assets != nullptr; }, "the first queue"));
   EXPECT_EQ(progressBarOf(engine)->ratio(), 1);
   EXPECT_EQ(engine.nativeOverlay().numChildren(), 2);
   shell.driver.advance(0.15);
@@ -48,10 +48,12 @@ TEST(StartUp, ChainRunsInOrderAndTheTitleFollowsTwoSecondsAfterTheOverlay) {
   auto& juggler = shell.driver.loop().juggler();
   // The overlay interface calls back inside a frame, before that frame advances the animation clock.
   double clockBefore = 0;
-  while (!shell.traced("language: ")) {
-    clockBefore = juggler.elapsedTime();
-    shell.driver.frame();
-  }
+  ASSERT_TRUE(stepUntil([&] { return shell.traced("language: "); },
+                        [&] {
+                          clockBefore = juggler.elapsedTime();
+                          shell.driver.frame();
+                        },
+                        "the overlay interface"));
   const double uiReadyAt = clockBefore;
   EXPECT_EQ(shell.game().currentShowingScene, "");
   ASSERT_NE(shell.game().getChildByName("loading"), nullptr);
@@ -79,8 +81,8 @@ TEST(StartUp, ChainRunsInOrderAndTheTitleFollowsTwoSecondsAfterTheOverlay) {
 TEST(StartUp, FinishedLabTutorialOffersAHouseAdAndShowsTheBannerWithoutOne) {
   Shell shell;
   shell.enter();
-  while (!shell.traced("language: "))
-    shell.driver.frame();
+  ASSERT_TRUE(framesUntil(
+      shell.driver, [&] { return shell.traced("language: "); }, "the overlay interface"));
   shell.game().gameVars.tutorial.lab_new = -1;
   shell.bootToTitle();
   EXPECT_EQ(shell.game().ads().adCommands(),

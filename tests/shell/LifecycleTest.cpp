@@ -36,14 +36,14 @@ TEST(BackKey, ActsByStartUpStage) {
   shell.driver.platform().pressBack();
   EXPECT_EQ(clicks(shell), 0) << "before the sound front exists nothing happens";
 
-  while (!Game::soundManager)
-    shell.driver.frame();
+  ASSERT_TRUE(framesUntil(
+      shell.driver, [] { return Game::soundManager != nullptr; }, "the sound front"));
   shell.driver.platform().pressBack();
   EXPECT_EQ(clicks(shell), 1);
   EXPECT_FALSE(pauseOpen(shell.game())) << "the panels are not built yet";
 
-  while (!shell.traced("language: "))
-    shell.driver.frame();
+  ASSERT_TRUE(framesUntil(
+      shell.driver, [&] { return shell.traced("language: "); }, "the overlay interface"));
   shell.driver.platform().pressBack();
   EXPECT_EQ(clicks(shell), 2);
   EXPECT_TRUE(pauseOpen(shell.game()));
@@ -98,8 +98,8 @@ TEST(Lifecycle, LeavingTheApplicationSavesEverything) {
 TEST(Lifecycle, AStoppedEngineHoldsTheAnimationClock) {
   Shell shell;
   shell.enter();
-  while (!shell.traced("language: "))
-    shell.driver.frame();
+  ASSERT_TRUE(framesUntil(
+      shell.driver, [&] { return shell.traced("language: "); }, "the overlay interface"));
   shell.driver.platform().deactivate();
   shell.driver.advance(5);
   EXPECT_EQ(shell.game().currentShowingScene, "") << "the start-up wait stands still while deactivated";

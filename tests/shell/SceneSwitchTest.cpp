@@ -160,9 +160,9 @@ TEST(SceneLoadFailure, IsTracedShownAndLeavesNoOverlay) {
   }
 }
 
-// The error dialog lives in the overlay's own library, so its failure can only be traced; the game still does not
-// wait under the loading overlay, and the start-up chain that made the overlay finishes.
-TEST(SceneLoadFailure, AnOverlayLibraryThatCannotBeBuiltLeavesNoOverlay) {
+// The error dialog lives in the overlay's own library, so the system's message box names the file and the game
+// ends; it never waits under the loading overlay, and the start-up chain that made the overlay finishes.
+TEST(SceneLoadFailure, AnOverlayLibraryThatCannotBeBuiltLeavesNoOverlayAndEndsInAMessageBox) {
   const char* const cases[] = {"broken", "missing"};
   for (const char* c : cases) {
     SCOPED_TRACE(c);
@@ -176,6 +176,11 @@ TEST(SceneLoadFailure, AnOverlayLibraryThatCannotBeBuiltLeavesNoOverlay) {
     EXPECT_TRUE(shell.traced("cannot load assets/pauseShop.zip"));
     EXPECT_EQ(shell.game().getChildByName("loading"), nullptr);
     EXPECT_NE(Game::soundManager, nullptr);
+    const auto& boxes = shell.driver.platform().messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].message.find("assets/pauseShop.zip"), std::string::npos) << boxes[0].message;
+    EXPECT_TRUE(shell.driver.platform().exitRequested());
+    EXPECT_EQ(shell.driver.platform().exitStatus(), 1);
   }
 }
 

@@ -30,13 +30,31 @@ void AppFolder::write(const std::string& relative, const std::string& bytes) {
 }
 
 void AppFolder::remove(const std::string& relative) {
+  ownFolders(relative);
   fs::remove(path_ / relative);
 }
 
+void AppFolder::ownFolders(const std::string& relative) {
+  fs::path folder = path_;
+  for (const auto& part : fs::path(relative).parent_path()) {
+    folder /= part;
+    if (!fs::is_symlink(folder))
+      continue;
+    const fs::path linked = fs::read_symlink(folder);
+    fs::remove(folder);
+    fs::create_directory(folder);
+    for (const auto& entry : fs::directory_iterator(linked))
+      fs::create_symlink(entry.path(), folder / entry.path().filename());
+  }
+}
+
 void runUntilTitle(engine::Driver& driver) {
-  const auto shown = [] { return Game::inst && Game::inst->currentShowingScene == "mainMenu"; };
-  for (int i = 0; i < 600 && !shown(); ++i)
-    driver.frame();
-  if (!shown())
+  if (!framesUntil(
+          driver, [] { return Game::inst && Game::inst->currentShowingScene == "mainMenu"; }, "the title screen"))
     throw std::runtime_error("the title screen was not shown within 10 s");
+}
+
+testing::AssertionResult framesUntil(engine::Driver& driver, const std::function<bool()>& done, const char* what) {
+  return stepUntil(
+      done, [&] { driver.frame(); }, what);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "WaitLoop.h"
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -17,13 +20,19 @@ public:
   AppFolder& operator=(const AppFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // `relative` as "assets/map.zip".
+  // `relative` as "assets/map.zip" or "assets/textures/cover.jpg".
   void write(const std::string& relative, const std::string& bytes);
   void remove(const std::string& relative);
 
 private:
+  // A linked folder on the way to `relative` becomes a folder of links, so that a change inside it leaves the
+  // build's own files as they are.
+  void ownFolders(const std::string& relative);
+
   std::filesystem::path path_;
 };
 
 // Runs frames until the title screen is shown; throws std::runtime_error when it is not within 10 s.
 void runUntilTitle(engine::Driver& driver);
+// Runs frames until `done()` holds, failing after 10 s of frames.
+testing::AssertionResult framesUntil(engine::Driver& driver, const std::function<bool()>& done, const char* what);

@@ -50,15 +50,16 @@ std::vector<std::string> enemyNameKeys() {
   return keys;
 }
 
-TEST(EnglishCatalogue, HoldsItsEntriesAndTheSaveError) {
+TEST(EnglishCatalogue, HoldsItsEntriesAndTheSaveErrors) {
   std::size_t texts = 0;
   std::size_t pairs = 0;
   for (const auto& [key, value] : englishCatalogue()) {
     (std::holds_alternative<WordPair>(value) ? pairs : texts) += 1;
   }
   EXPECT_EQ(pairs, 288u);
-  EXPECT_EQ(texts, 971u + 1u);
+  EXPECT_EQ(texts, 971u + 2u);
   EXPECT_TRUE(englishCatalogue().contains("nosave"));
+  EXPECT_TRUE(englishCatalogue().contains("saveFailed"));
 }
 
 TEST(EnglishCatalogue, WordPairsAreExactlyTheGeneNameWords) {

@@ -55,6 +55,8 @@ TEST(TextLookup, EnglishTableAnswersFromTheCatalogue) {
       {"an unknown key", "btn_nothing", "no text"},
       {"keys are case-sensitive", "ATTACK", "no text"},
       {"the save error has its text", "nosave", "The saved game could not be read."},
+      {"a failed save has its text", "saveFailed",
+       "Progress could not be saved. Check the free space and the game's data folder."},
   };
   const Text_eng english;
   for (const Case& c : cases) {

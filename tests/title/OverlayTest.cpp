@@ -268,7 +268,7 @@ TEST_F(Overlay, ThePvpStatusLineShowsTheStatusTextOrThePrivateRoom) {
   };
   ui->_pvpSearchTextUpdated = false;
   for (const Case& c : cases) {
-    AppWarp::exactRoomId = c.room;
+    title.game().appWarp.exactRoomId = c.room;
     const std::string before = text("pvp_mc/txt");
     ui->updatePvpText(c.status, c.showIfNotUpdated, c.more);
     std::string expected = c.expected ? c.expected : title.game()._txt->text(c.status);
@@ -279,7 +279,6 @@ TEST_F(Overlay, ThePvpStatusLineShowsTheStatusTextOrThePrivateRoom) {
     EXPECT_EQ(text("pvp_mc/txt"), expected) << c.room << " " << c.status;
     EXPECT_TRUE(ui->_pvpSearchTextUpdated);
   }
-  AppWarp::exactRoomId.clear();
 }
 
 TEST_F(Overlay, TheItemTableStartsWithTheShopsPricesAndEmptyStock) {
