@@ -22,6 +22,15 @@ double expectedWidth(BattleEngine& fight, Side side) {
 
 class BattleScene : public testing::Test {
 protected:
+  // Whether a sound whose name starts with `prefix` was played since the call numbered `from`.
+  bool played(const std::string& prefix, std::size_t from) {
+    const auto& calls = run.driver().sounds();
+    for (std::size_t i = from; i < calls.size(); ++i)
+      if (calls[i].kind == engine::RecordingBackend::Kind::Play && calls[i].sound.rfind(prefix, 0) == 0)
+        return true;
+    return false;
+  }
+
   // Starts a cup fight and returns the time its start ran.
   double startCupFight(bool prefight) {
     run.game().gameVars.showPrefight = prefight;
@@ -54,8 +63,11 @@ TEST_F(BattleScene, TheFirstMoveComesAfterThePrefightOrWithoutIt) {
   const Case cases[] = {{"prefight on", true, 8.6}, {"prefight off", false, 2.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::size_t sounds = run.driver().sounds().size();
     const double started = startCupFight(c.prefight);
     EXPECT_EQ(run.game().getChildByName("loading"), nullptr);
+    EXPECT_EQ(played("prefight", sounds), c.prefight);
+    EXPECT_EQ(played("battle", sounds), !c.prefight) << "without the prefight the battle music starts at once";
     if (c.prefight) {
       // Both names and creatures slide in at step 3.
       run.runUntil([&] { return run.now() >= started + 4.6; }, 5);
@@ -63,6 +75,11 @@ TEST_F(BattleScene, TheFirstMoveComesAfterThePrefightOrWithoutIt) {
     }
     const double firstMove = nextTurnOf(Side::player);
     EXPECT_NEAR(firstMove - started, c.firstMove, 2 * kFrame);
+    if (c.prefight) {
+      EXPECT_FALSE(played("battle", sounds)) << "the battle music waits 3 s after the fighters enter";
+      run.runUntil([&] { return run.now() >= started + 9.1 + 2 * kFrame; }, 1);
+      EXPECT_TRUE(played("battle", sounds));
+    }
     run.game().closeScene();
     run.driver().frame();
   }
