@@ -1,6 +1,7 @@
 #include "scenes/BattleScene.h"
 
 #include "battle/Arena.h"
+#include "battle/StatsTip.h"
 #include "creatures/ContinentEnemyCreature.h"
 #include "creatures/CreaturesManager.h"
 #include "creatures/PlayableCreature.h"
@@ -598,6 +599,10 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
     area->setName(name);
     area->setAlpha(0);
     area->setX(x);
+    const Side side = x == 0 ? Side::player : Side::enemy;
+    area->addEventListener(engine::Event::TOUCH, [this, side, target = area.get()](engine::Event& event) {
+      onPlayerEnemyInfoButtonTriggered(static_cast<engine::TouchEvent&>(event), *target, side);
+    });
     _ui->addChild(area);
   }
 
@@ -608,6 +613,18 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   _engine = std::make_unique<BattleEngine>(std::move(*_setup), _clock, *this, *this, _random, _cosmetic);
   _setup.reset();
   _engine->setupUI();
+}
+
+void BattleScene::onPlayerEnemyInfoButtonTriggered(engine::TouchEvent& event, engine::DisplayObject& area, Side side) {
+  if (event.getTouch(area, engine::TouchPhase::Began)) {
+    showTip(false, "", "", true);
+    const bool modPlayer = side == Side::player && _ticket.challenge == "mod";
+    const StatsTip tip = statsTip(_engine->fighter(side), _engine->buffs(side), modPlayer,
+                                  [this](const std::string& key) { return getText(key); });
+    showTip(true, tip.title, tip.body, true);
+  } else if (event.getTouch(area, engine::TouchPhase::Ended)) {
+    showTip(false, "", "", true);
+  }
 }
 
 void BattleScene::startTheGame() {

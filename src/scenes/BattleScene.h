@@ -19,6 +19,7 @@
 
 namespace engine {
 class DisplayObject;
+class TouchEvent;
 class Image;
 class TextField;
 } // namespace engine
@@ -135,6 +136,9 @@ private:
   void dress(zembra::Movie& movie, const std::vector<LookPart>& look);
   // A press-pattern button: `onPress` at the press, `onRelease(completed)` at the release.
   void addButton(zembra::Movie& button, std::function<void()> onPress, std::function<void(bool)> onRelease);
+
+  // A press on a side's name and bar shows its stats tip; the release hides it.
+  void onPlayerEnemyInfoButtonTriggered(engine::TouchEvent& event, engine::DisplayObject& area, Side side);
 
   // Drawing helpers.
   void later(double delay, std::function<void()> fn);

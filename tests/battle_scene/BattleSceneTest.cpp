@@ -103,6 +103,11 @@ TEST_F(BattleScene, BarsFollowTheLivesAndTheBarArmsAfterItsSlotsTenthsOfASecond)
   ASSERT_TRUE(run.runUntil([&] { return fight.handlersAttached(); }, 1));
   EXPECT_NEAR(run.now() - shown, 0.1 * fight.skillSlots, 3 * kFrame);
 
+  // The stats tips over the names and bars take nothing from the turn.
+  run.driver().tap("battle/ui/playerInfo_hit");
+  run.driver().tap("battle/ui/enemyInfo_hit");
+  EXPECT_EQ(fight.energy, energy);
+  EXPECT_TRUE(fight.handlersAttached());
   run.driver().screenshot((BattleRun::screenshotFolder() / "battle_first_turn.png").string());
   const int cost = fight.cost(0);
   run.driver().tap("battle/ui/skill0");
