@@ -1,9 +1,9 @@
 #pragma once
 
 #include "battle/BattleEngine.h"
-#include "battle/BattleHost.h"
 #include "battle/BattleSetup.h"
 #include "battle/BattleView.h"
+#include "battle/OfflineBattleHost.h"
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"
 #include "game/FightTicket.h"
@@ -39,7 +39,7 @@ namespace scenes {
 // after another, builds the interface and hands the fight to a BattleEngine, whose view and host it is: it
 // draws what the engine decides and reaches the shell's services for it. Everything it schedules runs on the
 // scene's clock, and every load that completes after the scene is gone frees what it brought.
-class BattleScene : public Scene, public BattleView, public BattleHost {
+class BattleScene : public Scene, public BattleView, public OfflineBattleHost {
 public:
   // Reads the fight ticket `selectedTournament` of Game; a missing or a PvP ticket (the room link is not built)
   // throws, which the shell reports as a load failure.
@@ -106,13 +106,6 @@ public:
   bool checkIfRewardedVideoReady() override;
   void trackEvent(const std::string& category, const std::string& action, const std::string& label) override;
   void fillWinLoseScreen(bool win) override;
-  void startAppWarpGame() override {}
-  void gameExited() override {}
-  void enableTimer(bool) override {}
-  void resync() override {}
-  void sendAction(const ActionType&) override {}
-  void sendStun() override {}
-  void sendWin() override {}
 
 private:
   // The loading chain.
