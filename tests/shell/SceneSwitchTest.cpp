@@ -34,14 +34,14 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
     const char* archive;
     const char* screenView; // null: none is sent
     bool banner;
-    // The button that leads back to the title; none: the scene is closed as the pause menu closes it.
+    // The button that leads back to the title; none: the scene is left through closeScene, as the pause menu does.
     const char* back;
   };
   const Case cases[] = {
       {"scenes::MapScene", "map", "map", true, nullptr},
       {"scenes::WindowsScene", "windows", "lab", true, "lab_mc/btn_back"},
       {"scenes::WindowsModScene", "windows", "mod-lab", true, "back_bt"},
-      {"scenes::BattleScene", "menu_ingame", "battle", false, "back_bt"},
+      {"scenes::BattleScene", "menu_ingame", "battle", false, nullptr},
       {"scenes::IntroScene", "intro", nullptr, false, nullptr},
   };
   game().selectedTournament = FightTicket{.tutorial = true};
@@ -108,6 +108,7 @@ TEST_F(SceneSwitch, CloseSceneNoLeavesNothingShownAndTheOldName) {
 TEST_F(SceneSwitch, CloseSceneToAnotherSceneByShortName) {
   game().showScene("scenes::MapScene");
   shell.driver.advance(0.5);
+  game().selectedTournament = FightTicket{.tutorial = true};
   game().closeScene("BattleScene");
   EXPECT_EQ(Game::assets->getByteArray("map"), nullptr);
   EXPECT_EQ(game().currentShowingScene, "scenes::MapScene");
