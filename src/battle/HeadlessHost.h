@@ -2,6 +2,7 @@
 
 #include "battle/BattleHost.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,7 @@ public:
   void doAds(const std::string& what, const std::string& continuation) override;
   bool checkIfRewardedVideoReady() override { return rewardedVideoReady; }
   void trackEvent(const std::string&, const std::string&, const std::string&) override {}
+  void bookFightResult(bool win) override;
   void fillWinLoseScreen(bool) override {}
   void startAppWarpGame() override {}
   void gameExited() override {}
@@ -53,4 +55,6 @@ public:
   std::map<std::string, int> counts;
   // "startTheGame" once an interstitial was asked for.
   std::string pendingContinuation;
+  // Books the settled result, when set.
+  std::function<void(bool win)> onFightResult;
 };
