@@ -101,6 +101,7 @@ TEST(TutorialChest, GivesTheDogsSecondGeneAndMakesNoOffer) {
   FightTicket ticket;
   ticket.tutorial = true;
   ticket.reward.key = true;
+  world.creature("dog").skills[1].justAdded = false;
   Chests c(world, ticket, {0.0, 0.0}, "dog");
   c.results.book({true, 50, 0, 500, 1});
   c.chests.deal();
