@@ -28,29 +28,6 @@
 
 namespace {
 
-struct ItemRow {
-  const char* id;
-  double cost;
-  double basicCost;
-  int maxlevel;
-  const char* name;
-};
-
-// The item table's start values, in table order; counts, cooldowns, levels and durations all start at 0.
-constexpr ItemRow kItemRows[] = {
-    {"def_buff", 160, 0, 0, "ui_defbuff"},
-    {"heal", 150, 0, 0, "ui_heal"},
-    {"cure", 130, 0, 0, "ui_cure"},
-    {"curse", 200, 0, 0, "ui_curse"},
-    {"bers_buff", 350, 0, 0, "ui_bersbuff"},
-    {"spike_buff", 100, 0, 0, "ui_spikebuff"},
-    {"random_skills", 350, 0, 0, "ui_random_skills"},
-    {"slot", 2500, 2500, 3, "ui_slotrand"},
-    {"energy", 2000, 2000, 5, "ui_moreenergy"},
-    {"stimpack", 900, 0, 0, "ui_stimpack"},
-    {"battery", -1, 0, 0, "ui_battery"},
-};
-
 // The buttons that carry a caption in every language but English.
 struct CaptionedButton {
   enum Panel { Pause, About, Pvp } panel;
@@ -120,16 +97,7 @@ zembra::Movie& movieChild(engine::DisplayObjectContainer& parent, const std::str
 
 } // namespace
 
-Ui::Ui(std::function<void()> loaded) : onLoaded(std::move(loaded)) {
-  for (const ItemRow& row : kItemRows) {
-    ShopItem item;
-    item.cost = row.cost;
-    item.basicCost = row.basicCost;
-    item.maxlevel = row.maxlevel;
-    item.name = row.name;
-    item.desc = std::string(row.name) + "_desc";
-    _items.emplace(row.id, std::move(item));
-  }
+Ui::Ui(ShopItems& items, std::function<void()> loaded) : onLoaded(std::move(loaded)), _items(items) {
   Game::inst->showLoading(0, "Loading...");
   std::weak_ptr<bool> alive = alive_;
   const auto bytes = Game::assets->getByteArray("pauseShop");
@@ -295,8 +263,9 @@ void Ui::buildAbout() {
   privacy->setAlpha(0.65);
   privacy->setPosition(aboutArt_->x() + 38, aboutArt_->y() + 273);
   _about_mc->addChild(privacy);
-  auto version = label(200, 30, Game::inst->currentFontFamily2, 20,
-                       std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version);
+  auto version =
+      label(200, 30, Game::inst->currentFontFamily2, 20,
+            std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version);
   version->setName("version_txt");
   version->setAlpha(0.65);
   version->setAutoScale(true);

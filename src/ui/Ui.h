@@ -22,15 +22,16 @@ class Movie;
 } // namespace zembra
 
 // The overlay interface: the panels laid over any screen (pause menu, about page, PvP status line, yes/no dialog)
-// and the one pause button, all drawn from the "pauseShop" library and kept for the whole run, plus the item
-// table. Built once when the creature registry is ready; every other class reaches it through Game::_ui.
+// and the one pause button, all drawn from the "pauseShop" library and kept for the whole run, over the item
+// table the game keeps. Built once when the creature registry is ready; every other class reaches it through
+// Game::_ui.
 class Ui {
 public:
   // Lays the loading overlay over the screen and loads "pauseShop" from the asset store's byte array; calls
   // onLoaded once the panels are built, always on a later turn of the loop. A library that cannot be built is
   // traced with the archive's name, the loading overlay removed and the application ended through
   // Main::exitWithMissingFile; onLoaded is never called.
-  explicit Ui(std::function<void()> onLoaded);
+  Ui(ShopItems& items, std::function<void()> onLoaded);
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
 
@@ -51,8 +52,8 @@ public:
   std::shared_ptr<engine::Sprite> _pvp_mc;
   std::shared_ptr<engine::Sprite> _about_mc;
   bool _pvpSearchTextUpdated = false;
-  // The item table keyed by item id.
-  std::map<std::string, ShopItem> _items;
+  // The game's item table, which the shop panels show and change.
+  ShopItems& _items;
 
   // Re-fonts and re-texts the pause and PvP panels for the active language and replaces the captions over the
   // panels' buttons (none in English).
