@@ -8,7 +8,7 @@
 #include "creatures/RatCreature.h"
 #include "creatures/TurtleCreature.h"
 #include "engine/core/Random.h"
-#include "engine/platform/MemoryStorage.h"
+#include "engine/core/MemoryStorage.h"
 #include "game/SaveRecord.h"
 
 #include <memory>
