@@ -1,5 +1,6 @@
 #include "BattleRun.h"
 #include "creatures/CreaturesManager.h"
+#include "online/MobileAdsAndInapps.h"
 #include "ui/Ui.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,17 @@ TEST_F(ResultsScreen, AWonFinalDealsThreeChestsAndAnOpenedOneGrantsThenTheLab) {
   run.driver().tap("battle/tolab_mc");
   run.driver().advance(0.5);
   EXPECT_EQ(run.game().currentShowingScene, "scenes::WindowsScene");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameService, AchievementsAreAskedByTheirEventKeyAndOtherKeysDoNothing) {
+  BattleRun run;
+  for (const char* what : {"win_europe", "get_lvl10_rat", "get_lvl10_cat", "win_pvp25", "win_pvp26"})
+    run.game().getAchivement(what);
+  EXPECT_EQ(run.game().ads().achievements(), (std::vector<std::string>{"ach1_id", "ach8_id", "ach10_id"}));
 }
 
 } // namespace
