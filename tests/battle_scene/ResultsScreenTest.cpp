@@ -91,6 +91,27 @@ TEST_F(ResultsScreen, AWonFinalDealsThreeChestsAndAnOpenedOneGrantsThenTheLab) {
   EXPECT_EQ(run.game().currentShowingScene, "scenes::WindowsScene");
 }
 
+TEST_F(ResultsScreen, AWatchedVideoOpensOneMoreChestOnce) {
+  winCupFight("europe1-5", 4);
+  run.driver().tap("battle/winlose/getreward_mc");
+  run.driver().advance(1);
+  run.game().ads().rewardedVideoReady = true;
+  run.driver().tap("battle/reward_mc0/btn");
+  run.driver().advance(1);
+  ASSERT_TRUE(shown("battle/reardVideo_sp"));
+  run.driver().tap("battle/reardVideo_sp/getreward_btn");
+  run.driver().advance(0.5);
+  EXPECT_FALSE(shown("battle/reward_mc0/btn"));
+  EXPECT_TRUE(shown("battle/reward_mc1/btn"));
+  EXPECT_TRUE(shown("battle/reward_mc2/btn"));
+  run.game().ads().rewardedVideoReady = true;
+  run.driver().tap("battle/reward_mc2/btn");
+  run.driver().advance(3.5);
+  EXPECT_FALSE(shown("battle/reward_mc1/btn"));
+  EXPECT_FALSE(shown("battle/reardVideo_sp"));
+  EXPECT_TRUE(shown("battle/tolab_mc"));
+}
+
 } // namespace
 
 namespace {
