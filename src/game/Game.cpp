@@ -75,6 +75,7 @@ template <typename Fn> void ignoringFailure(Fn fn) {
 Game::Game() : _txt(std::make_unique<Text_eng>()) {
   inst = this;
   LibrarySource::setCurrent(&_librarySource);
+  appWarp.pauseFunc = [this](bool pause) { pauseGameConnection(pause); };
 }
 
 Game::~Game() {
