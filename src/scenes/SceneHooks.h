@@ -13,6 +13,8 @@ public:
 
   // The top bar's values again from the settings and progress record.
   virtual void updateUp() {}
+  // The top bar's energy alone, with the seconds to the next energy point (-1: none).
+  virtual void updateEnegry(int /*no*/ = -1) {}
   // An item of the shop applied to the running fight.
   virtual void useShopItem(const std::string& /*whatItem*/) {}
   // The battle's mana buttons: with select, up to `cost` of the filled ones marked from the last; without, all

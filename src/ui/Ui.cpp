@@ -9,6 +9,8 @@
 #include "game/Main.h"
 #include "scenes/Scene.h"
 #include "ui/AboutPage.h"
+#include "ui/DailyRewardWindow.h"
+#include "ui/EnergyWindow.h"
 #include "ui/PanelKit.h"
 #include "ui/PauseMenu.h"
 #include "ui/PvpPanel.h"
@@ -90,7 +92,10 @@ Ui::Ui(std::function<void()> loaded) : onLoaded(std::move(loaded)) {
   });
 }
 
-Ui::~Ui() = default;
+Ui::~Ui() {
+  if (Game::inst)
+    Game::inst->ads().onEnergyVideo = nullptr;
+}
 
 void Ui::libraryFailed(const std::exception_ptr& error) {
   std::string reason;
@@ -131,6 +136,7 @@ void Ui::setupUi() {
   _tip_mc = tips_->tip;
   shop_ = std::make_unique<Shop>(*this, *_movieCreator);
   _shop_mc = shop_->panel;
+  Game::inst->ads().onEnergyVideo = [this](MobileAdsAndInapps::EnergyVideo answer) { energyVideoAnswered(answer); };
 }
 
 ShopItems& Ui::items() {
@@ -256,4 +262,34 @@ void Ui::refreshUp() {
   if (game.mCurrentScene &&
       (scene == "scenes::MapScene" || scene == "scenes::WindowsScene" || scene == "scenes::WindowsModScene"))
     game.mCurrentScene->updateUp();
+}
+
+void Ui::showDailyReward(const DailyReward& obj) {
+  dailyReward_ = std::make_unique<DailyRewardWindow>(*this, *_movieCreator, obj);
+}
+
+void Ui::showEnergyWindow() {
+  energyWindow_ = std::make_unique<EnergyWindow>(*_movieCreator);
+}
+
+void Ui::energyVideoAnswered(MobileAdsAndInapps::EnergyVideo answer) {
+  using Answer = MobileAdsAndInapps::EnergyVideo;
+  switch (answer) {
+  case Answer::NotSupported:
+    showYesNo(true, "Video Ads is not supported :(", "error", true);
+    return;
+  case Answer::NoFill:
+    showYesNo(true, "No Ad Fill, try again later!", "error", true);
+    return;
+  case Answer::Failed:
+    showYesNo(true, "Video Ads Fail :(", "error", true);
+    return;
+  case Answer::Rewarded:
+    break;
+  }
+  Game& game = *Game::inst;
+  game.gameVars.energy += 15;
+  refreshUp();
+  // The reward is saved at once: a player who quits right after the video keeps it.
+  game.writeSO();
 }

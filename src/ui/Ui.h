@@ -2,6 +2,8 @@
 
 #include "engine/anim/ClockScope.h"
 #include "engine/display/Filter.h"
+#include "online/MobileAdsAndInapps.h"
+#include "ui/DailyReward.h"
 #include "ui/ShopItem.h"
 #include "utils/MovieCreator.h"
 
@@ -21,6 +23,8 @@ class Movie;
 } // namespace zembra
 
 class AboutPage;
+class DailyRewardWindow;
+class EnergyWindow;
 class PauseMenu;
 class PvpPanel;
 class Shop;
@@ -119,6 +123,14 @@ public:
   // The PvP panel's status line for the status key `txt`; the empty text clears it.
   void updatePvpText(const std::string& txt, bool showIfNotUpdated = false, const std::string& moreTxt = "");
 
+  // The day's bonus window; it credits and saves the reward two seconds after it opens.
+  void showDailyReward(const DailyReward& obj);
+  // The window that offers 15 energy for a video, above any panel that asked for it.
+  void showEnergyWindow();
+  // The ads front's answer to the energy video: a dialog for each failure, or 15 energy (also above the
+  // maximum) saved at once.
+  void energyVideoAnswered(MobileAdsAndInapps::EnergyVideo answer);
+
   void onPauseBtButtonTriggered();
 
   // The top bar of the map, the lab or the mod lab, when one of them is shown, reads the record again.
@@ -145,6 +157,8 @@ private:
   std::unique_ptr<YesNoDialog> yesNoDialog_;
   std::unique_ptr<Tips> tips_;
   std::unique_ptr<Shop> shop_;
+  std::unique_ptr<DailyRewardWindow> dailyReward_;
+  std::unique_ptr<EnergyWindow> energyWindow_;
   // Completions of the library load check that the overlay still lives.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
