@@ -58,6 +58,7 @@ DailyRewardWindow::DailyRewardWindow(Ui& ui, MovieCreator& movies, const DailyRe
     engine::DisplayObject& frame = *art_->getChildByName("frame" + day);
     const bool today = n == chain + 1;
     auto dayLabel = fixedText(110, 36, 30, today ? "TODAY" : "DAY " + day, today ? kTodayGreen : 0xFFFFFF);
+    dayLabel->setName("day" + day + "_txt");
     dayLabel->setPosition(frame.x(), frame.y() - 40);
     art_->addChild(dayLabel);
     const bool collected = n <= chain;
