@@ -24,16 +24,22 @@ if(KORVAXA_FUZZ)
   target_link_options(korvaxa_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# korvaxa_module(NAME SOURCES_DIR DEPS...): one static library per module folder, sources globbed so that
-# adding a file needs no edit here.
-# korvaxa_module(NAME DIRS dir... DEPS lib...): one static library from the .cpp files of the folders, globbed
-# so that adding a file needs no edit here. Engine code includes "engine/...", game code includes from src/.
+# korvaxa_module(NAME DIRS dir... [FILES file...] [EXCLUDE file...] DEPS lib...): one static library from the
+# .cpp files of the folders, globbed so that adding a file needs no edit here, plus the named FILES and less the
+# EXCLUDE ones (paths relative to the calling folder), so that a library may take single files of a folder that
+# another library globs. Engine code includes "engine/...", game code includes from src/.
 function(korvaxa_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file ${M_FILES})
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  foreach(file ${M_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -46,9 +52,12 @@ function(korvaxa_module name)
   target_link_libraries(${name} ${scope} korvaxa_options ${M_DEPS})
 endfunction()
 
-# korvaxa_tests(NAME LABEL label DEPS lib...): one GoogleTest binary from the .cpp files of the calling folder,
-# each test case registered with ctest under the label. The shared entry point (tests/support) sets the test
-# environment, so the binaries also run alone.
+include(${CMAKE_CURRENT_LIST_DIR}/RefuseLinks.cmake)
+
+# korvaxa_tests(NAME LABEL label [FILES file...] [EXCLUDE file...] DEPS lib...): one GoogleTest binary from the
+# .cpp files of the calling folder (or only the FILES named, less the EXCLUDE ones), each test case registered
+# with ctest under the label. The shared entry point (tests/support) sets the test environment, so the binaries
+# also run alone.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 add_library(korvaxa_testmain STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
@@ -57,8 +66,15 @@ target_include_directories(korvaxa_testmain PUBLIC ${PROJECT_SOURCE_DIR}/tests/s
 target_compile_definitions(korvaxa_testmain PRIVATE KORVAXA_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"
                                                     KORVAXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 function(korvaxa_tests name)
-  cmake_parse_arguments(T "" "LABEL" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "LABEL" "FILES;EXCLUDE;DEPS" ${ARGN})
+  if(T_FILES)
+    list(TRANSFORM T_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  foreach(file ${T_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE korvaxa_options ${T_DEPS} korvaxa_testmain)
   # Parameterised tests are named by their generators; the printed parameter would add raw bytes to the name.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/MemoryStorage.h"
+#include "engine/core/MemoryStorage.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingUrlLoader.h"
 

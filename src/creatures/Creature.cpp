@@ -1,13 +1,10 @@
 #include "creatures/Creature.h"
 
 #include "creatures/ActionTable.h"
-#include "engine/assets/AssetManager.h"
-#include "game/Game.h"
-#include "game/Main.h"
-#include "zembra/display/Library.h"
-#include "zembra/display/LibraryLoader.h"
+#include "creatures/LibrarySource.h"
 
 #include <span>
+#include <stdexcept>
 
 namespace {
 
@@ -60,11 +57,10 @@ Creature::~Creature() = default;
 
 void Creature::loadLibrary(std::function<void()> _onLoaded) {
   std::weak_ptr<bool> alive = alive_;
-  Main::loadAsset(*Game::assets, "assets/" + libraryName_ + ".zip",
-                  [this, alive, _onLoaded = std::move(_onLoaded)](const std::string&) {
-                    if (!alive.expired())
-                      doloadLibrary(_onLoaded);
-                  });
+  source().load(libraryName_, [this, alive, _onLoaded = std::move(_onLoaded)] {
+    if (!alive.expired())
+      doloadLibrary(_onLoaded);
+  });
 }
 
 // A missing archive or a failed build is shown as a load failure (traced with the archive's name, the loading
@@ -75,19 +71,18 @@ void Creature::doloadLibrary(std::function<void()> _onLoaded) {
     return;
   }
   onLoaded = std::move(_onLoaded);
+  LibrarySource& from = source();
   const std::string archive = "assets/" + libraryName_ + ".zip";
-  const auto bytes = Game::assets->getByteArray(libraryName_);
-  if (!bytes) {
-    Game::inst->showLoadFailure(archive);
-    return;
-  }
-  auto future = zembra::LibraryLoader::loadBytes(*bytes);
   std::weak_ptr<bool> alive = alive_;
-  future->succeeded().connect([this, alive](const std::any& value) {
-    if (!alive.expired())
-      onLibraryLoaded(std::any_cast<std::shared_ptr<zembra::Library>>(value));
-  });
-  future->failed().connect([archive](const std::exception_ptr& error) { Game::inst->showLoadFailure(archive, error); });
+  const bool building = from.build(
+      libraryName_,
+      [this, alive](std::shared_ptr<zembra::Library> library) {
+        if (!alive.expired())
+          onLibraryLoaded(std::move(library));
+      },
+      [&from, archive](std::exception_ptr error) { from.failure(archive, error); });
+  if (!building)
+    from.failure(archive, nullptr);
 }
 
 void Creature::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
@@ -102,8 +97,13 @@ void Creature::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
 void Creature::disposeLibrary() {
   const bool built = libraryLoaded;
   libraryLoaded = false;
-  if (built && _library)
-    _library->dispose();
-  if (Game::assets)
-    Main::removeAsset(*Game::assets, libraryName_);
+  if (LibrarySource* from = LibrarySource::current())
+    from->dispose(libraryName_, built ? _library : nullptr);
+}
+
+LibrarySource& Creature::source() const {
+  LibrarySource* from = LibrarySource::current();
+  if (!from)
+    throw std::logic_error("no library source for " + libraryName_);
+  return *from;
 }

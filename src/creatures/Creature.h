@@ -12,6 +12,7 @@
 namespace zembra {
 class Library;
 }
+class LibrarySource;
 
 // The base of every creature object: its own copy of the battle-action table (parsed once per run) and of the
 // basic and advanced skills. The table's four random poison powers are drawn from `random` when the object is
@@ -29,7 +30,7 @@ public:
   // The object's own record (not a copy) with that exact id, or null.
   ActionType* returnActionById(const std::string& id);
 
-  // Queues the archive through the shell on every call; once it is in the store, doloadLibrary runs.
+  // Queues the archive through the library source on every call; once it is in the store, doloadLibrary runs.
   void loadLibrary(std::function<void()> _onLoaded);
   // Calls back at once when the library is built; otherwise keeps the callback (replacing one kept before) and
   // builds the library from the archive's bytes. A build that fails is reported as the archive's load failure
@@ -47,6 +48,8 @@ public:
 
 protected:
   virtual void onLibraryLoaded(std::shared_ptr<zembra::Library> library);
+  // The installed library source; throws std::logic_error when the shell installed none.
+  LibrarySource& source() const;
 
 private:
   std::string libraryName_;

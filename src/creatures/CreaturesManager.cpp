@@ -11,7 +11,6 @@
 #include "creatures/SamericaEnemyCreature.h"
 #include "creatures/TurtleCreature.h"
 #include "engine/core/Trace.h"
-#include "game/Game.h"
 
 namespace {
 
@@ -49,13 +48,14 @@ const Row rows[] = {
 
 CreaturesManager* CreaturesManager::inst = nullptr;
 
-CreaturesManager::CreaturesManager(engine::Random& random, std::function<void()> onLoaded)
-    : onLoaded(std::move(onLoaded)) {
+CreaturesManager::CreaturesManager(engine::Random& random, std::function<void(double)> showLoading,
+                                   std::function<void()> onLoaded)
+    : showLoading(std::move(showLoading)), onLoaded(std::move(onLoaded)) {
   inst = this;
-  Game::inst->showLoading(0);
+  this->showLoading(0);
   for (const Row& row : rows)
     creaturesList.push_back({row.name, row.make(random), row.playable, row.available});
-  Game::inst->showLoading(1);
+  this->showLoading(1);
   if (this->onLoaded)
     this->onLoaded();
 }
@@ -75,12 +75,12 @@ void CreaturesManager::loadCreatureLibrary(std::function<void()> onLoaded, int n
     return;
   }
   this->onLoaded = std::move(onLoaded);
-  Game::inst->showLoading(0);
+  this->showLoading(0);
   creaturesList[no].inst->loadLibrary([this] { onCreatureLibraryLoaded(); });
 }
 
 void CreaturesManager::onCreatureLibraryLoaded() {
-  Game::inst->showLoading(1);
+  this->showLoading(1);
   if (onLoaded)
     onLoaded();
 }

@@ -20,8 +20,8 @@ class Library;
 class CreaturesManager {
 public:
   // Makes the roster, then every row's object behind the loading overlay, and calls `onLoaded` before it
-  // returns; `inst` is already set by then.
-  CreaturesManager(engine::Random& random, std::function<void()> onLoaded);
+  // returns; `inst` is already set by then. The caller's `showLoading` lays the overlay (0) and removes it (1).
+  CreaturesManager(engine::Random& random, std::function<void(double)> showLoading, std::function<void()> onLoaded);
   ~CreaturesManager();
   CreaturesManager(const CreaturesManager&) = delete;
   CreaturesManager& operator=(const CreaturesManager&) = delete;
@@ -44,5 +44,6 @@ private:
   void onCreatureLibraryLoaded();
   const CreatureEntry* rowNamed(const std::string& name) const;
 
+  std::function<void(double)> showLoading;
   std::function<void()> onLoaded;
 };

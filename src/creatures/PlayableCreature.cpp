@@ -1,15 +1,16 @@
 #include "creatures/PlayableCreature.h"
 
 #include "creatures/Int32.h"
-#include "game/Game.h"
+#include "creatures/LibrarySource.h"
+#include "texts/Text.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const WordPair& nameWords(const Gene& gene) {
-  return Game::inst->_txt->words(gene.gene.name + "_name");
+const WordPair& nameWords(const Gene& gene, const Text& txt) {
+  return txt.words(gene.gene.name + "_name");
 }
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& words) {
@@ -31,7 +32,7 @@ PlayableCreature::PlayableCreature(engine::Random& random, std::string id, const
 
 void PlayableCreature::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
   if (creatureName.empty())
-    generateName();
+    generateName(source().text());
   Creature::onLibraryLoaded(std::move(library));
 }
 
@@ -79,7 +80,7 @@ void PlayableCreature::calculateStats() {
   life = toInt32(std::floor(life * lifeFactor));
 }
 
-std::string PlayableCreature::generateName() {
+std::string PlayableCreature::generateName(const Text& txt) {
   std::vector<const Gene*> worn;
   for (const Gene& gene : skills) {
     const bool isWorn = std::any_of(look.begin(), look.end(), [&](const LookPart& part) {
@@ -88,31 +89,31 @@ std::string PlayableCreature::generateName() {
     if (gene.enabled && isWorn)
       worn.push_back(&gene);
   }
-  creatureName = nameFrom(worn);
+  creatureName = nameFrom(worn, txt);
   return creatureName;
 }
 
-std::string PlayableCreature::returnGenerateNameFromSkillsNoArray(const std::vector<int>& skA) const {
+std::string PlayableCreature::returnGenerateNameFromSkillsNoArray(const std::vector<int>& skA, const Text& txt) const {
   std::vector<const Gene*> chosen;
   for (std::size_t row = 0; row < skills.size(); ++row)
     if (std::find(skA.begin(), skA.end(), static_cast<int>(row)) != skA.end())
       chosen.push_back(&skills[row]);
-  return nameFrom(chosen);
+  return nameFrom(chosen, txt);
 }
 
 // Translation tables may hold a base head pair with an empty list; the name then goes without that word
 // instead of indexing an empty list.
-std::string PlayableCreature::nameFrom(const std::vector<const Gene*>& genes) const {
+std::string PlayableCreature::nameFrom(const std::vector<const Gene*>& genes, const Text& txt) const {
   std::vector<std::string> first;
   std::vector<std::string> second;
   for (const Gene* gene : genes) {
     if (gene->id == "head1")
       continue;
-    const WordPair& words = nameWords(*gene);
+    const WordPair& words = nameWords(*gene, txt);
     append(first, words[0]);
     append(second, words[1]);
   }
-  const WordPair& head = nameWords(skills.front());
+  const WordPair& head = nameWords(skills.front(), txt);
   for (const std::string& word : head[0])
     if (random_.next() > 0.7)
       first.push_back(word);

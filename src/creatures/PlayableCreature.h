@@ -10,17 +10,20 @@
 #include <string>
 #include <vector>
 
+class Text;
+
 // The player's mutant of one animal kind: stats, level and experience, the ten-part look, the gene table, its
 // own cup progress and a generated two-word name. The four kinds differ only in the data they pass here.
 class PlayableCreature : public Creature {
 public:
   // Recomputes the six stats from the base stats, the enabled genes (in table order) and the level.
   void calculateStats();
-  // A new random name from the worn genes' words and the base head gene's; stored and returned. Draws, in
-  // order: one per base head word (first list, then second), one per list still empty, then the two picks.
-  std::string generateName();
+  // A new random name from the worn genes' words and the base head gene's in the text table `txt` (the active
+  // one); stored and returned. Draws, in order: one per base head word (first list, then second), one per list
+  // still empty, then the two picks.
+  std::string generateName(const Text& txt);
   // A name from the genes at the given table positions (each once), worn or not; nothing is stored.
-  std::string returnGenerateNameFromSkillsNoArray(const std::vector<int>& skA) const;
+  std::string returnGenerateNameFromSkillsNoArray(const std::vector<int>& skA, const Text& txt) const;
   // Puts `frame` on the named part; the far limbs then copy the near ones.
   void changeLook(const std::string& name, int frame);
   // Adds experience and gains at most one level.
@@ -54,11 +57,11 @@ protected:
   PlayableCreature(engine::Random& random, std::string id, const CreatureStats& initial,
                    const CreatureStats& basicStats, std::vector<Gene> genes);
 
-  // A creature without a name gets one on its first built library.
+  // A creature without a name gets one, in the library source's active text table, on its first built library.
   void onLibraryLoaded(std::shared_ptr<zembra::Library> library) override;
 
 private:
-  std::string nameFrom(const std::vector<const Gene*>& genes) const;
+  std::string nameFrom(const std::vector<const Gene*>& genes, const Text& txt) const;
   void copyNearLimbs();
 
   engine::Random& random_;

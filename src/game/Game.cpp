@@ -74,10 +74,13 @@ template <typename Fn> void ignoringFailure(Fn fn) {
 
 Game::Game() : _txt(std::make_unique<Text_eng>()) {
   inst = this;
+  LibrarySource::setCurrent(&_librarySource);
 }
 
 Game::~Game() {
   _clock.dispose();
+  if (LibrarySource::current() == &_librarySource)
+    LibrarySource::setCurrent(nullptr);
   if (inst == this) {
     inst = nullptr;
     soundManager.reset();
@@ -121,12 +124,13 @@ void Game::start(engine::AssetManager& assets) {
   }
   addChild(_loading);
 
-  creaturesManager = std::make_unique<CreaturesManager>(_logicRandom, [this] { creatureLoaded(); });
+  creaturesManager = std::make_unique<CreaturesManager>(
+      _logicRandom, [this](double ratio) { showLoading(ratio); }, [this] { creatureLoaded(); });
   soundManager->init(assets);
 }
 
 void Game::creatureLoaded() {
-  _ui = std::make_shared<Ui>([this] { uiLoaded(); });
+  _ui = std::make_shared<Ui>(shopItems, [this] { uiLoaded(); });
 }
 
 void Game::uiLoaded() {

@@ -4,12 +4,14 @@
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
 #include "engine/display/Sprite.h"
+#include "game/AssetLibrarySource.h"
 #include "game/EnergyClock.h"
 #include "game/GameVars.h"
 #include "game/SaveRecord.h"
 #include "online/AppWarp.h"
 #include "server/client/RoomListeners.h"
 #include "texts/Text.h"
+#include "ui/ShopItem.h"
 
 #include <exception>
 #include <memory>
@@ -114,6 +116,9 @@ public:
 
   // Settings and progress, shared by every part of the game and kept in the save record.
   GameVars gameVars;
+  // The item table: what the player owns besides coins, gems and genes; kept in the save record, shown and
+  // changed by the overlay's shop (Ui::_items).
+  ShopItems shopItems = startingShopItems();
 
   // The active text table; replaced whole on a change of language.
   std::unique_ptr<Text> _txt;
@@ -158,6 +163,8 @@ private:
   void uiShowError(const std::string& text, bool exactText);
   void uiTogglePause();
 
+  // Installed for the creatures while this root is the game's.
+  AssetLibrarySource _librarySource;
   // The root's own delayed calls and tweens (the overlay's blink, the start-up wait).
   engine::ClockScope _clock;
   std::unique_ptr<MobileAdsAndInapps> _ads;

@@ -96,7 +96,7 @@ SaveState Game::saveState() {
   for (CreatureEntry& entry : CreaturesManager::inst->creaturesList)
     creatures.push_back({entry.name, entry.available ? &*entry.available : nullptr,
                          dynamic_cast<PlayableCreature*>(entry.inst.get()), entry.playable});
-  return {gameVars, selectedChar, std::move(creatures), _ui->_items, [this] { loadLang(); }};
+  return {gameVars, selectedChar, std::move(creatures), shopItems, [this] { loadLang(); }};
 }
 
 EnergyClock::Hooks Game::energyClockHooks() {

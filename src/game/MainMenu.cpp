@@ -264,7 +264,7 @@ void MainMenu::pickLanguage(const std::string& id) {
   if (Game::inst->nowPlaying)
     for (const CreatureEntry& row : CreaturesManager::inst->creaturesList)
       if (row.playable && row.inst)
-        static_cast<PlayableCreature&>(*row.inst).generateName();
+        static_cast<PlayableCreature&>(*row.inst).generateName(*Game::inst->_txt);
   Game::inst->writeSO();
   setupCaptions();
   langSelect->removeFromParent(true);

@@ -2,8 +2,8 @@
 
 #include "creatures/Int32.h"
 #include "creatures/PlayableCreature.h"
+#include "engine/core/Storage.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/Storage.h"
 #include "utils/Base64.h"
 
 #include <algorithm>

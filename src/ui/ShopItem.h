@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 // One row of the item table: what the shop sells and the player owns besides coins, gems and genes. Not every
@@ -18,3 +19,9 @@ struct ShopItem {
   std::string name;
   std::string desc;
 };
+
+// The item table keyed by item id.
+using ShopItems = std::map<std::string, ShopItem>;
+
+// The table as a run starts it: the shop's prices, and counts, cooldowns, levels and durations all 0.
+ShopItems startingShopItems();

@@ -31,22 +31,19 @@ class Shop;
 class Tips;
 class YesNoDialog;
 
-// The item table keyed by item id.
-using ShopItems = std::map<std::string, ShopItem>;
-
 // The overlay interface: the one object every screen calls for the panels laid over it (pause menu, about page,
 // PvP panel, yes/no dialog, tooltip and tutorial tip, shop, daily reward, energy window) and the one pause
-// button, all drawn from the "pauseShop" library, plus the item table. Each panel is a class of its own; this
-// host loads the library, builds the persistent panels, captions them by language and stacks them: a panel
-// shown is added as the topmost child of the root object, above the scene and every panel shown before it.
-// Built once when the creature registry is ready; every other class reaches it through Game::_ui.
+// button, all drawn from the "pauseShop" library, over the item table the game keeps. Each panel is a class of its own;
+// this host loads the library, builds the persistent panels, captions them by language and stacks them: a panel shown
+// is added as the topmost child of the root object, above the scene and every panel shown before it. Built once when
+// the creature registry is ready; every other class reaches it through Game::_ui.
 class Ui {
 public:
   // Lays the loading overlay over the screen and loads "pauseShop" from the asset store's byte array; calls
   // onLoaded once the panels are built, always on a later turn of the loop. A library that cannot be built is
   // traced with the archive's name, the loading overlay removed and the application ended through
   // Main::exitWithMissingFile; onLoaded is never called.
-  explicit Ui(std::function<void()> onLoaded);
+  Ui(ShopItems& items, std::function<void()> onLoaded);
   ~Ui();
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
@@ -74,8 +71,8 @@ public:
   // The shop's category shown, "battle" or "lab", and the tint of its background.
   std::string showingShopCat;
   engine::ColorMatrixFilter adjustColorFilter;
-  // The item table keyed by item id; reach it through items().
-  ShopItems _items;
+  // The game's item table, which the shop panels show and change; reach it through items().
+  ShopItems& _items;
 
   // The item table, with the two upgrades' prices brought to their levels (each level bought adds half the
   // basic price), so that every reader sees the price the shop would ask.

@@ -89,34 +89,38 @@ TEST_F(GeneratedLibraries, EveryArchiveLoadsAndEveryNameOfItsManifestResolves) {
   EXPECT_GE(archives, catalogued) << "an archive for every library of the catalogue";
 }
 
-// Draws the dog on "stay" in a look other than the first of every part, and writes the frame to a PNG whose path
-// the test reports.
-TEST_F(GeneratedLibraries, DogStaysInANonDefaultLook) {
-  const fs::path archive = assetsDir() / "dog.zip";
+// Draws each playable creature on "stay" in a look other than the first of every part, and writes the frame to
+// a PNG whose path the test reports.
+class CreatureStays : public GeneratedLibraries, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CreatureStays, InANonDefaultLook) {
+  const std::string animal = GetParam();
+  const fs::path archive = assetsDir() / (animal + ".zip");
   ASSERT_TRUE(fs::exists(archive));
   std::string error;
   const auto library = load(*this, fileBytes(archive), 1, &error);
   ASSERT_NE(library, nullptr) << error;
   MovieCreator creator(library);
-  auto dog = creator.createMovie("char_mc");
+  auto creature = creator.createMovie("char_mc");
   const std::pair<const char*, int> look[] = {{"tail", 2},        {"leg2", 3},    {"arm2", 4},
                                               {"body", 5},        {"leg1", 3},    {"arm1", 4},
                                               {"head", 6},        {"on_head", 2}, {"in_front_of_all", 1},
                                               {"above_of_all", 3}};
   for (const auto& [part, frame] : look) {
-    auto partMovie = std::dynamic_pointer_cast<zembra::Movie>(dog->childByName(part));
+    auto partMovie = std::dynamic_pointer_cast<zembra::Movie>(creature->childByName(part));
     ASSERT_NE(partMovie, nullptr) << part;
     partMovie->goTo(frame).playChildrenOnly();
   }
-  dog->loopBetweenFrames("stay", "stay_stop");
-  const int start = dog->frame();
+  creature->loopBetweenFrames("stay", "stay_stop");
+  const int start = creature->frame();
   auto stage = std::make_shared<engine::Stage>(800, 600, 0x203040);
-  dog->setPosition(400, 480);
-  stage->addChild(dog);
+  creature->setPosition(400, 480);
+  creature->setScale(1.6);
+  stage->addChild(creature);
   for (int i = 0; i < 10; ++i)
     loop.advance(1.0 / 30);
-  EXPECT_NE(dog->frame(), start) << "on the clock since it reached the stage";
-  const auto head = std::dynamic_pointer_cast<zembra::Movie>(dog->childByName("head"));
+  EXPECT_NE(creature->frame(), start) << "on the clock since it reached the stage";
+  const auto head = std::dynamic_pointer_cast<zembra::Movie>(creature->childByName("head"));
   EXPECT_EQ(head->frame(), 6);
 
   engine::SoftwareTarget target(800, 600);
@@ -125,10 +129,13 @@ TEST_F(GeneratedLibraries, DogStaysInANonDefaultLook) {
   for (int y = 0; y < 600; y += 4)
     for (int x = 0; x < 800; x += 4)
       drawn += target.pixel(x, y) != 0x203040FFu;
-  EXPECT_GT(drawn, 500) << "the dog covers part of the frame";
-  const fs::path shot = assetsDir().parent_path() / "screenshots" / "dog_stay_look.png";
+  EXPECT_GT(drawn, 1500) << "the " << animal << " covers part of the frame";
+  const fs::path shot = assetsDir().parent_path() / "screenshots" / (animal + "_stay_look.png");
   fs::create_directories(shot.parent_path());
   target.savePNG(shot.string());
   RecordProperty("screenshot", shot.string());
   std::printf("screenshot: %s\n", shot.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Playable, CreatureStays, ::testing::Values("dog", "cat", "rat", "turtle"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

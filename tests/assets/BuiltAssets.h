@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -130,5 +131,25 @@ inline std::vector<std::string> layerNames(const nlohmann::json& movie) {
   }
   return out;
 }
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct Scratch {
+  std::filesystem::path path;
+  Scratch() {
+    path = std::filesystem::temp_directory_path() /
+           ("assetgen-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~Scratch() { std::filesystem::remove_all(path); }
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  void write(const std::filesystem::path& relative, const std::string& text) const {
+    std::filesystem::create_directories((path / relative).parent_path());
+    std::ofstream(path / relative) << text;
+  }
+};
 
 } // namespace built

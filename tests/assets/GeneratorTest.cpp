@@ -6,31 +6,12 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    path =
-        fs::temp_directory_path() / ("assetgen-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~Scratch() { fs::remove_all(path); }
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  void write(const fs::path& relative, const std::string& text) const {
-    fs::create_directories((path / relative).parent_path());
-    std::ofstream(path / relative) << text;
-  }
-};
+using built::Scratch;
 
 TEST(GeneratorDeterminism, TwoRunsWriteTheSameBytesAsTheBuild) {
   Scratch first, second;

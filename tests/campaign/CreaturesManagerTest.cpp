@@ -14,15 +14,21 @@
 
 #include <set>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
 class Registry : public LibraryFixture {
 protected:
   std::unique_ptr<CreaturesManager> makeRegistry(engine::Random& draws) {
-    return std::make_unique<CreaturesManager>(draws, [this] { ++constructed; });
+    return std::make_unique<CreaturesManager>(draws, showLoading(), [this] { ++constructed; });
+  }
+  // Records the overlay ratios the registry asks for.
+  std::function<void(double)> showLoading() {
+    return [this](double ratio) { overlay.push_back(ratio); };
   }
   int constructed = 0;
+  std::vector<double> overlay;
 };
 
 TEST_F(Registry, HoldsTheFourteenRowsInTheirFixedOrder) {
@@ -96,12 +102,16 @@ TEST_F(Registry, ConstructionCallsBackOnceBeforeItReturnsWithTheRegistrySet) {
   const CreaturesManager* seen = nullptr;
   std::size_t rowsSeen = 0;
   int calls = 0;
-  const auto registry = std::make_unique<CreaturesManager>(random, [&] {
+  std::vector<double> overlayAtCallback;
+  const auto registry = std::make_unique<CreaturesManager>(random, showLoading(), [&] {
     ++calls;
     seen = CreaturesManager::inst;
     rowsSeen = CreaturesManager::inst->creaturesList.size();
+    overlayAtCallback = overlay;
   });
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(overlayAtCallback, (std::vector<double>{0, 1}))
+      << "laid over the construction, removed before the callback";
   EXPECT_EQ(seen, registry.get());
   EXPECT_EQ(rowsSeen, 14u) << "every object exists when the callback runs";
   drain();

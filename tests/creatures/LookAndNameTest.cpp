@@ -1,6 +1,5 @@
 #include "CreatureTesting.h"
-#include "engine/core/MainLoop.h"
-#include "game/Game.h"
+#include "texts/Text_eng.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -109,21 +108,20 @@ engine::ScriptedRandom poisonDraws() {
 
 class Names : public testing::Test {
 protected:
-  // The root object keeps clocks of its own, so a loop must run before it is made.
-  engine::MainLoop loop;
-  Game game;
+  // The table the game starts with.
+  std::unique_ptr<Text> txt = std::make_unique<Text_eng>();
 
   const WordPair& words(const PlayableCreature& creature, const std::string& id) {
     for (const Gene& gene : creature.skills)
       if (gene.id == id)
-        return game._txt->words(gene.gene.name + "_name");
+        return txt->words(gene.gene.name + "_name");
     throw std::runtime_error("no gene " + id);
   }
 
   // A gene other than the base head whose first list holds at least two different words.
   const Gene& geneWithWords(const PlayableCreature& creature) {
     for (const Gene& gene : creature.skills) {
-      const WordPair& pair = game._txt->words(gene.gene.name + "_name");
+      const WordPair& pair = txt->words(gene.gene.name + "_name");
       if (gene.id != "head1" && pair[0].size() >= 2 && pair[0].front() != pair[0][pair[0].size() / 2] &&
           !pair[1].empty())
         return gene;
@@ -146,7 +144,7 @@ TEST_F(Names, BaseGenesAloneGiveTwoBaseHeadWords) {
     draws.push(0.0);   // fallback pick of the second list
     draws.push(0.5);
     draws.push(0.5);
-    EXPECT_EQ(creature->generateName(), head[0].back() + " " + head[1].front()) << kind;
+    EXPECT_EQ(creature->generateName(*txt), head[0].back() + " " + head[1].front()) << kind;
     EXPECT_EQ(creature->getCreatureName(), head[0].back() + " " + head[1].front());
     EXPECT_EQ(draws.remaining(), 0u) << kind;
   }
@@ -162,7 +160,7 @@ TEST_F(Names, KeptHeadWordsAreChosenUniformly) {
     draws.push(k == head[1].size() - 1 ? 0.9 : 0.0);
   draws.push(0.5); // second of the two kept first words
   draws.push(0.0);
-  EXPECT_EQ(dog.generateName(), head[0][1] + " " + head[1].back());
+  EXPECT_EQ(dog.generateName(*txt), head[0][1] + " " + head[1].back());
   EXPECT_EQ(draws.remaining(), 0u);
 }
 
@@ -180,13 +178,13 @@ TEST_F(Names, OnlyEnabledWornGenesGiveWords) {
   dropHeadWords();
   for (double draw : {0.0, 0.0, 0.5, 0.0})
     draws.push(draw);
-  EXPECT_EQ(dog.generateName(), head[0].front() + " " + head[1].front()) << "enabled, not worn";
+  EXPECT_EQ(dog.generateName(*txt), head[0].front() + " " + head[1].front()) << "enabled, not worn";
 
   dog.changeLook(gene.look.name, gene.look.frame);
   dropHeadWords();
   for (double draw : {0.0, 0.0})
     draws.push(draw);
-  EXPECT_EQ(dog.generateName(), own[0].front() + " " + own[1].front()) << "enabled and worn";
+  EXPECT_EQ(dog.generateName(*txt), own[0].front() + " " + own[1].front()) << "enabled and worn";
   EXPECT_EQ(draws.remaining(), 0u);
 }
 
@@ -202,7 +200,8 @@ TEST_F(Names, ChosenRowsCountOnceAndLeaveTheNameAlone) {
     draws.push(0.0);
   draws.push(0.5);
   draws.push(0.0);
-  EXPECT_EQ(cat.returnGenerateNameFromSkillsNoArray({row, row, 0}), own[0][own[0].size() / 2] + " " + own[1].front());
+  EXPECT_EQ(cat.returnGenerateNameFromSkillsNoArray({row, row, 0}, *txt),
+            own[0][own[0].size() / 2] + " " + own[1].front());
   EXPECT_EQ(cat.creatureName, "Kept Name");
   EXPECT_EQ(draws.remaining(), 0u);
 }
@@ -212,13 +211,13 @@ TEST_F(Names, AnEmptyBaseHeadListGivesNoWordInsteadOfACrash) {
   struct EmptyHeadText : Text {
     EmptyHeadText() { txts["rat_head_basic_name"] = WordPair{std::vector<std::string>{}, {"Fang"}}; }
   };
-  game._txt = std::make_unique<EmptyHeadText>();
+  txt = std::make_unique<EmptyHeadText>();
   engine::ScriptedRandom draws = poisonDraws();
   RatCreature rat(draws);
   draws.push(0.0);
   draws.push(0.0);
   draws.push(0.0);
-  EXPECT_EQ(rat.generateName(), "Fang");
+  EXPECT_EQ(rat.generateName(*txt), "Fang");
 }
 
 } // namespace

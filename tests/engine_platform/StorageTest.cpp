@@ -1,7 +1,7 @@
 #include "Fixtures.h"
+#include "engine/core/MemoryStorage.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/FileStorage.h"
-#include "engine/platform/MemoryStorage.h"
 
 #include <algorithm>
 #include <csignal>

@@ -4,7 +4,7 @@
 #include "creatures/DogCreature.h"
 #include "creatures/RatCreature.h"
 #include "creatures/TurtleCreature.h"
-#include "engine/platform/MemoryStorage.h"
+#include "engine/core/MemoryStorage.h"
 #include "game/SaveRecord.h"
 #include "utils/Base64.h"
 
@@ -45,16 +45,11 @@ struct SavedParts {
   TurtleCreature turtle{random};
   DogCreature enemyDog{random};
   std::array<bool, 4> available = {true, true, false, false};
-  std::map<std::string, ShopItem> items;
+  ShopItems items = startingShopItems();
   GameVars gameVars;
   std::string selectedChar = "dog";
   // gameVars.language at each activation of the language.
   std::vector<std::string> languagesLoaded;
-
-  SavedParts() {
-    for (const ShopItemMember& member : SaveRecord::shopItemMembers)
-      items[member.name];
-  }
 
   std::array<PlayableCreature*, 4> creatures() { return {&dog, &cat, &rat, &turtle}; }
 

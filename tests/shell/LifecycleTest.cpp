@@ -1,5 +1,5 @@
 #include "ShellFixture.h"
-#include "engine/platform/MemoryStorage.h"
+#include "engine/core/MemoryStorage.h"
 #include "game/SaveRecord.h"
 #include "sound/SoundManager.h"
 #include "ui/Ui.h"

@@ -64,7 +64,7 @@ TEST(EnglishCatalogue, HoldsItsEntriesAndTheSaveErrors) {
 
 TEST(EnglishCatalogue, WordPairsAreExactlyTheGeneNameWords) {
   std::set<std::string> expected;
-  for (const auto& table : allGeneKeys) {
+  for (const auto& table : allGeneKeys()) {
     for (const GeneKey& gene : table) {
       expected.insert(std::string(gene.key) + "_name");
     }
@@ -79,7 +79,7 @@ TEST(EnglishCatalogue, WordPairsAreExactlyTheGeneNameWords) {
 }
 
 TEST(EnglishCatalogue, EveryGeneHasItsTexts) {
-  for (const auto& table : allGeneKeys) {
+  for (const auto& table : allGeneKeys()) {
     for (const GeneKey& gene : table) {
       const std::string key = gene.key;
       ASSERT_TRUE(englishCatalogue().contains(key)) << key;
@@ -156,7 +156,7 @@ TEST(EnglishCatalogue, NameWordListSizes) {
 }
 
 TEST(EnglishCatalogue, BaseGenesBesideTheHeadAndTurtleSpecialsGiveNoWords) {
-  for (const auto& table : allGeneKeys) {
+  for (const auto& table : allGeneKeys()) {
     for (const GeneKey& gene : table) {
       const std::string key = gene.key;
       const bool silent =

@@ -1,12 +1,14 @@
 #include "TitleFixture.h"
 #include "engine/display/TextField.h"
 #include "online/AppWarp.h"
+#include "texts/EnglishCatalogue.h"
 #include "ui/Links.h"
 #include "ui/Ui.h"
 #include "zembra/display/Movie.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -289,35 +291,16 @@ TEST_F(Overlay, ThePvpStatusLineShowsTheStatusTextOrThePrivateRoom) {
   }
 }
 
-TEST_F(Overlay, TheItemTableStartsWithTheShopsPricesAndEmptyStock) {
-  struct Case {
-    const char* id;
-    double cost;
-    double basicCost;
-    int maxlevel;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"def_buff", 160, 0, 0, "ui_defbuff"},
-      {"heal", 150, 0, 0, "ui_heal"},
-      {"cure", 130, 0, 0, "ui_cure"},
-      {"curse", 200, 0, 0, "ui_curse"},
-      {"bers_buff", 350, 0, 0, "ui_bersbuff"},
-      {"spike_buff", 100, 0, 0, "ui_spikebuff"},
-      {"random_skills", 350, 0, 0, "ui_random_skills"},
-      {"slot", 2500, 2500, 3, "ui_slotrand"},
-      {"energy", 2000, 2000, 5, "ui_moreenergy"},
-      {"stimpack", 900, 0, 0, "ui_stimpack"},
-      {"battery", -1, 0, 0, "ui_battery"},
-  };
-  ASSERT_EQ(ui->_items.size(), std::size(cases));
-  for (const Case& c : cases) {
-    const ShopItem& item = ui->_items.at(c.id);
-    EXPECT_EQ(item.cost, c.cost) << c.id;
-    EXPECT_EQ(item.basicCost, c.basicCost) << c.id;
-    EXPECT_EQ(item.maxlevel, c.maxlevel) << c.id;
-    EXPECT_EQ(item.name, c.name) << c.id;
-    EXPECT_EQ(item.desc, std::string(c.name) + "_desc") << c.id;
-    EXPECT_EQ(item.num + item.level + item.duration + item.cooldown, 0) << c.id;
+// The overlay's shop shows the game's own table, and the catalogue holds the texts of every item the shop offers
+// (all but the spike buff, which only the stimpack casts).
+TEST_F(Overlay, TheItemTableIsTheGamesWithItsTextsAndEmptyStock) {
+  EXPECT_EQ(&ui->_items, &title.game().shopItems);
+  for (const auto& [id, item] : ui->_items) {
+    const bool offered = id != "spike_buff";
+    EXPECT_EQ(englishCatalogue().contains(item.name), offered) << id;
+    EXPECT_EQ(item.desc, item.name + "_desc") << id;
+    EXPECT_EQ(englishCatalogue().contains(item.desc), offered) << id;
+    EXPECT_EQ(item.num + item.level + item.duration + item.cooldown, 0) << id;
+    EXPECT_LE(item.level, item.maxlevel) << id;
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GameTesting.h"
-#include "engine/platform/MemoryStorage.h"
+#include "engine/core/MemoryStorage.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 #include "game/Main.h"

@@ -1,5 +1,7 @@
 #include "tools/assetgen/Generator.h"
 
+#include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Flag.h"
 #include "tools/assetgen/ParticleConfig.h"
 #include "tools/assetgen/SoundSynth.h"
 
@@ -42,10 +44,10 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 
 } // namespace
 
-Generator::Generator(fs::path catalogue, fs::path output)
-    : catalogue_(std::move(catalogue)), output_(std::move(output)) {
+Generator::Generator(fs::path catalogue, fs::path output, GeneratorOptions options)
+    : catalogue_(std::move(catalogue)), output_(std::move(output)), options_(std::move(options)) {
   Ordered settings = readJson(catalogue_ / "generator.json");
-  painter_ = std::make_unique<Painter>(settings.at("labelFont").get<std::string>());
+  painter_ = std::make_unique<Painter>(settings.at("labelFont").get<std::string>(), options_.debugNames);
 }
 
 Generator::~Generator() = default;
@@ -90,6 +92,13 @@ LibraryFacts Generator::library(const std::string& name) {
   LibraryBuilder builder(*painter_, catalogue_);
   LibraryFacts facts = builder.build(entry, writer);
   put(name + ".zip", writer.archive());
+  if (!options_.contactSheets.empty()) {
+    Surface sheet = contactSheet(*painter_, writer);
+    std::vector<std::uint8_t> png = Painter::png(*sheet);
+    fs::create_directories(options_.contactSheets);
+    std::ofstream(options_.contactSheets / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
   return facts;
 }
 
@@ -107,17 +116,11 @@ void Generator::textures() {
       put(fs::path("textures") / (name + ".png"), Painter::png(*pixels));
     }
   }
-  for (const Ordered& group : table.at("images")) {
-    Colour colour = Colour::parse(group.at("color").get<std::string>());
-    Shape shape = parseShape(group.value("shape", "rect"));
-    double turn = group.value("turn", 0.0);
-    const Ordered& names = group.at("names");
-    for (size_t i = 0; i < names.size(); ++i) {
-      std::string name = names[i].get<std::string>();
-      Surface pixels = painter_->placeholder(group.at("size")[0].get<int>(), group.at("size")[1].get<int>(),
-                                             colour.turned(turn * static_cast<double>(i)), shape, name);
-      put(fs::path("textures") / (name + ".png"), Painter::png(*pixels));
-    }
+  for (const Ordered& flag : table.at("flags")) {
+    std::string name = flag.at("name").get<std::string>();
+    Surface pixels = paintFlag(table.at("flagSize")[0].get<int>(), table.at("flagSize")[1].get<int>(), flag);
+    painter_->nameTag(*pixels, name);
+    put(fs::path("textures") / (name + ".png"), Painter::png(*pixels));
   }
 }
 
@@ -158,14 +161,16 @@ void Generator::fonts() {
   }
 }
 
-void Generator::run() {
+std::vector<LibraryFacts> Generator::run() {
+  std::vector<LibraryFacts> libraries;
   for (const std::string& name : libraryNames()) {
-    library(name);
+    libraries.push_back(library(name));
   }
   textures();
   particles();
   sounds();
   fonts();
+  return libraries;
 }
 
 } // namespace assetgen

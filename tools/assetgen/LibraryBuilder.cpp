@@ -1,5 +1,11 @@
 #include "tools/assetgen/LibraryBuilder.h"
 
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/CreatureArt.h"
+#include "tools/assetgen/Glyphs.h"
+
+#include <algorithm>
+#include <cctype>
 #include <fmt/format.h>
 #include <fstream>
 #include <map>
@@ -23,6 +29,11 @@ Json readJson(const std::filesystem::path& path) {
   } catch (const Json::exception& e) {
     throw std::runtime_error(path.string() + ": " + e.what());
   }
+}
+
+// The entry for name i of a list that runs beside "names", empty without the list.
+std::string beside(const Json& group, const char* key, size_t i) {
+  return group.contains(key) ? group[key].at(i).get<std::string>() : std::string();
 }
 
 std::vector<std::string> namesOf(const Json& group) {
@@ -121,12 +132,45 @@ LibraryBuilder::Look LibraryBuilder::lookOf(const Json& group, const Look& fallb
     }
     look.topLeft = origin == "topLeft";
   }
+  if (group.contains("style")) {
+    std::string style = group["style"].get<std::string>();
+    const std::map<std::string, Style> styles = {
+        {"button", Style::Button}, {"panel", Style::Panel}, {"plate", Style::Plate}, {"icon", Style::Icon}};
+    auto found = styles.find(style);
+    if (found == styles.end()) {
+      throw std::runtime_error("style must be button, panel, plate or icon: " + style);
+    }
+    look.style = found->second;
+  }
+  look.marking.word = group.value("word", "");
+  look.marking.icon = group.value("icon", "");
+  if (group.contains("iconColor")) {
+    look.marking.iconColour = Colour::parse(group["iconColor"].get<std::string>());
+  }
+  look.title = group.value("title", "");
   return look;
 }
 
-void LibraryBuilder::addPicture(LibraryWriter& writer, const std::string& symbol, const Look& look,
-                                const std::string& text) {
-  Surface pixels = painter_.placeholder(look.width, look.height, look.colour, look.shape, text);
+void LibraryBuilder::addPicture(LibraryWriter& writer, const std::string& symbol, const Look& look) {
+  switch (look.style) {
+  case Style::Plate:
+    addPicture(writer, symbol, painter_.plate(look.width, look.height, look.colour, look.shape, look.marking), look);
+    break;
+  case Style::Button:
+    addPicture(writer, symbol,
+               painter_.button(look.width, look.height, look.colour, look.shape, look.pressed, look.marking), look);
+    break;
+  case Style::Panel:
+    addPicture(writer, symbol, painter_.panel(look.width, look.height, look.colour, look.title), look);
+    break;
+  case Style::Icon:
+    addPicture(writer, symbol, painter_.glyph(look.width, look.height, look.marking), look);
+    break;
+  }
+}
+
+void LibraryBuilder::addPicture(LibraryWriter& writer, const std::string& symbol, Surface pixels, const Look& look) {
+  painter_.nameTag(*pixels, symbol);
   double ox = look.topLeft ? 0 : look.width / 2.0;
   double oy = look.topLeft ? 0 : look.height / 2.0;
   writer.addImage(symbol, std::move(pixels), ox, oy);
@@ -193,7 +237,9 @@ void LibraryBuilder::images(const Json& group, LibraryWriter& writer) {
   for (size_t i = 0; i < names.size(); ++i) {
     Look each = look;
     each.colour = look.colour.turned(turn * static_cast<double>(i));
-    addPicture(writer, names[i], each, names[i]);
+    each.marking.icon = beside(group, "icons", i);
+    each.marking.word = beside(group, "words", i);
+    addPicture(writer, names[i], each);
   }
 }
 
@@ -205,12 +251,24 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
   if (std::set<std::string>(labels.begin(), labels.end()).size() != labels.size()) {
     throw std::runtime_error(id + ": a frame label stands twice");
   }
+  std::string art = group.value("art", "icons");
+  if (art != "icons" && art != "genes" && art != "skills") {
+    throw std::runtime_error(id + ": art must be icons, genes or skills: " + art);
+  }
+  Json icons = group.value("icons", Json::object());
   Ordered keys = Ordered::array();
   for (size_t i = 0; i < labels.size(); ++i) {
     std::string symbol = id + "_" + labels[i];
     Look each = look;
     each.colour = look.colour.turned(turn * static_cast<double>(i));
-    addPicture(writer, symbol, each, labels[i]);
+    if (art == "genes") {
+      addPicture(writer, symbol, geneIcon(group, labels[i], each), each);
+    } else if (art == "skills") {
+      addPicture(writer, symbol, skillIcon(group, labels[i], each), each);
+    } else {
+      each.marking.icon = icons.value(labels[i], "");
+      addPicture(writer, symbol, each);
+    }
     Ordered key = keyframe(writer, static_cast<int>(i), 1, symbol);
     key["label"] = labels[i];
     keys.push_back(std::move(key));
@@ -219,7 +277,7 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
 }
 
 void LibraryBuilder::states(const Json& group, LibraryWriter& writer) {
-  Look look = lookOf(group, {120, 50, Colour{60, 140, 90}, Shape::Round, false});
+  Look look = lookOf(group, {120, 50, Colour{60, 140, 90}, Shape::Round, false, Style::Button});
   std::vector<std::string> labels = group.at("labels").get<std::vector<std::string>>();
   int stretch = group.value("frames", 1);
   int total = stretch * static_cast<int>(labels.size());
@@ -229,8 +287,12 @@ void LibraryBuilder::states(const Json& group, LibraryWriter& writer) {
     for (size_t i = 0; i < labels.size(); ++i) {
       std::string symbol = id + "_" + labels[i];
       Look each = look;
-      each.colour = look.colour.mixed(0.2 * static_cast<double>(i));
-      addPicture(writer, symbol, each, i == 0 ? id : id + " [" + labels[i] + "]");
+      // A press shows the same face sat down; other states light the plate up step by step.
+      each.pressed = labels[i] == "tap";
+      if (!each.pressed) {
+        each.colour = look.colour.mixed(0.2 * static_cast<double>(i));
+      }
+      addPicture(writer, symbol, each);
       Ordered key = keyframe(writer, static_cast<int>(i) * stretch, stretch, symbol);
       key["label"] = labels[i];
       bg.push_back(std::move(key));
@@ -241,7 +303,7 @@ void LibraryBuilder::states(const Json& group, LibraryWriter& writer) {
       std::string ref = child.value("ref", "");
       if (ref.empty()) {
         ref = id + "_" + name;
-        addPicture(writer, ref, lookOf(child, {24, 24, look.colour.turned(180), Shape::Ellipse, false}), name);
+        addPicture(writer, ref, lookOf(child, {24, 24, look.colour.turned(180), Shape::Ellipse, false}));
       }
       Ordered key = keyframe(writer, 0, total, ref);
       if (child.contains("loc")) {
@@ -265,8 +327,9 @@ void LibraryBuilder::effects(const Json& group, LibraryWriter& writer) {
     const std::string& id = names[i];
     Look each = look;
     each.colour = look.colour.turned(turn * static_cast<double>(i));
+    each.marking.icon = beside(group, "icons", i);
     std::string art = id + "_art";
-    addPicture(writer, art, each, id);
+    addPicture(writer, art, each);
     int half = frames / 2;
     Ordered grow = keyframe(writer, 0, half, art);
     grow["scale"] = pair(0.4, 0.4);
@@ -306,7 +369,7 @@ void LibraryBuilder::creature(const Json& group, LibraryWriter& writer) {
   std::string prefix = group.at("prefix").get<std::string>();
   Json body = readJson(catalogueDir_ / group.value("body", "bodies/creature.json"));
   Colour colour = Colour::parse(group.at("color").get<std::string>());
-  double turn = group.value("turn", 25.0);
+  CreatureArt art(CreatureArt::parse(group.at("animal").get<std::string>()), colour);
   const Json& variants = group.at("variants");
   std::string animated = body.at("animated").get<std::string>();
   std::vector<Action> headActions = actionsOf(body.at("headActions"));
@@ -355,7 +418,6 @@ void LibraryBuilder::creature(const Json& group, LibraryWriter& writer) {
     std::string name = part.at("name").get<std::string>();
     int count = variants.is_number() ? variants.get<int>() : variants.at(name).get<int>();
     Look look = lookOf(part, {40, 40, colour, Shape::Round, false});
-    look.colour = colour.turned(part.value("turn", 0.0));
     bool plain = part.value("plain", false);
     Ordered looks = Ordered::array();
     for (int v = 0; v < count; ++v) {
@@ -363,9 +425,7 @@ void LibraryBuilder::creature(const Json& group, LibraryWriter& writer) {
       // Frame 0 of an extra part is the creature without that extra.
       if (!(plain && v == 0)) {
         std::string image = fmt::format("{}_{}_{}", prefix, name, v);
-        Look each = look;
-        each.colour = look.colour.turned(turn * v);
-        addPicture(writer, image, each, fmt::format("{} {}", name, v));
+        addPicture(writer, image, art.part(name, v, look.width, look.height), look);
         ref = image;
         if (name == animated) {
           ref = fmt::format("{}_{}_v{}", prefix, name, v);
@@ -384,6 +444,89 @@ void LibraryBuilder::creature(const Json& group, LibraryWriter& writer) {
         {{"name", name}, {"keyframes", stretches(actions, name, x, y, partMovie, charLayers.empty())}});
   }
   addMovie(writer, {{"id", group.value("id", "char_mc")}, {"layers", charLayers}});
+}
+
+namespace {
+
+// The rig part a gene's body word names.
+const std::map<std::string, std::string> kGeneParts = {{"head", "head"},
+                                                       {"arm", "arm1"},
+                                                       {"leg", "leg1"},
+                                                       {"body", "body"},
+                                                       {"tail", "tail"},
+                                                       {"onhead", "on_head"},
+                                                       {"onbody", "in_front_of_all"},
+                                                       {"above", "above_of_all"}};
+
+} // namespace
+
+Surface LibraryBuilder::geneIcon(const Json& group, const std::string& label, const Look& look) {
+  Surface icon = painter_.plate(look.width, look.height, look.colour.mixed(-0.55), Shape::Ellipse);
+  std::string animal = group.at("animal").get<std::string>();
+  Colour fur = look.colour;
+  std::string part = "head";
+  int variant = 0;
+  Json portraits = readJson(catalogueDir_ / "animals.json").at("portraits");
+  if (portraits.contains(label)) {
+    animal = label;
+    fur = Colour::parse(portraits[label].get<std::string>());
+  } else {
+    size_t digits = label.find_first_of("0123456789");
+    auto found = kGeneParts.find(label.substr(0, digits));
+    if (digits == std::string::npos || found == kGeneParts.end()) {
+      throw std::runtime_error("not a gene label: " + label);
+    }
+    part = found->second;
+    variant = std::stoi(label.substr(digits)) - 1;
+  }
+  Json body = readJson(catalogueDir_ / group.value("body", "bodies/creature.json"));
+  for (const Json& rig : body.at("parts")) {
+    if (rig.at("name") == part) {
+      int w = rig.at("size")[0].get<int>(), h = rig.at("size")[1].get<int>();
+      Surface drawn = CreatureArt(CreatureArt::parse(animal), fur).part(part, variant, w, h);
+      double room = look.width * 0.78;
+      double scale = std::min(room / w, room / h);
+      Canvas(*icon).place(*drawn, (look.width - w * scale) / 2, (look.height - h * scale) / 2, scale);
+    }
+  }
+  return icon;
+}
+
+Surface LibraryBuilder::skillIcon(const Json& group, const std::string& label, const Look& look) {
+  // The glyphs of the keywords in the order they stand in the label: the first is the skill's, a second its
+  // added effect.
+  std::vector<std::pair<size_t, std::string>> found;
+  Json animals = readJson(catalogueDir_ / "animals.json");
+  for (const Json& pair : animals.at("skillKeywords")) {
+    size_t at = label.find(pair[0].get<std::string>());
+    std::string glyph = pair[1].get<std::string>();
+    if (at != std::string::npos &&
+        std::none_of(found.begin(), found.end(), [&](const auto& f) { return f.second == glyph; })) {
+      found.emplace_back(at, glyph);
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  bool ultimate = label.find("ult") != std::string::npos;
+  bool special = label.rfind("special", 0) == 0;
+  Colour plate = ultimate ? Colour{200, 150, 40} : special ? Colour{130, 70, 170} : look.colour;
+  Surface icon = painter_.plate(look.width, look.height, plate, Shape::Round);
+  Canvas canvas(*icon);
+  double w = look.width, h = look.height;
+  if (!found.empty()) {
+    Glyphs::draw(canvas, found[0].second, {w / 2, h / 2}, std::min(w, h) * 0.62);
+  }
+  if (found.size() > 1) {
+    Glyphs::draw(canvas, found[1].second, {w * 0.76, h * 0.74}, std::min(w, h) * 0.36);
+  }
+  // "lvl3_..." shows three pips along the top.
+  if (label.rfind("lvl", 0) == 0 && label.size() > 3 && std::isdigit(static_cast<unsigned char>(label[3]))) {
+    int level = label[3] - '0';
+    for (int i = 0; i < level; ++i) {
+      canvas.outlined(Region::circle({w / 2 + (i - (level - 1) / 2.0) * w * 0.13, h * 0.13}, w * 0.045),
+                      Colour{250, 230, 120}, Colour{90, 60, 20}, 1.2);
+    }
+  }
+  return icon;
 }
 
 } // namespace assetgen

@@ -67,6 +67,23 @@ std::pair<double, double> LibraryWriter::origin(const std::string& symbol) const
   return {0, 0};
 }
 
+SDL_Surface* LibraryWriter::pixels(const std::string& symbol) const {
+  for (const Image& image : images_) {
+    if (image.symbol == symbol) {
+      return image.pixels.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> LibraryWriter::imageSymbols() const {
+  std::vector<std::string> names;
+  for (const Image& image : images_) {
+    names.push_back(image.symbol);
+  }
+  return names;
+}
+
 std::vector<std::uint8_t> LibraryWriter::archive() const {
   std::vector<AtlasPacker::Size> sizes;
   for (const Image& image : images_) {

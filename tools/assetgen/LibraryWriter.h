@@ -27,6 +27,11 @@ public:
   // The origin an image symbol was added with; a movie's is (0, 0).
   std::pair<double, double> origin(const std::string& symbol) const;
 
+  // The pixels of an image symbol, null for a movie or an unknown name.
+  SDL_Surface* pixels(const std::string& symbol) const;
+  std::vector<std::string> imageSymbols() const;
+  const std::vector<nlohmann::ordered_json>& movies() const { return movies_; }
+
   // Throws std::runtime_error when packing or encoding fails.
   std::vector<std::uint8_t> archive() const;
 

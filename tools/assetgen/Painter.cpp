@@ -1,5 +1,8 @@
 #include "tools/assetgen/Painter.h"
 
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Glyphs.h"
+
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
@@ -199,7 +202,7 @@ Shape parseShape(const std::string& text) {
   throw std::invalid_argument("unknown shape: " + text);
 }
 
-Painter::Painter(std::string fontPath) : fontPath_(std::move(fontPath)) {
+Painter::Painter(std::string fontPath, bool debugNames) : fontPath_(std::move(fontPath)), debugNames_(debugNames) {
   if (TTF_Init() != 0) {
     throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
   }
@@ -233,19 +236,31 @@ Surface Painter::blank(int width, int height) {
     throw std::runtime_error(std::string("SDL_CreateRGBSurface: ") + SDL_GetError());
   }
   SDL_FillRect(surface.get(), nullptr, 0);
+  SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
   return surface;
 }
 
-void Painter::write(SDL_Surface& target, const std::string& text, int maxSize) {
+void Painter::letter(SDL_Surface& target, const std::string& text, SDL_Rect area, int maxSize) {
+  if (!text.empty()) {
+    lettered_.push_back(text);
+  }
+  render(target, text, area, maxSize);
+}
+
+void Painter::caption(SDL_Surface& target, const std::string& text, SDL_Rect area, int maxSize) {
+  render(target, text, area, maxSize);
+}
+
+void Painter::render(SDL_Surface& target, const std::string& text, SDL_Rect area, int maxSize) {
   if (text.empty()) {
     return;
   }
-  int room = std::max(target.w - 6, 4);
+  int room = std::max(area.w - 6, 4);
   int size = std::clamp(maxSize, 7, 64);
   int w = 0, h = 0;
   while (size > 7) {
     TTF_SizeUTF8(font(size), text.c_str(), &w, &h);
-    if (w <= room && h <= target.h) {
+    if (w <= room && h <= area.h) {
       break;
     }
     --size;
@@ -263,32 +278,104 @@ void Painter::write(SDL_Surface& target, const std::string& text, int maxSize) {
   if (!back || !front) {
     throw std::runtime_error(std::string("TTF_Render: ") + TTF_GetError());
   }
-  SDL_Rect place{(target.w - front->w) / 2, (target.h - front->h) / 2, front->w, front->h};
-  SDL_Rect offset{place.x + 1, place.y + 1, place.w, place.h};
+  SDL_Rect place{area.x + (area.w - front->w) / 2, area.y + (area.h - front->h) / 2, front->w, front->h};
+  int drop = std::max(1, size / 14);
+  SDL_Rect offset{place.x + drop, place.y + drop, place.w, place.h};
   SDL_BlitSurface(back.get(), nullptr, &target, &offset);
   SDL_BlitSurface(front.get(), nullptr, &target, &place);
 }
 
-Surface Painter::placeholder(int width, int height, Colour fill, Shape shape, const std::string& text) {
-  Surface surface = blank(width, height);
-  SDL_PixelFormat* format = surface->format;
-  Colour edge = fill.mixed(-0.45);
-  double border = std::clamp(std::min(width, height) / 16.0, 1.0, 3.0);
-  for (int y = 0; y < surface->h; ++y) {
-    std::uint32_t* row = pixelRow(*surface, y);
-    for (int x = 0; x < surface->w; ++x) {
-      double cx = x + 0.5, cy = y + 0.5;
-      if (inside(shape, cx, cy, width, height, border)) {
-        // A soft top light keeps the shapes from looking like flat cut-outs.
-        Colour shade = fill.mixed(0.25 * (1 - cy / height) - 0.1);
-        row[x] = SDL_MapRGBA(format, shade.r, shade.g, shade.b, shade.a);
-      } else if (inside(shape, cx, cy, width, height, 0)) {
-        row[x] = SDL_MapRGBA(format, edge.r, edge.g, edge.b, fill.a);
-      }
-    }
+void Painter::nameTag(SDL_Surface& target, const std::string& symbol) {
+  if (debugNames_) {
+    letter(target, symbol, {0, target.h * 2 / 3, target.w, target.h / 3}, 14);
   }
-  SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
-  write(*surface, text, height / 3);
+}
+
+void Painter::mark(SDL_Surface& target, const Marking& marking, SDL_Rect area) {
+  if (!marking.icon.empty()) {
+    Canvas canvas(target);
+    double size = std::min(area.w, area.h) * 0.72;
+    Glyphs::draw(canvas, marking.icon, {area.x + area.w / 2.0, area.y + area.h / 2.0}, size, marking.iconColour);
+  }
+  letter(target, marking.word, area, area.h * 11 / 20);
+}
+
+namespace {
+
+Region outline(Shape shape, double x0, double y0, double x1, double y1) {
+  double hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
+  Point c{x0 + hw, y0 + hh};
+  switch (shape) {
+  case Shape::Rect:
+    return Region::box(c, hw, hh);
+  case Shape::Round:
+    return Region::box(c, hw, hh, std::min(hw, hh) / 2);
+  case Shape::Ellipse:
+    return Region::ellipse(c, hw, hh);
+  case Shape::Diamond:
+    return Region::polygon({{c.x, y0}, {x1, c.y}, {c.x, y1}, {x0, c.y}});
+  case Shape::Star:
+    return Region::star(c, std::min(hw, hh), std::min(hw, hh) * 0.55, 7);
+  }
+  return Region::box(c, hw, hh);
+}
+
+} // namespace
+
+Surface Painter::plate(int width, int height, Colour fill, Shape shape, const Marking& marking) {
+  Surface surface = blank(width, height);
+  Canvas canvas(*surface);
+  double border = std::clamp(std::min(width, height) / 16.0, 1.5, 4.0);
+  Region body = outline(shape, border / 2, border / 2, width - border / 2, height - border / 2);
+  canvas.outlined(body, fill, fill.mixed(-0.5), border);
+  // A soft top light keeps the shapes from looking like flat cut-outs.
+  Colour light = fill.mixed(0.35);
+  light.a = 110;
+  canvas.fill(body.grown(-border).within(Region::box({width / 2.0, height * 0.2}, width, height * 0.22)), light);
+  mark(*surface, marking, {0, 0, width, height});
+  return surface;
+}
+
+Surface Painter::glyph(int width, int height, const Marking& marking) {
+  Surface surface = blank(width, height);
+  mark(*surface, marking, {0, 0, width, height});
+  return surface;
+}
+
+Surface Painter::button(int width, int height, Colour fill, Shape shape, bool pressed, const Marking& marking) {
+  Surface surface = blank(width, height);
+  Canvas canvas(*surface);
+  double border = std::clamp(std::min(width, height) / 20.0, 1.5, 3.0);
+  double lip = std::max(3.0, height * 0.09);
+  double b = border / 2;
+  canvas.outlined(outline(shape, b, lip + b, width - b, height - b), fill.mixed(-0.45), fill.mixed(-0.65), border);
+  double top = pressed ? lip : 0;
+  Colour face = pressed ? fill.mixed(-0.15) : fill;
+  Region body = outline(shape, b, top + b, width - b, top + height - lip - b);
+  canvas.outlined(body, face, fill.mixed(-0.65), border);
+  Colour light = face.mixed(0.4);
+  light.a = 120;
+  canvas.fill(body.grown(-border).within(Region::box({width / 2.0, top}, width, (height - lip) * 0.42)), light);
+  int inset = static_cast<int>(std::min(width, height) * 0.12);
+  mark(*surface, marking,
+       {inset, static_cast<int>(top) + inset / 2, width - 2 * inset, static_cast<int>(height - lip) - inset});
+  return surface;
+}
+
+Surface Painter::panel(int width, int height, Colour fill, const std::string& title) {
+  Surface surface = blank(width, height);
+  Canvas canvas(*surface);
+  canvas.outlined(Region::box({width / 2.0, height / 2.0}, width / 2.0 - 2, height / 2.0 - 2, 22), fill,
+                  fill.mixed(-0.6), 4);
+  double band = title.empty() ? 14 : std::min(64.0, height * 0.16);
+  canvas.fill(Region::box({width / 2.0, (band + height - 14) / 2.0}, width / 2.0 - 14, (height - 14 - band) / 2.0, 14),
+              fill.mixed(-0.25));
+  if (!title.empty()) {
+    Colour strip = fill.mixed(0.2);
+    canvas.outlined(Region::box({width / 2.0, band / 2.0 + 4}, width / 2.0 - 30, band / 2.0 - 6, 12), strip,
+                    fill.mixed(-0.5), 2);
+    letter(*surface, title, {30, 4, width - 60, static_cast<int>(band) - 8}, static_cast<int>(band * 0.6));
+  }
   return surface;
 }
 
@@ -307,7 +394,7 @@ Surface Painter::picture(int width, int height, Colour top, Colour bottom, const
       row[x] = SDL_MapRGBA(format, c.r, c.g, c.b, 255);
     }
   }
-  write(*surface, text, height / 6);
+  letter(*surface, text, {0, 0, width, height}, height / 6);
   return surface;
 }
 

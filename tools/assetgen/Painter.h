@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,19 +32,42 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// Draws the placeholder pictures: flat shapes with an outline and their name written across them.
+// What an interface picture carries: a word lettered across it or a glyph (see Glyphs) in its middle.
+struct Marking {
+  std::string word;
+  std::string icon;
+  std::optional<Colour> iconColour;
+};
+
+// Draws the generated pictures in one flat style: outlined shapes with a soft top light, words in the button
+// font. Every text it letters is kept, so that a check can tell what the art says. With `debugNames` each
+// picture also carries the name of its symbol along its foot.
 class Painter {
 public:
   // Throws std::runtime_error when the font cannot be opened.
-  explicit Painter(std::string fontPath);
+  Painter(std::string fontPath, bool debugNames = false);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   // A transparent RGBA surface.
   static Surface blank(int width, int height);
-  // A shape filling the surface, outlined a shade darker, with `text` centred on it in the largest size that fits.
-  Surface placeholder(int width, int height, Colour fill, Shape shape, const std::string& text);
+  // A shape filling the surface, outlined a shade darker, with `marking` on it.
+  Surface plate(int width, int height, Colour fill, Shape shape, const Marking& marking = {});
+  // `marking` alone on a transparent picture.
+  Surface glyph(int width, int height, const Marking& marking);
+  // A raised button face with `marking`; pressed, the face sits down on its lip and darkens.
+  Surface button(int width, int height, Colour fill, Shape shape, bool pressed, const Marking& marking);
+  // A framed panel plate with its title in a band across the top (no band without a title).
+  Surface panel(int width, int height, Colour fill, const std::string& title);
+  // `text` centred in `area` of the target in the largest size up to maxSize that fits, white on a shadow.
+  void letter(SDL_Surface& target, const std::string& text, SDL_Rect area, int maxSize);
+  // A caption of a review sheet, which is not art and so not kept among lettered().
+  void caption(SDL_Surface& target, const std::string& text, SDL_Rect area, int maxSize);
+  // The symbol's name along the foot of its picture, in a debug build of the art only.
+  void nameTag(SDL_Surface& target, const std::string& symbol);
+  const std::vector<std::string>& lettered() const { return lettered_; }
+  bool debugNames() const { return debugNames_; }
   // An opaque picture: a vertical gradient with a band of diagonal stripes and `text` large in the middle.
   Surface picture(int width, int height, Colour top, Colour bottom, const std::string& text);
   // A white particle texture whose alpha falls off from the centre; the particle engine tints it.
@@ -54,9 +78,12 @@ public:
 
 private:
   TTF_Font* font(int size);
-  void write(SDL_Surface& target, const std::string& text, int maxSize);
+  void mark(SDL_Surface& target, const Marking& marking, SDL_Rect area);
+  void render(SDL_Surface& target, const std::string& text, SDL_Rect area, int maxSize);
 
   std::string fontPath_;
+  bool debugNames_;
+  std::vector<std::string> lettered_;
   std::map<int, TTF_Font*> fonts_;
 };
 

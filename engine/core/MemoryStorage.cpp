@@ -1,4 +1,4 @@
-#include "engine/platform/MemoryStorage.h"
+#include "engine/core/MemoryStorage.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Storage.h"
+#include "engine/core/Storage.h"
 
 #include <map>
 #include <optional>

@@ -1,0 +1,1 @@
+int model(void) { return 0; }
