@@ -68,7 +68,14 @@ DailyRewardWindow::DailyRewardWindow(Ui& ui, MovieCreator& movies, const DailyRe
       picture.setFilters({greyed()});
   }
   showOnTop(*window);
-  ui_.clock().delayCall([this, no = chain + 1, obj] { showCollectDay(no, obj); }, 2);
+  ui_.clock().delayCall(
+      [this, &ui = ui_, alive = std::weak_ptr<bool>(alive_), no = chain + 1, obj] {
+        if (alive.expired())
+          credit(ui, obj);
+        else
+          showCollectDay(no, obj);
+      },
+      2);
 }
 
 DailyRewardWindow::~DailyRewardWindow() {
@@ -76,16 +83,21 @@ DailyRewardWindow::~DailyRewardWindow() {
     window->removeFromParent(true);
 }
 
-void DailyRewardWindow::showCollectDay(int no, const DailyReward& obj) {
+void DailyRewardWindow::credit(Ui& ui, const DailyReward& obj) {
   Game& game = *Game::inst;
   GameVars& vars = game.gameVars;
   vars.money += obj.money;
   for (std::size_t i = 0; i < vars.gems.size(); ++i)
     vars.gems[i] += obj.gems[i];
-  ui_.items().at("battery").num += obj.battery;
+  ui.items().at("battery").num += obj.battery;
   if (game.currentShowingScene == "scenes::MapScene")
-    ui_.refreshUp();
+    ui.refreshUp();
   game.writeSO();
+}
+
+void DailyRewardWindow::showCollectDay(int no, const DailyReward& obj) {
+  Game& game = *Game::inst;
+  credit(ui_, obj);
 
   const std::string day = std::to_string(no);
   zembra::Movie& check = movieChild(*art_, "d" + day + "_check");

@@ -25,11 +25,16 @@ public:
 
   std::shared_ptr<engine::Sprite> window;
 
-  // Credits day `no` (1 to 4) of the chain.
+  // Credits day `no` (1 to 4) of the chain and shows it credited.
   void showCollectDay(int no, const DailyReward& obj);
+  // The credit alone: the reward added to the record and saved. It also runs for a window replaced by a later
+  // one before its two seconds were up, so no reward is lost.
+  static void credit(Ui& ui, const DailyReward& obj);
   void onCollectDailyReward();
 
 private:
   Ui& ui_;
   std::shared_ptr<zembra::Movie> art_;
+  // Tells the delayed credit whether this window still exists.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -88,3 +88,26 @@ TEST_F(Dialog, ASecondShowingReplacesTheFirstAndRaisesIt) {
 }
 
 } // namespace
+
+namespace {
+
+using Captions = OverlayTest;
+
+TEST_F(Captions, TheShopsBackButtonIsCaptionedOnceOutsideEnglishAndNotInIt) {
+  struct Step {
+    const char* language;
+    int captions;
+  };
+  const Step steps[] = {{"rom", 1}, {"rom", 1}, {"eng", 0}, {"tha", 1}};
+  for (const Step& step : steps) {
+    game().gameVars.language = step.language;
+    game().loadLang();
+    int captions = 0;
+    for (const auto& child :
+         dynamic_cast<engine::DisplayObjectContainer&>(part(*ui()._shop_mc, "shopBackBtn")).children())
+      captions += child->name() == "customCaption";
+    EXPECT_EQ(captions, step.captions) << step.language;
+  }
+}
+
+} // namespace

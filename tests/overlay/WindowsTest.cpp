@@ -80,6 +80,17 @@ TEST_F(Windows, TheDailyRewardOutsideTheMapStillCreditsButRefreshesNoBar) {
   EXPECT_EQ(lab.updateUps, 0);
 }
 
+TEST_F(Windows, ASecondWindowWithinTwoSecondsLosesNeitherCredit) {
+  ui().showDailyReward({100, 0, {0, 0, 0, 0}});
+  frames(1);
+  ui().showDailyReward({300, 0, {0, 0, 0, 0}});
+  frames(2.1);
+  EXPECT_EQ(game().gameVars.money, 400);
+  EXPECT_EQ(record().at("gameVars").at("money").get<int>(), 400);
+  ASSERT_NE(window(game(), "dailyReward_sp"), nullptr);
+  EXPECT_TRUE(visible(*window(game(), "dailyReward_sp"), "collect_bt"));
+}
+
 TEST_F(Windows, TheEnergyVideoAnswersWithADialogOrFifteenEnergySavedAtOnce) {
   using Answer = MobileAdsAndInapps::EnergyVideo;
   struct Case {
