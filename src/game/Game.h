@@ -90,6 +90,8 @@ public:
   // Signs in to the platform game service; there is none on these platforms.
   void loginInServices() {}
   MobileAdsAndInapps& ads() { return *_ads; }
+  // Draws that only change what is shown (shakes, wobbles, figures' start frames).
+  engine::Random& cosmeticRandom() { return _cosmeticRandom; }
 
   // The application's lifecycle and back key, as the entry object hands them on.
   void onActivated();

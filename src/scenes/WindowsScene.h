@@ -1,14 +1,122 @@
 #pragma once
 
-#include "game/Game.h"
-#include "scenes/PlaceholderScene.h"
+#include "creatures/GeneActions.h"
+#include "scenes/Scene.h"
+
+#include <any>
+#include <memory>
+#include <string>
+
+namespace zembra {
+class Future;
+class Library;
+class Movie;
+} // namespace zembra
+class MovieCreator;
+class MutationStation;
+class PlayableCreature;
+class StatsMonitor;
 
 namespace scenes {
 
-class WindowsScene : public PlaceholderScene {
+// What a gene icon of the tree keeps: its rest position (moved by a selection's push-aside), its grid position,
+// its row in the gene table, its category and its shown state.
+struct GeneIconRecord {
+  double x = 0;
+  double y = 0;
+  double _x = 0;
+  double _y = 0;
+  int i = 0;
+  std::string whatType;
+  std::string currentState = "idle";
+  bool star = false;
+  bool nomoney = false;
+};
+
+// The lab of the player's creature: the creature in the mutation station beside the stats monitor and the
+// buttons BACK, SHOP, GENES, PLAY and SELECT YOUR ANIMAL; the genes window and the creature select replace the
+// lab window when opened. Each visit loads the "windows" library and the creature's library anew.
+class WindowsScene : public Scene {
 public:
-  // Once a lab has been shown, a change of language renames the creatures.
-  WindowsScene() : PlaceholderScene("Laboratory", "windows") { Game::inst->nowPlaying = true; }
+  WindowsScene();
+  ~WindowsScene() override;
+
+  // The top bar's movie "main_menu_up"; the shell, the overlay and the ads front refresh it.
+  std::shared_ptr<zembra::Movie> up_mc;
+  bool genes_mc_visible = false;
+  bool charSelect_mc_visible = false;
+
+  std::shared_ptr<zembra::Movie> lab_mc;
+  std::shared_ptr<zembra::Movie> genes_mc;
+  std::shared_ptr<zembra::Movie> charSelect_mc;
+  zembra::Movie* currentWindow = nullptr;
+  std::string playerCreature = "dog";
+  PlayableCreature* _player = nullptr;
+  std::shared_ptr<zembra::Movie> _player_movie;
+  std::string gene_currentSelected;
+  double genes_mcbtn_submity = 0;
+
+  // "lab", "genes" or "charSelect" becomes the shown window, with the top bar over it.
+  void showWindow(const std::string& what, bool setVisiblityToFalse = false);
+  void setupCreature();
+  void continueSetupCreature();
+
+  // The gene tree.
+  void updateGenes();
+  void selectGene(const std::string& what = "", bool stopAnimations = false);
+  void checkNewButton();
+  bool checkIfWeCanUpgrade(const std::string& specificType = "") const;
+
+  // The station's animation, and its end: the creature redrawn, its stats recalculated and shown.
+  void mutateCreature();
+  void mutationComplete();
+
+  // The creature select's coin unlock of "rat" or "turtle".
+  void purchaseCharComplete(const std::string& who);
+
+  void dispose() override;
+
+private:
+  void init();
+  void loadWindows();
+  void setupWindows(std::shared_ptr<zembra::Library> library);
+  void setupLab();
+  void labShow();
+  void setupMonitor();
+
+  void setupGenes();
+  void genesShow();
+  void addGeneIcon(const Gene& gene, int index, engine::DisplayObjectContainer& container);
+  void setGeneState(zembra::Movie& icon, const Gene& gene);
+  void showStoredState(zembra::Movie& icon);
+  void animateGene(zembra::Movie& icon);
+  void animateQuad(zembra::Movie& icon);
+  void chooseCategory(const std::string& category);
+  void setupGeneInBottle(const Gene& skill);
+  void slideIn(zembra::Movie& button);
+  void geneActionDone();
+  engine::DisplayObjectContainer& categoryContainer(const std::string& category) const;
+  zembra::Movie* geneIcon(const std::string& id) const;
+  GeneActions actions() const;
+
+  void setupCharSelect();
+  void charSelectShow();
+  void showSelect(zembra::Movie& control, bool selected);
+  void chooseCreature(const std::string& who);
+  void buyForCoins(const std::string& who);
+
+  // The shell disposes the scene, so it is closed after the touch that asked for it.
+  void closeLater(const std::string& showWhatScene);
+
+  std::unique_ptr<MovieCreator> _movieCreator;
+  std::unique_ptr<MovieCreator> _playerMovieCreator;
+  std::shared_ptr<engine::DisplayObject> bgImg;
+  std::shared_ptr<zembra::Library> library_;
+  std::shared_ptr<zembra::Future> future_;
+  std::unique_ptr<MutationStation> station_;
+  std::unique_ptr<StatsMonitor> monitor_;
+  std::shared_ptr<engine::Sprite> geneInfo_;
+  std::string category_ = "attack";
 };
 
 } // namespace scenes

@@ -34,13 +34,14 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
     const char* archive;
     const char* screenView; // null: none is sent
     bool banner;
+    const char* back; // the button that leads back to the title
   };
   const Case cases[] = {
-      {"scenes::MapScene", "map", "map", true},
-      {"scenes::WindowsScene", "windows", "lab", true},
-      {"scenes::WindowsModScene", "windows", "mod-lab", true},
-      {"scenes::BattleScene", "menu_ingame", "battle", false},
-      {"scenes::IntroScene", "intro", nullptr, false},
+      {"scenes::MapScene", "map", "map", true, "back_bt"},
+      {"scenes::WindowsScene", "windows", "lab", true, "lab_mc/btn_back"},
+      {"scenes::WindowsModScene", "windows", "mod-lab", true, "back_bt"},
+      {"scenes::BattleScene", "menu_ingame", "battle", false, "back_bt"},
+      {"scenes::IntroScene", "intro", nullptr, false, "back_bt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,7 +61,7 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
       EXPECT_EQ(screenViews()[viewsBefore], c.screenView);
     }
 
-    shell.driver.tap("back_bt");
+    shell.driver.tap(c.back);
     shell.driver.frame();
     EXPECT_EQ(game().mCurrentScene, nullptr);
     EXPECT_EQ(Game::assets->getByteArray(c.archive), nullptr);

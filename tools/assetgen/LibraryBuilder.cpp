@@ -261,12 +261,15 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
     std::string symbol = id + "_" + labels[i];
     Look each = look;
     each.colour = look.colour.turned(turn * static_cast<double>(i));
-    if (art == "genes") {
+    // A label that "icons" names takes its glyph in any art, for frames such as an empty slot's.
+    if (icons.contains(labels[i])) {
+      each.marking.icon = icons[labels[i]].get<std::string>();
+      addPicture(writer, symbol, each);
+    } else if (art == "genes") {
       addPicture(writer, symbol, geneIcon(group, labels[i], each), each);
     } else if (art == "skills") {
       addPicture(writer, symbol, skillIcon(group, labels[i], each), each);
     } else {
-      each.marking.icon = icons.value(labels[i], "");
       addPicture(writer, symbol, each);
     }
     Ordered key = keyframe(writer, static_cast<int>(i), 1, symbol);

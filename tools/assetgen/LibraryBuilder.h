@@ -35,7 +35,7 @@ MovieFacts factsOf(const nlohmann::ordered_json& movie);
 //              "icons" gives the label; with "art" "genes" the body part the gene label names ("head3" is look 2
 //              of the head of "animal", an animal's name that animal's head in its colour of "portraits" in
 //              animals.json); with "art" "skills" the glyphs of the "skillKeywords" of animals.json found in
-//              the label
+//              the label; in any art a label that "icons" names shows that glyph
 //   "states"   movies "names" with one stretch of "frames" frames per entry of "labels" on a layer "bg", and the
 //              named "children" (a "ref" to another symbol, or a picture of their own) over every frame; drawn
 //              as a "style" "button" (the default: "word" or "icon" on a face that sits down on "tap"), "panel"

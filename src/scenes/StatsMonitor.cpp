@@ -1,0 +1,148 @@
+#include "scenes/StatsMonitor.h"
+
+#include "creatures/PlayableCreature.h"
+#include "engine/anim/ClockScope.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "game/Game.h"
+#include "utils/MovieCreator.h"
+#include "zembra/display/Movie.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::uint32_t kOrange = 0xF09020;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kGreen = 0x30C030;
+constexpr std::uint32_t kBrown = 0x6C4020;
+
+// Halves go up.
+long long nearest(double x) {
+  return static_cast<long long>(std::floor(x + 0.5));
+}
+
+std::string number(double value) {
+  if (value == std::floor(value))
+    return std::to_string(static_cast<long long>(value));
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  return text;
+}
+
+// Label key and value name of each pair, with its grid cell: ATTACK LIFE / CRIT DEFENSE / HEAL EVASION.
+struct Pair {
+  const char* label;
+  const char* labelKey;
+  const char* value;
+  std::string StatsMonitor::Values::*field;
+  int column;
+  int row;
+};
+
+const Pair kPairs[] = {
+    {"l_txt", "life_monitor_txt", "_l_txt", &StatsMonitor::Values::life, 1, 0},
+    {"a_txt", "attack_monitor_txt", "_a_txt", &StatsMonitor::Values::attack, 0, 0},
+    {"d_txt", "defence_monitor_txt", "_d_txt", &StatsMonitor::Values::defence, 1, 1},
+    {"c_txt", "crit_monitor_txt", "_c_txt", &StatsMonitor::Values::crit, 0, 1},
+    {"e_txt", "evasion_monitor_txt", "_e_txt", &StatsMonitor::Values::evasion, 1, 2},
+    {"h_txt", "heal_monitor_txt", "_h_txt", &StatsMonitor::Values::heal, 0, 2},
+};
+
+} // namespace
+
+StatsMonitor::Values StatsMonitor::valuesOf(const PlayableCreature& creature) {
+  return {creature.getCreatureName(), number(creature.life),     number(creature.attack), blocked(creature.defence),
+          percent(creature.crit),     percent(creature.evasion), number(creature.heal)};
+}
+
+StatsMonitor::Level StatsMonitor::levelOf(const PlayableCreature& creature) {
+  const double level = creature.level;
+  return {Game::inst->_txt->text("lvl_monitor_txt"), std::to_string(creature.level),
+          creature.exp / (level * ((level - 1) * 50 + 100)), "expSprite", "menu_level_bar_mc"};
+}
+
+std::string StatsMonitor::blocked(double defence) {
+  return std::to_string(100 - nearest(defence * 100)) + "%";
+}
+
+std::string StatsMonitor::percent(double fraction) {
+  return std::to_string(nearest(fraction * 100)) + "%";
+}
+
+StatsMonitor::StatsMonitor(engine::DisplayObjectContainer& monitor, MovieCreator& movies, engine::ClockScope& clock)
+    : monitor_(monitor), movies_(movies), clock_(clock) {}
+
+std::shared_ptr<engine::TextField> StatsMonitor::field(const std::string& name, double x, double y, double width,
+                                                       const std::string& font, double size, std::uint32_t color,
+                                                       engine::HAlign align) {
+  engine::TextFormat format;
+  format.font = font;
+  format.size = size;
+  format.color = color;
+  format.hAlign = align;
+  auto text = std::make_shared<engine::TextField>(width, size + 8, "", format);
+  text->setName(name);
+  text->setTouchable(false);
+  text->setPosition(x, y);
+  monitor_.addChild(text);
+  return text;
+}
+
+void StatsMonitor::setupMonitor(const Level& level, const Values& values) {
+  const std::string& font = Game::inst->currentFontFamily;
+  auto name = field("name_txt", 50, 12, 200, font, 25, kOrange, engine::HAlign::Center);
+  name->setBoxSize(200, 30);
+  name->setAutoScale(true);
+  field("lvl_txt", 20, 54, 50, font, 15, kBlack)->setText(level.label);
+
+  auto barSprite = std::make_shared<engine::Sprite>();
+  barSprite->setName(level.sprite);
+  barSprite->setPosition(75, 58);
+  auto bar = movies_.createMovie("menu_level_bar_mc");
+  bar->setName(level.barName);
+  if (auto* fill = bar->getChildByName("bar"))
+    fill->setScaleX(level.fill);
+  barSprite->addChild(bar);
+  monitor_.addChild(barSprite);
+  field("_lvl_txt", 75, 54, 160, "A_Machine", 15, kBrown, engine::HAlign::Center)->setText(level.number);
+
+  for (const Pair& pair : kPairs) {
+    const double x = 20 + 140 * pair.column;
+    const double y = 90 + 36 * pair.row;
+    auto label = field(pair.label, x, y, 80, font, 15, kBlack);
+    label->setText(Game::inst->_txt->text(pair.labelKey));
+    label->setAutoSize(engine::AutoSize::Horizontal);
+    field(pair.value, x + label->width() + 4, y, 60, "A_Machine", 15, kGreen);
+  }
+  write(values);
+
+  noise_ = movies_.createMovie("shop_noise_mc");
+  noise_->setName("monitorNoise");
+  noise_->setPosition(10, 50);
+  noise_->setTouchable(false);
+  monitor_.addChild(noise_);
+}
+
+void StatsMonitor::write(const Values& values) {
+  static_cast<engine::TextField*>(monitor_.getChildByName("name_txt"))->setText(values.name);
+  for (const Pair& pair : kPairs)
+    static_cast<engine::TextField*>(monitor_.getChildByName(pair.value))->setText(values.*pair.field);
+}
+
+void StatsMonitor::turnOffMonitor() {
+  clock_.juggler().removeTweens(noise_.get());
+  noise_->setVisible(true);
+  noise_->setAlpha(0);
+  clock_.tween(noise_, 0.5, {.alpha = 1, .transition = engine::transitions::easeInBounce});
+}
+
+void StatsMonitor::updateMonitor(const Values& values) {
+  write(values);
+  clock_.juggler().removeTweens(noise_.get());
+  clock_.tween(noise_, 0.5,
+               {.alpha = 0, .delay = 0.7, .transition = engine::transitions::easeOutBounce, .onComplete = [this] {
+                  noise_->setVisible(false);
+                }});
+}
