@@ -22,10 +22,10 @@ public:
   virtual void selectEnergyBtns(bool /*select*/, int /*cost*/ = 0) {}
   // The battle of the tutorial fight, whose pause menu leads to the title screen rather than to the lab.
   virtual bool tutorialFight() const { return false; }
-  // The map's cup panel, the lab's genes window and creature select are open.
-  virtual bool torn_mc_visible() const { return false; }
-  virtual bool genes_mc_visible() const { return false; }
-  virtual bool charSelect_mc_visible() const { return false; }
+  // The map's cup panel, the labs' genes window and the lab's creature select are open.
+  virtual bool isCupPanelOpen() const { return false; }
+  virtual bool isGenesOpen() const { return false; }
+  virtual bool isCharSelectOpen() const { return false; }
 };
 
 } // namespace scenes

@@ -278,11 +278,11 @@ void Shop::showShop(const std::string& category, bool show, const std::string& s
     const scenes::Scene* current = game.mCurrentScene.get();
     bool banner = false;
     if (scene == "scenes::MapScene")
-      banner = !(current && current->torn_mc_visible());
+      banner = !(current && current->isCupPanelOpen());
     else if (scene == "scenes::WindowsScene")
-      banner = !(current && (current->genes_mc_visible() || current->charSelect_mc_visible()));
+      banner = !(current && (current->isGenesOpen() || current->isCharSelectOpen()));
     else if (scene == "scenes::WindowsModScene")
-      banner = !(current && current->genes_mc_visible());
+      banner = !(current && current->isGenesOpen());
     if (banner)
       game.doAds("bannerVisibleTrue");
     return;

@@ -23,9 +23,9 @@ public:
   void useShopItem(const std::string& whatItem) override { usedItems.push_back(whatItem); }
   void selectEnergyBtns(bool select, int) override { selections.push_back(select); }
   bool tutorialFight() const override { return tutorial; }
-  bool torn_mc_visible() const override { return tornOpen; }
-  bool genes_mc_visible() const override { return genesOpen; }
-  bool charSelect_mc_visible() const override { return charSelectOpen; }
+  bool isCupPanelOpen() const override { return tornOpen; }
+  bool isGenesOpen() const override { return genesOpen; }
+  bool isCharSelectOpen() const override { return charSelectOpen; }
 
   int updateUps = 0;
   std::vector<int> energySeconds;
