@@ -121,9 +121,11 @@ void Renderer::render(Stage& stage) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(target_, &outW, &outH);
   const std::uint32_t c = stage.color();
-  SDL_RenderSetClipRect(target_, nullptr);
-  SDL_SetRenderDrawColor(target_, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 255);
-  SDL_RenderClear(target_);
+  if (!discardGeometry) {
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawColor(target_, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 255);
+    SDL_RenderClear(target_);
+  }
   const double sx = stage.stageWidth() > 0 ? outW / stage.stageWidth() : 1;
   const double sy = stage.stageHeight() > 0 ? outH / stage.stageHeight() : 1;
   pixelsPerUnit_ = sy;
@@ -364,6 +366,23 @@ void Renderer::flush() {
   Batch& b = *batch_;
   if (b.vertices.empty())
     return;
+  if (b.texture) {
+    if (b.texture != lastTexture_)
+      ++stats_.textureSwitches;
+    lastTexture_ = b.texture;
+  }
+  if (!discardGeometry)
+    submit(b);
+  const int n = static_cast<int>(b.vertices.size()), ni = static_cast<int>(b.indices.size());
+  ++stats_.batches;
+  stats_.vertices += n;
+  if (onBatch)
+    onBatch({b.texture, b.vertices.data(), n, b.indices.data(), ni});
+  b.vertices.clear();
+  b.indices.clear();
+}
+
+void Renderer::submit(const Batch& b) {
   if (b.clip) {
     const SDL_Rect r{b.clip->x, b.clip->y, b.clip->w, b.clip->h};
     SDL_RenderSetClipRect(target_, &r);
@@ -373,20 +392,11 @@ void Renderer::flush() {
   if (b.texture) {
     SDL_SetTextureBlendMode(b.texture, sdlBlend(b.blend));
     SDL_SetTextureScaleMode(b.texture, b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (b.texture != lastTexture_)
-      ++stats_.textureSwitches;
-    lastTexture_ = b.texture;
   } else {
     SDL_SetRenderDrawBlendMode(target_, sdlBlend(b.blend));
   }
-  const int n = static_cast<int>(b.vertices.size()), ni = static_cast<int>(b.indices.size());
-  SDL_RenderGeometry(target_, b.texture, b.vertices.data(), n, b.indices.data(), ni);
-  ++stats_.batches;
-  stats_.vertices += n;
-  if (onBatch)
-    onBatch({b.texture, b.vertices.data(), n, b.indices.data(), ni});
-  b.vertices.clear();
-  b.indices.clear();
+  SDL_RenderGeometry(target_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                     static_cast<int>(b.indices.size()));
 }
 
 } // namespace engine

@@ -54,6 +54,9 @@ public:
   std::size_t cachedFilters() const { return filterCache_.size(); }
   // Called after every batch is drawn.
   std::function<void(const BatchRecord&)> onBatch;
+  // Walks, transforms and batches as usual but hands nothing to SDL (no clear, no geometry): what a frame costs
+  // the CPU without the rasteriser, for benchmarks.
+  bool discardGeometry = false;
 
 private:
   struct Batch;
@@ -79,6 +82,7 @@ private:
   static MeshVertex blend(const std::array<MeshVertex, 4>& corners, float s, float t);
   void appendVertices(const std::array<MeshVertex, 4>& corners, const State& state);
   void flush();
+  void submit(const Batch& b);
   SDL_Texture* upload(const std::shared_ptr<TextureData>& data);
   void sweep();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/Fighter.h"
+#include "creatures/ContinentEnemyCreature.h"
 #include "creatures/EnemyRecord.h"
 #include "creatures/PlayableCreature.h"
 
@@ -34,3 +35,13 @@ struct BattleSetup {
 
 // The player's side from a creature whose stats are computed.
 Fighter fighterOf(PlayableCreature& creature);
+
+// A cup or challenge fight of `player` (its stats computed here) against `record`, carried and drawn by `enemy`,
+// which takes the record's stats.
+BattleSetup fightAgainst(PlayableCreature& player, ContinentEnemyCreature& enemy, const EnemyRecord& record);
+// The tutorial fight against the roster row "tutorial": no player crits in it.
+BattleSetup tutorialFight(PlayableCreature& player, ContinentEnemyCreature& enemy, const EnemyRecord& tutorial);
+// A mod challenge fight: the base animal takes the mod formula's stats (keeping its level), fights on six slots
+// from `life`, the life carried over from the previous mod fight.
+BattleSetup modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills, std::int32_t life,
+                            ContinentEnemyCreature& enemy, const EnemyRecord& record);

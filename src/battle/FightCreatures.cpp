@@ -12,6 +12,7 @@
 #include "creatures/SamericaEnemyCreature.h"
 #include "creatures/TurtleCreature.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 FightCreatures::FightCreatures(engine::Random& random) {
@@ -37,34 +38,51 @@ ContinentEnemyCreature* FightCreatures::continent(const std::string& name) {
   return it == continents_.end() ? nullptr : it->second.get();
 }
 
-BattleSetup FightCreatures::fightAgainst(PlayableCreature& player, const EnemyRecord& record) {
+ContinentEnemyCreature& FightCreatures::carrierOf(const EnemyRecord& record) {
   ContinentEnemyCreature* enemy = continent(record.creature);
   if (!enemy)
     throw std::invalid_argument("no enemy creature " + record.creature);
-  enemy->setupStats(record);
+  return *enemy;
+}
+
+BattleSetup FightCreatures::fightAgainst(PlayableCreature& player, const EnemyRecord& record) {
+  return ::fightAgainst(player, carrierOf(record), record);
+}
+
+BattleSetup FightCreatures::tutorialFight(PlayableCreature& player) {
+  const EnemyRecord& tutorial = *roster.returnCreatureById("tutorial");
+  return ::tutorialFight(player, carrierOf(tutorial), tutorial);
+}
+
+BattleSetup FightCreatures::modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills,
+                                            std::int32_t life, const EnemyRecord& record) {
+  return ::modFightAgainst(base, modSkills, life, carrierOf(record), record);
+}
+
+BattleSetup fightAgainst(PlayableCreature& player, ContinentEnemyCreature& enemy, const EnemyRecord& record) {
+  enemy.setupStats(record);
   player.calculateStats();
   BattleSetup setup;
   setup.playerCreature = &player;
   setup.player = fighterOf(player);
   setup.playerLife = player.life;
   setup.skillSlots = player.skillSlots;
-  setup.enemy = {enemy,       enemy->crit,    enemy->attack, enemy->defence,
-                 enemy->heal, enemy->evasion, enemy->life,   enemy->level};
+  setup.enemy = {&enemy, enemy.crit, enemy.attack, enemy.defence, enemy.heal, enemy.evasion, enemy.life, enemy.level};
   setup.enemyRecord = record;
   return setup;
 }
 
-BattleSetup FightCreatures::tutorialFight(PlayableCreature& player) {
-  BattleSetup setup = fightAgainst(player, *roster.returnCreatureById("tutorial"));
+BattleSetup tutorialFight(PlayableCreature& player, ContinentEnemyCreature& enemy, const EnemyRecord& tutorial) {
+  BattleSetup setup = fightAgainst(player, enemy, tutorial);
   player.crit = 0;
   setup.player.crit = 0;
   setup.tutorial = true;
   return setup;
 }
 
-BattleSetup FightCreatures::modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills,
-                                            std::int32_t life, const EnemyRecord& record) {
-  BattleSetup setup = fightAgainst(base, record);
+BattleSetup modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills, std::int32_t life,
+                            ContinentEnemyCreature& enemy, const EnemyRecord& record) {
+  BattleSetup setup = fightAgainst(base, enemy, record);
   base.setupStats(modChallengeStats(base, modSkills), -1);
   setup.challenge = "mod";
   setup.player = fighterOf(base);

@@ -34,6 +34,8 @@ public:
   const EnemyCreatures roster;
 
 private:
+  ContinentEnemyCreature& carrierOf(const EnemyRecord& record);
+
   std::map<std::string, std::unique_ptr<PlayableCreature>> playable_;
   std::map<std::string, std::unique_ptr<ContinentEnemyCreature>> continents_;
 };

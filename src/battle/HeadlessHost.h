@@ -1,13 +1,13 @@
 #pragma once
 
-#include "battle/BattleHost.h"
+#include "battle/OfflineBattleHost.h"
 
 #include <map>
 #include <string>
 
 // The services of a fight without a shell: no sound, particles or ads, texts shown as their keys, and its own
 // item table, cooldowns, coins and tutorial counters. The interstitial's continuation is kept for the runner.
-class HeadlessHost : public BattleHost {
+class HeadlessHost : public OfflineBattleHost {
 public:
   void playSound(const std::string&, bool, double) override {}
   void addBurstParticle(const std::string&, double, double, double) override {}
@@ -30,13 +30,6 @@ public:
   bool checkIfRewardedVideoReady() override { return rewardedVideoReady; }
   void trackEvent(const std::string&, const std::string&, const std::string&) override {}
   void fillWinLoseScreen(bool) override {}
-  void startAppWarpGame() override {}
-  void gameExited() override {}
-  void enableTimer(bool) override {}
-  void resync() override {}
-  void sendAction(const ActionType&) override {}
-  void sendStun() override {}
-  void sendWin() override {}
 
   // Whether the item can be used now (owned and not cooling down); using it takes one and cools it for 5
   // player turns, as the overlay's shop does.

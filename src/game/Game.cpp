@@ -340,8 +340,34 @@ void Game::trackEvent(const std::string& category, const std::string& action, st
 }
 
 void Game::doAds(const std::string& what, const std::string& doAfterAds) {
-  if (_ads)
-    _ads->doAds(what, doAfterAds);
+  if (!_ads)
+    return;
+  _ads->doAds(what, doAfterAds);
+  if (what == "showInterstitial") {
+    if (doAfterAds == "startTheGame")
+      if (auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get()))
+        battle->startTheGame();
+  } else if (what == "showPendingRewardedVideo") {
+    const bool watched = _ads->rewardedVideoReady;
+    _ads->rewardedVideoReady = false;
+    if (!watched)
+      uiShowError("No rewarded video for now, try again later!", true);
+    // The video's reports arrive between frames, as a real ads network's do; the scene may be gone by then.
+    engine::MainLoop::current().post([this, watched] {
+      if (inst != this)
+        return;
+      auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get());
+      if (battle && watched)
+        battle->rewardComplete("complete");
+      battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get());
+      if (battle)
+        battle->rewardComplete("closed");
+    });
+  }
+}
+
+bool Game::checkIfRewardedVideoReady() const {
+  return _ads && _ads->checkIfRewardedVideoReady();
 }
 
 void Game::onActivated() {

@@ -6,6 +6,7 @@
 #include "engine/display/Sprite.h"
 #include "game/AssetLibrarySource.h"
 #include "game/EnergyClock.h"
+#include "game/FightTicket.h"
 #include "game/GameVars.h"
 #include "game/SaveRecord.h"
 #include "online/AppWarp.h"
@@ -86,7 +87,11 @@ public:
   void trackScreen(const std::string& name);
   void trackEvent(const std::string& category, const std::string& action,
                   std::optional<std::string> label = std::nullopt);
+  // No interstitial is ever ready here, so "showInterstitial" runs its continuation ("startTheGame": the
+  // battle's start) at once; "showPendingRewardedVideo" plays the video the ads front holds, or tells the
+  // player there is none, and reports to the battle on the next turn of the loop.
   void doAds(const std::string& what, const std::string& doAfterAds = "nothing");
+  bool checkIfRewardedVideoReady() const;
   // Signs in to the platform game service; there is none on these platforms.
   void loginInServices() {}
   MobileAdsAndInapps& ads() { return *_ads; }
@@ -140,6 +145,8 @@ public:
 
   // Id of the player's creature ("dog", "cat", "rat", "turtle"); saved as selectedCreature.
   std::string selectedChar = "dog";
+  // The ticket of the fight being fought, set before the battle scene is asked for; none outside fights.
+  std::optional<FightTicket> selectedTournament;
   // What the last fight won or unlocked; not saved.
   WonEvent lastWonObj;
   // The save record (GameSave.cpp): a full save of everything, or with onlyTime the energy clock's stamp alone,

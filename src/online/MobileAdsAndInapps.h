@@ -40,6 +40,11 @@ public:
   void trackEvent(const std::string& category, const std::string& action,
                   std::optional<std::string> label = std::nullopt);
 
+  // Whether a rewarded video is preloaded; none ever is without a network, so only a test scripts one. Showing
+  // it uses it up and earns the reward.
+  bool rewardedVideoReady = false;
+  bool checkIfRewardedVideoReady() const { return rewardedVideoReady; }
+
   // Every ad command received, in order, ignored ones included.
   const std::vector<std::string>& adCommands() const { return _adCommands; }
   // Whether the banner is wanted on screen.

@@ -142,6 +142,7 @@ void WindowsScene::chooseCreature(const std::string& who) {
       previous->disposeLibrary();
   Game::soundManager->playSound("click");
   LabTutorial(Game::inst->gameVars.tutorial).onCreatureChosen();
+  Game::inst->selectedTournament.reset();
   Game::inst->lastWonObj = WonEvent{};
   Game::inst->selectedChar = who;
   Game::inst->gameVars.currentMode = "worldcup";

@@ -269,6 +269,8 @@ TEST_F(LabScene, TheCreatureSelectUnlocksTheRatAtExactly20000Coins) {
 
 TEST_F(LabScene, ChoosingTheRatReloadsTheLabForItAndResetsTheChain) {
   title.game().gameVars.money = 20000;
+  title.game().selectedTournament = FightTicket{.tutorial = true};
+  title.game().lastWonObj = WonEvent{true, "enemy", 1, std::nullopt};
   tapIn(*lab()->lab_mc, "animals/btn");
   tapIn(*lab()->charSelect_mc, "animals4/unlockforingamemoney");
   tapIn(*lab()->charSelect_mc, "animals4/buy");
@@ -276,6 +278,8 @@ TEST_F(LabScene, ChoosingTheRatReloadsTheLabForItAndResetsTheChain) {
   ASSERT_TRUE(framesUntil(
       title.driver, [this] { return lab() && lab()->_player && lab()->playerCreature == "rat"; }, "the rat's lab"));
   EXPECT_EQ(title.game().selectedChar, "rat");
+  EXPECT_FALSE(title.game().selectedTournament) << "no fight ticket after a creature choice";
+  EXPECT_FALSE(title.game().lastWonObj.won);
   EXPECT_EQ(saved()["selectedCreature"], "rat");
   EXPECT_EQ(saved()["gameVars"]["tutorial"]["lab_new"], -1);
   EXPECT_EQ(saved()["gameVars"]["currentMode"], "worldcup");

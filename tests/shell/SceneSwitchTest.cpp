@@ -34,15 +34,16 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
     const char* archive;
     const char* screenView; // null: none is sent
     bool banner;
-    const char* back; // the button that leads back to the title
+    const char* back; // the button that leads back to the title; the fight is left through closeScene
   };
   const Case cases[] = {
       {"scenes::MapScene", "map", "map", true, "back_bt"},
       {"scenes::WindowsScene", "windows", "lab", true, "lab_mc/btn_back"},
       {"scenes::WindowsModScene", "windows", "mod-lab", true, "back_bt"},
-      {"scenes::BattleScene", "menu_ingame", "battle", false, "back_bt"},
+      {"scenes::BattleScene", "menu_ingame", "battle", false, nullptr},
       {"scenes::IntroScene", "intro", nullptr, false, "back_bt"},
   };
+  game().selectedTournament = FightTicket{.tutorial = true};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t viewsBefore = screenViews().size();
@@ -61,7 +62,10 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
       EXPECT_EQ(screenViews()[viewsBefore], c.screenView);
     }
 
-    shell.driver.tap(c.back);
+    if (c.back)
+      shell.driver.tap(c.back);
+    else
+      game().closeScene();
     shell.driver.frame();
     EXPECT_EQ(game().mCurrentScene, nullptr);
     EXPECT_EQ(Game::assets->getByteArray(c.archive), nullptr);
@@ -102,6 +106,7 @@ TEST_F(SceneSwitch, CloseSceneNoLeavesNothingShownAndTheOldName) {
 TEST_F(SceneSwitch, CloseSceneToAnotherSceneByShortName) {
   game().showScene("scenes::MapScene");
   shell.driver.advance(0.5);
+  game().selectedTournament = FightTicket{.tutorial = true};
   game().closeScene("BattleScene");
   EXPECT_EQ(Game::assets->getByteArray("map"), nullptr);
   EXPECT_EQ(game().currentShowingScene, "scenes::MapScene");

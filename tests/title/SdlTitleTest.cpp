@@ -1,10 +1,7 @@
 // The title screen played through the desktop's own input path: the game runs on the SDL platform with an SDL
 // window (SDL's dummy video driver), and every click and key is an event on SDL's queue, taken by the window and
 // the platform in the frame loop as in the desktop game.
-#include "GameTesting.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/platform/SdlWindow.h"
-#include "engine/testing/Driver.h"
+#include "SdlGame.h"
 #include "engine/testing/SdlEvents.h"
 #include "game/Game.h"
 #include "game/Main.h"
@@ -32,45 +29,16 @@ struct EnglishLocale {
 
 class SdlTitle : public ::testing::Test {
 protected:
-  void SetUp() override {
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    platform.useWindowSize({window.pixelWidth(), window.pixelHeight()});
-    main = std::make_unique<Main>(engine::Services{driver.loop(), platform, driver.audio()}, folder.path());
-    runUntilTitle(driver);
-  }
-
-  void TearDown() override { main.reset(); }
+  void SetUp() override { sdl.boot(); }
 
   Game& game() const { return *Game::inst; }
-
-  // One frame of the desktop game's loop.
-  void step() {
-    window.poll(driver.engine());
-    driver.frame();
-  }
-
-  // The mouse moves over the object's centre, presses and lets go, a few frames apart, as a player clicks.
-  void click(std::string_view path) {
-    const engine::Point centre = driver.centreOf(*driver.find(path));
-    const engine::Stage& stage = driver.stage();
-    const int x = static_cast<int>(std::lround(centre.x * window.pixelWidth() / stage.stageWidth()));
-    const int y = static_cast<int>(std::lround(centre.y * window.pixelHeight() / stage.stageHeight()));
-    pushMouseMotion(x, y);
-    step();
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, x, y);
-    step();
-    step();
-    pushMouseButton(SDL_MOUSEBUTTONUP, x, y);
-    step();
-    step();
-  }
+  void step() { sdl.step(); }
+  void click(std::string_view path) { sdl.click(path); }
 
   EnglishLocale english_;
-  engine::Driver driver;
-  AppFolder folder;
-  engine::SdlPlatform platform{driver.loop(), "Korvaxa", "Korvaxa2", folder.path() / "save"};
-  engine::SdlWindow window{"title", 1024, 768};
-  std::unique_ptr<Main> main;
+  SdlGame sdl{1024, 768};
+  engine::Driver& driver = sdl.driver;
+  engine::SdlPlatform& platform = sdl.platform;
 };
 
 } // namespace

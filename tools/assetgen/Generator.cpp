@@ -110,10 +110,12 @@ void Generator::textures() {
         painter_->picture(picture.at("size")[0].get<int>(), picture.at("size")[1].get<int>(),
                           Colour::parse(picture.at("colors")[0].get<std::string>()),
                           Colour::parse(picture.at("colors")[1].get<std::string>()), picture.value("text", name));
+    // Arena pictures live in a folder of their own.
+    const fs::path folder = picture.value("folder", "textures");
     if (picture.value("format", "jpg") == "jpg") {
-      put(fs::path("textures") / (name + ".jpg"), Painter::jpeg(*pixels, 85));
+      put(folder / (name + ".jpg"), Painter::jpeg(*pixels, 85));
     } else {
-      put(fs::path("textures") / (name + ".png"), Painter::png(*pixels));
+      put(folder / (name + ".png"), Painter::png(*pixels));
     }
   }
   for (const Ordered& flag : table.at("flags")) {

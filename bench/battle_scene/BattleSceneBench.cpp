@@ -1,0 +1,133 @@
+// The CPU cost of a frame of a fight in progress without the rasteriser: the real game's battle scene walked,
+// transformed and batched into a renderer that hands nothing to SDL (A), against a plain loop writing the very
+// same vertices and indices into the batch arrays (B). Per quad, in nanoseconds.
+#include "creatures/CreaturesManager.h"
+#include "engine/display/Stage.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/testing/Driver.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "scenes/BattleScene.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct Recorded {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+// The real game booted headless into a cup fight, stopped on the player's first turn with its bar shown.
+struct FightFrame {
+  engine::Driver driver;
+  std::unique_ptr<Main> main;
+  engine::SoftwareTarget target{800, 600};
+
+  FightFrame() {
+    main = std::make_unique<Main>(driver.services(), KORVAXA_APP_DIR);
+    for (int i = 0; i < 600 && !(Game::inst && Game::inst->mMainMenu); ++i)
+      driver.frame();
+    Game& game = *Game::inst;
+    game.gameVars.showPrefight = false;
+    game.selectedTournament = FightTicket{
+        .tournament = "europe1", .enemy = *CreaturesManager::inst->enemyCreatures.returnCreatureById("europe1-1")};
+    game.showScene("scenes::BattleScene");
+    driver.advance(5);
+    auto* battle = dynamic_cast<scenes::BattleScene*>(game.mCurrentScene.get());
+    if (!battle || !battle->engine() || !battle->engine()->handlersAttached())
+      throw std::runtime_error("the fight did not reach the player's turn");
+    target.renderer().discardGeometry = true;
+    // Filters and text are drawn into cached pictures on the first frame; later frames reuse them.
+    target.render(driver.stage());
+  }
+
+  std::vector<Recorded> record() {
+    std::vector<Recorded> batches;
+    target.renderer().onBatch = [&](const engine::BatchRecord& b) {
+      batches.push_back({{b.vertices, b.vertices + b.numVertices}, {b.indices, b.indices + b.numIndices}});
+    };
+    target.render(driver.stage());
+    target.renderer().onBatch = nullptr;
+    return batches;
+  }
+};
+
+FightFrame& fight() {
+  static FightFrame frame;
+  return frame;
+}
+
+// What the batcher's last step does with a frame's vertices, without walking anything.
+void writeVertices(const std::vector<Recorded>& batches, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+  for (const Recorded& b : batches) {
+    vertices.clear();
+    indices.clear();
+    vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
+    indices.insert(indices.end(), b.indices.begin(), b.indices.end());
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(indices.data());
+  }
+}
+
+void treeAndBatcher(benchmark::State& state) {
+  FightFrame& frame = fight();
+  for (auto _ : state)
+    frame.target.render(frame.driver.stage());
+  const int quads = frame.target.renderer().stats().vertices / 4;
+  state.counters["quads"] = quads;
+  state.counters["ns/quad"] = benchmark::Counter(static_cast<double>(quads) * state.iterations(),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void plainVertices(benchmark::State& state) {
+  const auto batches = fight().record();
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  for (auto _ : state)
+    writeVertices(batches, vertices, indices);
+}
+
+BENCHMARK(treeAndBatcher)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainVertices)->Unit(benchmark::kMicrosecond);
+
+// Both timed alternately, so that the ratio does not depend on the order they run in.
+void summary() {
+  FightFrame& frame = fight();
+  const auto batches = frame.record();
+  const int quads = frame.target.renderer().stats().vertices / 4;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  constexpr int kRounds = 500;
+  double timeA = 0, timeB = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frame.target.render(frame.driver.stage());
+    const auto t1 = std::chrono::steady_clock::now();
+    writeVertices(batches, vertices, indices);
+    const auto t2 = std::chrono::steady_clock::now();
+    timeA += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    timeB += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  const double a = timeA / kRounds / quads, b = timeB / kRounds / quads;
+  std::printf("fight frame: %d quads in %zu batches\n", quads, batches.size());
+  std::printf("A (tree, transforms, batching): %.1f ns/quad, B (plain vertex writes): %.1f ns/quad, A/B = %.2f\n", a, b,
+              a / b);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  summary();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

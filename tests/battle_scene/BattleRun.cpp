@@ -1,0 +1,55 @@
+#include "BattleRun.h"
+
+#include "creatures/CreaturesManager.h"
+#include "creatures/PlayableCreature.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+BattleRun::BattleRun() {
+  shell.bootToTitle();
+}
+
+void BattleRun::cupTicket(const std::string& enemyId) {
+  const EnemyRecord* row = CreaturesManager::inst->enemyCreatures.returnCreatureById(enemyId);
+  if (!row)
+    throw std::invalid_argument("no roster row " + enemyId);
+  game().selectedTournament = FightTicket{.tournament = enemyId.substr(0, enemyId.find('-')), .enemy = *row};
+}
+
+void BattleRun::tutorialTicket() {
+  game().selectedTournament = FightTicket{.tutorial = true};
+}
+
+void BattleRun::playerLevel(int level) {
+  static_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(game().selectedChar)).level = level;
+}
+
+void BattleRun::showBattle() {
+  game().showScene("scenes::BattleScene");
+}
+
+scenes::BattleScene* BattleRun::scene() const {
+  return dynamic_cast<scenes::BattleScene*>(game().mCurrentScene.get());
+}
+
+BattleEngine* BattleRun::engine() const {
+  scenes::BattleScene* battle = scene();
+  return battle ? battle->engine() : nullptr;
+}
+
+bool BattleRun::runUntil(const std::function<bool()>& done, double limit, double step) {
+  const double end = now() + limit;
+  while (!done()) {
+    if (now() >= end)
+      return false;
+    shell.driver.frame(step);
+  }
+  return true;
+}
+
+std::filesystem::path BattleRun::screenshotFolder() {
+  const auto folder = std::filesystem::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  return folder;
+}

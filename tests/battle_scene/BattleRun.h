@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ShellFixture.h"
+#include "battle/BattleEngine.h"
+#include "scenes/BattleScene.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// The real game booted to its title on the headless driver, sent into fights by their tickets.
+struct BattleRun {
+  BattleRun();
+
+  Game& game() const { return shell.game(); }
+  engine::Driver& driver() { return shell.driver; }
+  double now() { return shell.driver.loop().elapsedMs() / 1000.0; }
+
+  // A cup fight of the selected creature against the roster's row `enemyId` ("europe1-1").
+  void cupTicket(const std::string& enemyId);
+  void tutorialTicket();
+  // The selected creature's level, for fights that must end quickly one way or the other.
+  void playerLevel(int level);
+  // Asks the shell for the battle scene.
+  void showBattle();
+
+  scenes::BattleScene* scene() const;
+  // The fight, once its interface is built.
+  BattleEngine* engine() const;
+
+  // Runs frames of `step` seconds until `done` holds; false when `limit` seconds passed first.
+  bool runUntil(const std::function<bool()>& done, double limit, double step = engine::Driver::kFrame);
+
+  // Where the build keeps screenshots for a look by eye.
+  static std::filesystem::path screenshotFolder();
+
+  Shell shell;
+};
