@@ -20,8 +20,6 @@ public:
   // The battle's mana buttons: with select, up to `cost` of the filled ones marked from the last; without, all
   // plain again.
   virtual void selectEnergyBtns(bool /*select*/, int /*cost*/ = 0) {}
-  // The battle of the tutorial fight, whose pause menu leads to the title screen rather than to the lab.
-  virtual bool tutorialFight() const { return false; }
   // The map's cup panel, the labs' genes window and the lab's creature select are open.
   virtual bool isCupPanelOpen() const { return false; }
   virtual bool isGenesOpen() const { return false; }

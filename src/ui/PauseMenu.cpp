@@ -6,7 +6,6 @@
 #include "game/Game.h"
 #include "game/MainMenu.h"
 #include "particles/ParticleManager.h"
-#include "scenes/Scene.h"
 #include "sound/SoundManager.h"
 #include "ui/PanelKit.h"
 #include "utils/MovieCreator.h"
@@ -100,7 +99,7 @@ void PauseMenu::showPause(bool show, bool showOrHide) {
   bool toLab = false;
   if (scene == kBattle) {
     // The tutorial fight leads back to the title screen, every other fight to the lab.
-    toMenu = game.mCurrentScene && game.mCurrentScene->tutorialFight();
+    toMenu = game.selectedTournament && game.selectedTournament->tutorial;
     toLab = !toMenu;
   } else if (scene == "scenes::MapScene") {
     toMenu = false;

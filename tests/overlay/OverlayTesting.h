@@ -22,7 +22,6 @@ public:
   void updateEnegry(int no) override { energySeconds.push_back(no); }
   void useShopItem(const std::string& whatItem) override { usedItems.push_back(whatItem); }
   void selectEnergyBtns(bool select, int) override { selections.push_back(select); }
-  bool tutorialFight() const override { return tutorial; }
   bool isCupPanelOpen() const override { return tornOpen; }
   bool isGenesOpen() const override { return genesOpen; }
   bool isCharSelectOpen() const override { return charSelectOpen; }
@@ -31,7 +30,6 @@ public:
   std::vector<int> energySeconds;
   std::vector<std::string> usedItems;
   std::vector<bool> selections;
-  bool tutorial = false;
   bool tornOpen = false;
   bool genesOpen = false;
   bool charSelectOpen = false;

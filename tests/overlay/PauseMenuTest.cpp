@@ -57,7 +57,10 @@ TEST_F(PauseMenu, TheBackKeyOpensAndClosesItOnAScene) {
 
 TEST_F(PauseMenu, TheTutorialFightLeadsToTheTitleAndEveryOtherFightToTheLab) {
   for (const bool tutorial : {true, false}) {
-    enter("scenes::BattleScene").tutorial = tutorial;
+    enter("scenes::BattleScene");
+    FightTicket ticket;
+    ticket.tutorial = tutorial;
+    game().selectedTournament = ticket;
     ui().showPause();
     EXPECT_EQ(visible(*ui()._pause_mc, "mm_bt"), tutorial);
     EXPECT_EQ(visible(*ui()._pause_mc, "lab_bt"), !tutorial);
