@@ -171,9 +171,8 @@ void WindowsScene::setupLab() {
                kAnimalsCaption.tilt);
   }
   pressButton(childMovie(*lab_mc, "btn_back"), "click", [this] { closeLater("mainMenu"); });
-  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [] {
-    // The shop arrives with the overlay; the lab's stimpack tutorial is taken then.
-  });
+  // The stimpack tutorial's opening ("lab", true, "stimpack") is not taken yet: the shop opens on its lab items.
+  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [] { Game::inst->_ui->showShop("lab"); });
   pressButton(childMovie(*lab_mc, "btn_genes"), "click", [this] { showWindow("genes", true); });
   pressButton(childMovie(*lab_mc, "btn_play"), "click", [this] {
     LabTutorial(Game::inst->gameVars.tutorial).onPlay();
