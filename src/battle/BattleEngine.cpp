@@ -859,6 +859,7 @@ void BattleEngine::showWinLoseScreen(bool win) {
     return;
   }
   showingWinLoseScreen = true;
+  endedWin_ = win;
   removeLisners();
   if (setup_.pvp) {
     host_.enableTimer(false);
@@ -878,6 +879,13 @@ void BattleEngine::showWinLoseScreen(bool win) {
   } else {
     at(0.4, [this, win] { loadAndShowWinLoseScreen(win); });
   }
+}
+
+void BattleEngine::settleOnLeaving() {
+  if (!showingWinLoseScreen || result_ >= 0)
+    return;
+  result_ = endedWin_ ? 1 : 0;
+  host_.bookFightResult(endedWin_);
 }
 
 void BattleEngine::changeText(int num, double delay) {
@@ -918,6 +926,7 @@ void BattleEngine::rewardComplete(const std::string& result) {
 void BattleEngine::loadAndShowWinLoseScreen(bool win) {
   loadandshowwinloseDC = 0;
   result_ = win ? 1 : 0;
+  host_.bookFightResult(win);
   view_.loadAndShowWinLoseScreen(win);
   host_.playSound(win ? "win" : "lose", true, 0);
   host_.playSound("electro", false, win ? 0 : 0.3);

@@ -51,6 +51,9 @@ public:
   void onShopButtonTriggered();
 
   void showWinLoseScreen(bool win = true);
+  // The battle is left (through the pause menu) after the fight ended but before its result was settled: the
+  // result stands as the fight ended, a loss while the revive offer runs, and is booked.
+  void settleOnLeaving();
   void onShowVideoRewardButtonTriggered();
   void rewardComplete(const std::string& result);
 
@@ -131,4 +134,6 @@ private:
   std::uint32_t loadandshowwinloseDC = 0;
   int nextBuffId_ = 1;
   int result_ = -1;
+  // The outcome of the ended fight while its results are still to open.
+  bool endedWin_ = false;
 };

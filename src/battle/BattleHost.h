@@ -35,6 +35,9 @@ public:
   virtual void doAds(const std::string& what, const std::string& continuation) = 0;
   virtual bool checkIfRewardedVideoReady() = 0;
   virtual void trackEvent(const std::string& category, const std::string& action, const std::string& label) = 0;
+  // The fight's result is settled (the results screen opens, or the battle is left after the fight ended):
+  // it is booked now, once, so that nothing shown later decides what the record keeps.
+  virtual void bookFightResult(bool win) = 0;
   // The results' contents: experience, coins, progress.
   virtual void fillWinLoseScreen(bool win) = 0;
 

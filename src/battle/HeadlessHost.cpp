@@ -35,6 +35,11 @@ void HeadlessHost::doAds(const std::string& what, const std::string& continuatio
     pendingContinuation = continuation;
 }
 
+void HeadlessHost::bookFightResult(bool win) {
+  if (onFightResult)
+    onFightResult(win);
+}
+
 bool HeadlessHost::canUse(const std::string& item) const {
   return itemCount(item) > 0 && valueOr(cooldowns, item, 0) == 0;
 }

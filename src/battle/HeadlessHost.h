@@ -2,6 +2,7 @@
 
 #include "battle/OfflineBattleHost.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,7 @@ public:
   void doAds(const std::string& what, const std::string& continuation) override;
   bool checkIfRewardedVideoReady() override { return rewardedVideoReady; }
   void trackEvent(const std::string&, const std::string&, const std::string&) override {}
+  void bookFightResult(bool win) override;
   void fillWinLoseScreen(bool) override {}
 
   // Whether the item can be used now (owned and not cooling down); using it takes one and cools it for 5
@@ -46,4 +48,6 @@ public:
   std::map<std::string, int> counts;
   // "startTheGame" once an interstitial was asked for.
   std::string pendingContinuation;
+  // Books the settled result, when set.
+  std::function<void(bool win)> onFightResult;
 };

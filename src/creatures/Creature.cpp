@@ -29,6 +29,7 @@ const SkillRow advancedSkillRows[] = {
 
 std::vector<Skill> skills(std::span<const SkillRow> rows) {
   std::vector<Skill> list;
+  list.reserve(rows.size());
   for (const SkillRow& row : rows)
     list.push_back(
         {row.id, row.action, {row.cost, row.id, std::string(row.id) + "_name", std::string(row.id) + "_txt"}});

@@ -84,15 +84,21 @@ Reward rewardOf(const RewardRow& row, int fight) {
 } // namespace
 
 WorldCup::WorldCup() {
+  // Every creature object builds its own progress, so the lists are sized once rather than grown.
   const RewardRow* rewards = rewardRows;
+  coords.reserve(std::size(continentRows));
+  tournament.reserve(std::size(continentRows));
   for (const ContinentRow& continent : continentRows) {
     ContinentCoord& coord = coords.emplace_back(ContinentCoord{continent.point.x, continent.point.y, continent.id, {}});
     CupTournament& tour = tournament.emplace_back(CupTournament{continent.id, {}});
+    coord.levels.reserve(cupsPerContinent);
+    tour.levels.reserve(cupsPerContinent);
     for (int cup = 0; cup < cupsPerContinent; ++cup, ++rewards) {
       const std::string cupId = tour.id + std::to_string(cup + 1);
       coord.levels.push_back({continent.cups[cup].x, continent.cups[cup].y, cupId});
       CupLevel& level = tour.levels.emplace_back();
       level.id = cupId;
+      level.enemies.reserve(fightsPerCup);
       for (int fight = 0; fight < fightsPerCup; ++fight)
         level.enemies.push_back({cupId + "-" + std::to_string(fight + 1), false, rewardOf(*rewards, fight)});
     }

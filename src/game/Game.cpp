@@ -75,6 +75,7 @@ template <typename Fn> void ignoringFailure(Fn fn) {
 Game::Game() : _txt(std::make_unique<Text_eng>()) {
   inst = this;
   LibrarySource::setCurrent(&_librarySource);
+  appWarp.pauseFunc = [this](bool pause) { pauseGameConnection(pause); };
 }
 
 Game::~Game() {
@@ -337,6 +338,37 @@ void Game::trackScreen(const std::string& name) {
 void Game::trackEvent(const std::string& category, const std::string& action, std::optional<std::string> label) {
   if (_ads)
     _ads->trackEvent(category, action, std::move(label));
+}
+
+namespace {
+
+// The achievements of the platform game service, by the event that unlocks them.
+struct AchievementRow {
+  const char* what;
+  const char* field;
+};
+
+// clang-format off
+const AchievementRow achievementRows[] = {
+    {"win_europe",    "ach1_id"},
+    {"win_africa",    "ach2_id"},
+    {"win_asia",      "ach3_id"},
+    {"win_samerica",  "ach4_id"},
+    {"win_ocean",     "ach5_id"},
+    {"win_namerica",  "ach6_id"},
+    {"get_lvl10_dog", "ach7_id"},
+    {"get_lvl10_cat", "ach8_id"},
+    {"win_pvp1",      "ach9_id"},
+    {"win_pvp25",     "ach10_id"},
+};
+// clang-format on
+
+} // namespace
+
+void Game::getAchivement(const std::string& what) {
+  for (const AchievementRow& row : achievementRows)
+    if (what == row.what && _ads)
+      _ads->unlockAchievement(row.field);
 }
 
 void Game::doAds(const std::string& what, const std::string& doAfterAds) {

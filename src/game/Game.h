@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/GameServiceFront.h"
 #include "creatures/WonEvent.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
@@ -36,7 +37,7 @@ class Ui;
 
 // The root object that owns every shared service. Grows with the shell; members are added as the game's
 // parts need them.
-class Game : public engine::Sprite {
+class Game : public engine::Sprite, public GameServiceFront {
 public:
   Game();
   ~Game() override;
@@ -94,6 +95,10 @@ public:
   bool checkIfRewardedVideoReady() const;
   // Signs in to the platform game service; there is none on these platforms.
   void loginInServices() {}
+  // Unlocks the platform achievement of an event key ("win_europe" ... "win_pvp25"); other keys do nothing.
+  void getAchivement(const std::string& what) override;
+  // The next scene shows an interstitial before it finishes its set-up.
+  bool showInterstAdsAfterLoadingComplete = false;
   MobileAdsAndInapps& ads() { return *_ads; }
   // Draws that only change what is shown (shakes, wobbles, figures' start frames).
   engine::Random& cosmeticRandom() { return _cosmeticRandom; }

@@ -23,6 +23,7 @@ public:
   using MoveFunc = std::function<void(const room::MoveEvent& move)>;
   using GameStartedFunc =
       std::function<void(const std::string& sender, const std::string& roomId, const std::string& nextTurn)>;
+  using PauseFunc = std::function<void(bool pause)>;
 
   AppWarp();
   AppWarp(const AppWarp&) = delete;
@@ -48,6 +49,9 @@ public:
   room::Connector connector;
   // Draws of the user names; seeded from the system so that two copies of the game never share a name.
   std::unique_ptr<engine::Random> random;
+  // The match flow's answer to a pause (true) or resumption (false) of either user; the root object installs it,
+  // so the link never reaches up into the game.
+  PauseFunc pauseFunc;
 
   void connect(ConnectFunc f);
   void join(std::function<void()> f1, std::function<void()> f2);

@@ -45,6 +45,11 @@ public:
   bool rewardedVideoReady = false;
   bool checkIfRewardedVideoReady() const { return rewardedVideoReady; }
 
+  // The platform game service's achievement of that field ("ach1_id" ... "ach10_id"); no service is reachable
+  // here, so it is kept, in order.
+  void unlockAchievement(const std::string& id) { _achievements.push_back(id); }
+  const std::vector<std::string>& achievements() const { return _achievements; }
+
   // Every ad command received, in order, ignored ones included.
   const std::vector<std::string>& adCommands() const { return _adCommands; }
   // Whether the banner is wanted on screen.
@@ -57,4 +62,5 @@ private:
   bool _bannerVisible = false;
   std::vector<std::string> _screenViews;
   std::vector<TrackedEvent> _events;
+  std::vector<std::string> _achievements;
 };

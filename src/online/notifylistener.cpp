@@ -1,7 +1,6 @@
 #include "online/notifylistener.h"
 
 #include "engine/core/Trace.h"
-#include "game/Game.h"
 #include "online/AppWarp.h"
 
 void notifylistener::msgListener(std::function<void(const nlohmann::json&)> f, std::function<void()> f1) {
@@ -26,13 +25,13 @@ void notifylistener::onUserLeftRoom(const std::string& roomId, const std::string
 }
 
 void notifylistener::onUserPaused(const std::string& roomId, bool lobby, const std::string& user) {
-  if (Game::inst)
-    Game::inst->pauseGameConnection(true);
+  if (link_.pauseFunc)
+    link_.pauseFunc(true);
 }
 
 void notifylistener::onUserResumed(const std::string& roomId, bool lobby, const std::string& user) {
-  if (Game::inst)
-    Game::inst->pauseGameConnection(false);
+  if (link_.pauseFunc)
+    link_.pauseFunc(false);
 }
 
 void notifylistener::onChatReceived(const std::string& sender, const std::string& text) {

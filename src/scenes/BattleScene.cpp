@@ -1,6 +1,7 @@
 #include "scenes/BattleScene.h"
 
 #include "battle/Arena.h"
+#include "battle/FightResults.h"
 #include "battle/StatsTip.h"
 #include "creatures/ContinentEnemyCreature.h"
 #include "creatures/CreaturesManager.h"
@@ -39,6 +40,11 @@ namespace scenes {
 namespace {
 
 namespace tr = engine::transitions;
+
+namespace {
+// How far TO LAB steps aside for the open-more offer.
+constexpr double kLabAside = 250;
+} // namespace
 
 // The enemy's resting place moves right by the first offset whose substring its name key holds.
 struct StandOffset {
@@ -607,6 +613,13 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   addChild(_ui);
 
   _engine = std::make_unique<BattleEngine>(std::move(*_setup), _clock, *this, *this, _random, _cosmetic);
+  Game& owner = *Game::inst;
+  _results = std::make_unique<FightResults>(_ticket,
+                                            ResultsContext{owner.gameVars, owner.lastWonObj, *_player,
+                                                           CreaturesManager::inst->creaturesList, owner._ui->_items,
+                                                           owner, _random, [] { Game::inst->writeSO(); }},
+                                            savedStreak);
+  _chests = std::make_unique<RewardChests>(*_results);
   _setup.reset();
   _engine->setupUI();
 }
@@ -629,6 +642,22 @@ void BattleScene::startTheGame() {
 }
 
 void BattleScene::rewardComplete(const std::string& result) {
+  if (_openMorePending) {
+    if (result == "complete") {
+      _chests->openMoreComplete();
+      for (std::size_t i = 0; i < _chestMovies.size(); ++i)
+        if (auto* button = _chestMovies[i]->getChildByName("btn"))
+          button->setVisible(!_chests->chests()[i].opened);
+      if (_toLab)
+        _toLab->setVisible(false);
+    } else if (result == "closed") {
+      _openMorePending = false;
+      if (_toLab)
+        _toLab->setX(_toLab->x() - kLabAside);
+      showLabBtn();
+    }
+    return;
+  }
   if (_engine)
     _engine->rewardComplete(result);
 }
@@ -641,6 +670,9 @@ void BattleScene::useShopItem(const std::string& whatItem) {
 // ---- Disposal --------------------------------------------------------------------------------------------
 
 void BattleScene::dispose() {
+  // A fight left after its end keeps its result.
+  if (_engine)
+    _engine->settleOnLeaving();
   // Whatever the chain still waits for frees what it brings when it arrives.
   _alive.reset();
   showTip(false, "", "", false);
@@ -1380,25 +1412,292 @@ void BattleScene::loadAndShowWinLoseScreen(bool win) {
   addChild(_winlose);
 }
 
+void BattleScene::bookFightResult(bool win) {
+  _results->book(fightEndOf(*_engine, win));
+}
+
+void BattleScene::armLeaving(const char* button, const std::string& way, const char* caption, const char* colour) {
+  auto* movie = dynamic_cast<zembra::Movie*>(_winlose->getChildByName(button));
+  if (!movie)
+    return;
+  movie->setVisible(true);
+  if (caption && Game::inst->gameVars.language != "eng") {
+    auto label = CustomCaption::create(-85, -30, 170, 60, getText(caption), colour, 0, 22);
+    label->setTouchable(false);
+    movie->addChild(label);
+  }
+  addButton(*movie, nullptr, [this, way](bool completed) {
+    if (!completed)
+      return;
+    playSound("click", false, 0);
+    const Leaving leaving = _results->leaveBy(way);
+    Game& game = *Game::inst;
+    if (leaving.showLoading)
+      game.showLoading(0);
+    game.showInterstAdsAfterLoadingComplete = leaving.interstitial;
+    // Closing disposes this scene, so not from inside its own button's dispatch.
+    engine::MainLoop::current().post(_clock.guard([scene = leaving.scene] { Game::inst->closeScene(scene); }));
+  });
+}
+
 void BattleScene::fillWinLoseScreen(bool) {
-  // The booking of experience, coins and progress comes with the results; until then both ways out are open.
-  struct Way {
-    const char* button;
-    const char* scene;
+  const Booking& booking = _results->booking();
+  _toLab = _winlose->getChildByName("tolab_mc");
+  if (booking.toMap)
+    armLeaving("tomap_mc", "tomap", "btn_backtomap", "orange");
+  if (booking.toLab)
+    armLeaving("tolab_mc", "tolab", booking.captions ? "btn_tolab" : nullptr, "pink");
+  if (booking.getReward) {
+    if (auto* get = dynamic_cast<zembra::Movie*>(_winlose->getChildByName("getreward_mc"))) {
+      get->setVisible(true);
+      addButton(*get, nullptr, [this](bool completed) {
+        if (completed)
+          onGetRewardButtonTriggered();
+      });
+    }
+    // TO LAB waits at the bottom, still hidden, for the chests.
+    armLeaving("tolab_mc", "tolab", "btn_tolab", "pink");
+    if (_toLab) {
+      _toLab->setVisible(false);
+      _toLab->setY(500 - _winlose->y());
+    }
+  }
+  showRewardRow(booking);
+  if (booking.expBar)
+    showExpBar(booking);
+  // A fight without a match fails here harmlessly.
+  try {
+    gameExited();
+  } catch (const std::exception&) {
+  }
+}
+
+void BattleScene::showRewardRow(const Booking& booking) {
+  _rewardRow = std::make_shared<engine::Sprite>();
+  _rewardRow->setName("reward_sp");
+  _rewardRow->setTouchable(false);
+  double x = 0;
+  auto entry = [&](const std::string& icon, const std::string& figure) {
+    auto picture = _uiLibrary->createDisplayObject(icon);
+    picture->setPosition(x, 0);
+    _rewardRow->addChild(picture);
+    auto text = field(80, 34, "A_Machine", 25, 0xFFFFFF, "txt");
+    text->setPosition(x + 47, -17);
+    text->setText(figure);
+    _rewardRow->addChild(text);
+    x += 80;
   };
-  for (const Way& way : {Way{"tomap_mc", "MapScene"}, Way{"tolab_mc", "WindowsScene"}}) {
-    auto* button = dynamic_cast<zembra::Movie*>(_winlose->getChildByName(way.button));
-    if (!button)
-      continue;
-    button->setVisible(true);
-    addButton(*button, nullptr, [this, scene = std::string(way.scene)](bool completed) {
-      if (!completed)
-        return;
-      playSound("click", false, 0);
-      // Closing disposes this scene, so not from inside its own button's dispatch.
-      engine::MainLoop::current().post(_clock.guard([scene] { Game::inst->closeScene(scene); }));
+  if (booking.showCoins) {
+    entry("main_menu_up_item11", std::to_string(booking.coins));
+    x += 24;
+  }
+  const char* gems[] = {"main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41", "main_menu_up_item51"};
+  for (std::size_t k = 0; k < booking.gems.size(); ++k)
+    if (booking.gems[k] != 0)
+      entry(gems[k], "+" + std::to_string(booking.gems[k]));
+  _rewardRow->setPosition(400 - x / 2 + 20, 310);
+  if (booking.key) {
+    auto key = uiMovie("key_mc", "key_mc", 400 - _rewardRow->x(), 300 - _rewardRow->y());
+    key->playChildrenOnly();
+    _rewardRow->addChild(key);
+  }
+  addChild(_rewardRow);
+}
+
+void BattleScene::showExpBar(const Booking& booking) {
+  _expSprite = std::make_shared<engine::Sprite>();
+  _expSprite->setName("expSprite");
+  _expSprite->setTouchable(false);
+  auto barMovie = uiMovie("level_bar_mc", "level_bar_mc", 0, 0);
+  barMovie->stop();
+  _expSprite->addChild(barMovie);
+  auto level = field(60, 34, "A_Machine", 25, 0xFFFFFF, "lvl_txt");
+  level->setPosition(-64, -2);
+  level->setText(std::to_string(booking.level));
+  _expSprite->addChild(level);
+  _expSprite->setPosition(240, 370);
+  addChild(_expSprite);
+  auto* bar = barMovie->getChildByName("bar");
+  if (!bar)
+    return;
+  std::shared_ptr<engine::DisplayObject> barObject = barMovie->getChildAt(barMovie->getChildIndex(bar));
+  bar->setScaleX(booking.barFrom);
+  engine::TweenProps grow;
+  grow.scaleX = booking.barTo;
+  tweenTo(barObject, 0.5, grow);
+  if (!booking.levelUp)
+    return;
+  later(0.55, [this, barObject, level, toWid = booking.secondPart, next = booking.level + 1] {
+    // The level figure jumps, shows the new level and settles; the bar starts again from empty.
+    level->setText(std::to_string(next));
+    level->setScale(2);
+    level->setPosition(-84, -22);
+    engine::TweenProps settle;
+    settle.scaleX = 1;
+    settle.scaleY = 1;
+    settle.x = -64;
+    settle.y = -2;
+    settle.transition = tr::easeOut;
+    tweenTo(level, 1, settle);
+    barObject->setScaleX(0);
+    engine::TweenProps again;
+    again.scaleX = toWid;
+    tweenTo(barObject, 0.5, again);
+  });
+}
+
+void BattleScene::onGetRewardButtonTriggered() {
+  playSound("click", false, 0);
+  for (const char* name : {"winlosetext_mc", "getreward_mc"})
+    if (auto* hidden = _winlose->getChildByName(name))
+      hidden->setVisible(false);
+  if (_rewardRow)
+    _rewardRow->setVisible(false);
+  if (_expSprite)
+    _expSprite->setVisible(false);
+  _chests->deal();
+  const bool tutorial = _ticket.tutorial;
+  for (const Chest& chest : _chests->chests()) {
+    auto movie = uiMovie("select_reward", "reward_mc" + std::to_string(chest.no), 400, tutorial ? 300 : 290);
+    movie->stop();
+    movie->playChildrenOnly();
+    if (auto* bg = dynamic_cast<zembra::Movie*>(movie->getChildByName("bg"))) {
+      bg->stop();
+      bg->playChildrenOnly();
+    }
+    if (auto* button = dynamic_cast<zembra::Movie*>(movie->getChildByName("btn"))) {
+      button->stop();
+      addButton(*button, nullptr, [this, no = chest.no](bool completed) {
+        if (completed)
+          onSlectRewardButtonTriggered(no);
+      });
+    }
+    const double tilt = (chest.no - 1) * 0.15;
+    movie->setScale(0.5);
+    movie->setAlpha(0);
+    movie->setRotation(tilt);
+    if (chest.no == 1)
+      movie->setY(310);
+    engine::TweenProps spread;
+    spread.x = 400 + (chest.no - 1) * 230.0;
+    spread.y = 290;
+    spread.scaleX = 1;
+    spread.scaleY = 1;
+    spread.alpha = 1;
+    spread.rotation = 0;
+    spread.delay = 0.1 * chest.no;
+    spread.transition = tr::easeOutBack;
+    tweenTo(movie, 0.5, spread);
+    playSound("swoosh", false, 0.1 * chest.no);
+    addChild(movie);
+    _chestMovies.push_back(movie);
+  }
+}
+
+void BattleScene::onSlectRewardButtonTriggered(int no) {
+  const std::optional<ChestOpening> opening = _chests->open(no, checkIfRewardedVideoReady());
+  if (!opening)
+    return;
+  playSound("click", false, 0);
+  for (double at : {0.2, 0.5, 0.8})
+    playSound("open", false, at);
+  playSound("openFinal", false, 0.45);
+  std::size_t index = 0;
+  while (index < _chests->chests().size() && _chests->chests()[index].no != no)
+    ++index;
+  std::shared_ptr<zembra::Movie> chest = _chestMovies[index];
+  // Once through, so the lid stays open. Its frames would show its button again, and it opens only once.
+  if (auto* button = chest->getChildByName("btn"))
+    chest->removeChild(button);
+  chest->playTo(chest->numFrames() - 1);
+  if (auto* bg = dynamic_cast<zembra::Movie*>(chest->getChildByName("bg"))) {
+    bg->goTo("ani");
+    bg->playTo("ani_stop");
+    later(1.2, [chest] {
+      if (auto* settled = dynamic_cast<zembra::Movie*>(chest->getChildByName("bg")))
+        settled->playChildrenOnly();
     });
   }
+  for (const auto& each : _chestMovies)
+    if (auto* button = each->getChildByName("btn"))
+      button->setVisible(false);
+  if (opening->offerOpenMore) {
+    if (_toLab)
+      _toLab->setX(_toLab->x() + kLabAside);
+    later(0.7, [this] {
+      _openMorePending = true;
+      showRewardButton("openMore");
+      playSound("lose", true, 0);
+    });
+  }
+  later(opening->labAfter, [this] { showLabBtn(); });
+  // Granted and saved already; the reveal waits for the lid.
+  later(1, [this, chest, grant = _chests->chests()[index].grant] { showGrant(*chest, grant); });
+}
+
+void BattleScene::showGrant(zembra::Movie& chest, const ChestGrant& grant) {
+  double y = 0;
+  if (grant.gene) {
+    auto icon = _playerMovieCreator->createMovie("genes_icon");
+    if (auto* picture = dynamic_cast<zembra::Movie*>(icon->getChildByName("icon"))) {
+      try {
+        picture->goTo(grant.gene->iconFrame).stop();
+      } catch (const std::exception& e) {
+        engine::trace(std::string("gene icon: ") + e.what());
+      }
+    }
+    icon->goTo("mutated").stop();
+    icon->playChildrenOnly();
+    for (const char* hidden : {"lock", "new", "star", "nomoney"})
+      if (auto* child = icon->getChildByName(hidden))
+        child->setVisible(false);
+    icon->setTouchable(false);
+    chest.addChild(icon);
+    y += 50;
+  }
+  if (grant.item) {
+    auto icon = Game::inst->_ui->_movieCreator->createMovie("itemIcons");
+    const std::string& frame = grant.item->frame;
+    icon->goTo(frame.size() == 1 ? zembra::MoviePosition(frame[0] - '0') : zembra::MoviePosition(frame)).stop();
+    if (auto* bg = dynamic_cast<zembra::Movie*>(icon->getChildByName("bg")))
+      bg->goTo(0).stop();
+    auto plate = Game::inst->_ui->_movieCreator->createMovie("howMany");
+    plate->setName("num");
+    plate->setPosition(30, -30);
+    auto count = field(44, 30, "A_Machine", 25, 0xFFFFFF, "txt");
+    count->setPosition(-22, -15);
+    count->setText("+" + std::to_string(grant.item->count));
+    plate->addChild(count);
+    icon->addChild(plate);
+    icon->setTouchable(false);
+    icon->setX(grant.money ? 40 : 0);
+    chest.addChild(icon);
+  }
+  if (grant.money) {
+    auto coins = std::make_shared<engine::Sprite>();
+    coins->setTouchable(false);
+    coins->addChild(_uiLibrary->createDisplayObject("main_menu_up_item11"));
+    auto text = field(90, 34, "A_Machine", 25, 0xFFFFFF, "txt");
+    text->setPosition(24, -17);
+    text->setText("+" + std::to_string(grant.coins));
+    coins->addChild(text);
+    coins->setPosition(grant.item ? -70 : -40, y);
+    chest.addChild(coins);
+  }
+}
+
+void BattleScene::showLabBtn() {
+  if (!_toLab)
+    return;
+  // Above the chests, which lie over the results panel.
+  if (_toLab->parent() == _winlose.get()) {
+    std::shared_ptr<engine::DisplayObject> button = _winlose->removeChild(_toLab);
+    button->setPosition(_toLab->x() + _winlose->x(), _toLab->y() + _winlose->y());
+    addChild(button);
+  } else {
+    setChildIndex(_toLab, numChildren() - 1);
+  }
+  _toLab->setVisible(true);
 }
 
 // ---- Services --------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include "battle/BattleEngine.h"
 #include "battle/BattleSetup.h"
 #include "battle/BattleView.h"
+#include "battle/FightResults.h"
 #include "battle/OfflineBattleHost.h"
+#include "battle/RewardChests.h"
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"
 #include "game/FightTicket.h"
@@ -105,6 +107,7 @@ public:
   void doAds(const std::string& what, const std::string& continuation) override;
   bool checkIfRewardedVideoReady() override;
   void trackEvent(const std::string& category, const std::string& action, const std::string& label) override;
+  void bookFightResult(bool win) override;
   void fillWinLoseScreen(bool win) override;
 
 private:
@@ -193,6 +196,25 @@ private:
   std::shared_ptr<engine::Sprite> _prefight;
   std::shared_ptr<engine::TextField> _playerNameBig;
   std::shared_ptr<engine::TextField> _enemyNameBig;
+
+  // The results and the reward chests.
+  void armLeaving(const char* button, const std::string& way, const char* caption, const char* colour);
+  void showRewardRow(const Booking& booking);
+  void showExpBar(const Booking& booking);
+  void onGetRewardButtonTriggered();
+  void onSlectRewardButtonTriggered(int no);
+  void showGrant(zembra::Movie& chest, const ChestGrant& grant);
+  void showLabBtn();
+  std::unique_ptr<FightResults> _results;
+  std::unique_ptr<RewardChests> _chests;
+  // The win streak the PvP entry charge set aside.
+  int savedStreak = 0;
+  std::shared_ptr<engine::Sprite> _rewardRow;
+  std::shared_ptr<engine::Sprite> _expSprite;
+  std::vector<std::shared_ptr<zembra::Movie>> _chestMovies;
+  bool _openMorePending = false;
+  // TO LAB, which the chests raise above themselves.
+  engine::DisplayObject* _toLab = nullptr;
 
   std::shared_ptr<engine::Sprite> _reardVideo_sp;
   std::shared_ptr<engine::TextField> _countdown;

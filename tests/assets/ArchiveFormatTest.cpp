@@ -218,4 +218,35 @@ TEST(InterfaceLibraries, ButtonsHaveDefaultAndTapAndEffectsPlayAFewFrames) {
   }
 }
 
+bool hasLayer(const nlohmann::json& movie, const std::string& name) {
+  const std::vector<std::string> layers = built::layerNames(movie);
+  return std::find(layers.begin(), layers.end(), name) != layers.end();
+}
+
+// What the results and the reward chests look up: the coin and gem icons, the key, the experience bar, the chest
+// with its opening animation and button, and the overlay's item icons with their count plate.
+TEST(InterfaceLibraries, TheResultsAndChestsFindTheirSymbols) {
+  built::Library menu("menu_ingame");
+  for (const char* icon : {"main_menu_up_item11", "main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41",
+                           "main_menu_up_item51"})
+    EXPECT_TRUE(menu.images.count(icon)) << icon;
+  EXPECT_TRUE(menu.movies.count("key_mc"));
+  EXPECT_TRUE(hasLayer(menu.movie("level_bar_mc"), "bar"));
+  const nlohmann::json& chest = menu.movie("select_reward");
+  EXPECT_TRUE(hasLayer(chest, "bg"));
+  EXPECT_TRUE(hasLayer(chest, "btn"));
+  EXPECT_GT(built::frames(chest), 1);
+  const std::vector<std::string> bg = built::labels(menu.movie(menu.firstRef("select_reward", "bg")));
+  EXPECT_NE(std::find(bg.begin(), bg.end(), "ani"), bg.end());
+  EXPECT_NE(std::find(bg.begin(), bg.end(), "ani_stop"), bg.end());
+
+  built::Library overlay("pauseShop");
+  const nlohmann::json& items = overlay.movie("itemIcons");
+  EXPECT_EQ(built::frames(items), 7);
+  EXPECT_EQ(built::labels(items), (std::vector<std::string>{"slot", "battery"}));
+  EXPECT_TRUE(overlay.movies.count(overlay.firstRef("itemIcons", "bg")));
+  EXPECT_TRUE(overlay.movies.count("howMany"));
+  EXPECT_TRUE(overlay.images.count("main_menu_up_item11"));
+}
+
 } // namespace

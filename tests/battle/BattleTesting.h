@@ -56,6 +56,8 @@ public:
   void sendWin() override { calls.push_back("sendWin"); }
   void sendStun() override { calls.push_back("sendStun"); }
   void gameExited() override { calls.push_back("gameExited"); }
+  void bookFightResult(bool win) override { calls.push_back(win ? "book win" : "book loss"); }
+  void fillWinLoseScreen(bool win) override { calls.push_back(win ? "fill win" : "fill loss"); }
   void resync() override { calls.push_back("resync"); }
   void trackEvent(const std::string& category, const std::string& action, const std::string& label) override {
     calls.push_back(category + " " + action + " " + label);

@@ -87,6 +87,63 @@ TEST(FightEnd, ASecondEndRequestChangesNothing) {
   EXPECT_EQ(std::count(f.host.calls.begin(), f.host.calls.end(), "Battle Completed europe1-1"), 1);
 }
 
+TEST(FightEnd, TheResultIsBookedOnceAsTheResultsOpenBeforeTheyFill) {
+  BattleFixture f;
+  engine::Random logic(4);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  engine.canShowWinLoseScreen = true;
+  engine.showWinLoseScreen(true);
+  f.advance(0.39);
+  EXPECT_FALSE(f.host.called("book win"));
+  f.advance(0.01);
+  EXPECT_TRUE(f.host.called("book win"));
+  EXPECT_FALSE(f.host.called("fill win"));
+  engine.settleOnLeaving();
+  f.advance(1.1);
+  EXPECT_TRUE(f.host.called("fill win"));
+  EXPECT_EQ(std::count(f.host.calls.begin(), f.host.calls.end(), "book win"), 1);
+}
+
+TEST(FightEnd, LeavingAfterTheEndSettlesTheResultAsTheFightEnded) {
+  struct Case {
+    const char* rule;
+    bool win;
+    bool video;
+    double leaveAfter;
+    const char* booked;
+  };
+  const Case cases[] = {
+      {"a win left before its results open", true, false, 0.2, "book win"},
+      {"a loss left before its results open", false, false, 0.2, "book loss"},
+      {"a loss left during the revive offer", false, true, 3, "book loss"},
+  };
+  for (const Case& c : cases) {
+    BattleFixture f;
+    engine::Random logic(4);
+    BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+    f.host.rewardedVideoReady = c.video;
+    engine.canShowWinLoseScreen = true;
+    engine.showWinLoseScreen(c.win);
+    f.advance(c.leaveAfter);
+    engine.settleOnLeaving();
+    f.scope.dispose();
+    engine.settleOnLeaving();
+    EXPECT_EQ(engine.result(), c.win ? 1 : 0) << c.rule;
+    EXPECT_EQ(std::count(f.host.calls.begin(), f.host.calls.end(), std::string(c.booked)), 1) << c.rule;
+    EXPECT_EQ(f.host.calls.back(), c.booked) << c.rule;
+  }
+}
+
+TEST(FightEnd, LeavingAFightThatHasNotEndedBooksNothing) {
+  BattleFixture f;
+  engine::Random logic(4);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  ASSERT_TRUE(f.openPlayerTurn());
+  engine.settleOnLeaving();
+  EXPECT_EQ(engine.result(), -1);
+  EXPECT_FALSE(f.host.called("book win") || f.host.called("book loss"));
+}
+
 TEST(FightEnd, TheAnalyticsLabelNamesTheKindOfFight) {
   struct Case {
     const char* challenge;
@@ -136,6 +193,9 @@ TEST(Revive, ALostCupFightOffersItAndFightsOnWithAFifthOfTheLife) {
   EXPECT_EQ(engine.playerLife, 69);
   EXPECT_TRUE(engine.alreadyRevived);
   EXPECT_FALSE(engine.showingWinLoseScreen);
+  // A revived fight has no result yet: leaving now books nothing.
+  engine.settleOnLeaving();
+  EXPECT_FALSE(f.host.called("book loss"));
   // The results call of the countdown was taken off; the player's turn runs.
   ASSERT_TRUE(f.advanceUntil([&] { return engine.handlersAttached(); }));
   f.advance(10);

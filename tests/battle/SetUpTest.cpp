@@ -88,6 +88,12 @@ TEST(PvpEntry, AStrangerFightChargesAndSetsTheStreakAside) {
   EXPECT_EQ(streak, 0);
 }
 
+TEST(PvpEntry, TheChargeLeavesNoPointsBelowNone) {
+  int energy = 100, points = 10, loses = 0, streak = 0;
+  chargePvpEntry(energy, points, loses, streak);
+  EXPECT_EQ(points, 0);
+}
+
 TEST(FightSetUp, TheFightsLogicIsACopyOfTheRosters) {
   BattleFixture f;
   engine::Random logic(1);
