@@ -16,6 +16,7 @@
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
+#include "zembra/display/Library.h"
 #include "zembra/display/Movie.h"
 
 #include <fmt/format.h>
@@ -169,9 +170,8 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   auto costWord = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:");
   costWord->setPosition(0, 110);
   info_->addChild(costWord);
-  coin_ = movies.createMovie("main_menu_up_item11");
+  coin_ = ui._library->createDisplayObject("main_menu_up_item11");
   coin_->setName("cost4_mc");
-  coin_->stop();
   coin_->setScale(0.55);
   coin_->setPosition(kCoinX, 110);
   info_->addChild(coin_);

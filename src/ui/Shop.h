@@ -4,6 +4,7 @@
 #include <string>
 
 namespace engine {
+class DisplayObject;
 class Sprite;
 class TextField;
 } // namespace engine
@@ -53,7 +54,7 @@ private:
   std::shared_ptr<zembra::Movie> infoIcon_;
   std::shared_ptr<engine::TextField> name_;
   std::shared_ptr<engine::TextField> desc_;
-  std::shared_ptr<zembra::Movie> coin_;
+  std::shared_ptr<engine::DisplayObject> coin_;
   std::shared_ptr<engine::TextField> cost_;
   std::shared_ptr<engine::Sprite> infoLock_;
   std::shared_ptr<engine::TextField> money_;
