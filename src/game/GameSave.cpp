@@ -6,6 +6,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/Game.h"
+#include "scenes/Scene.h"
 #include "ui/Ui.h"
 
 #include <stdexcept>
@@ -104,10 +105,12 @@ EnergyClock::Hooks Game::energyClockHooks() {
 }
 
 void Game::showEnergy(double seconds) {
-  if (currentShowingScene != "scenes::MapScene" && currentShowingScene != "scenes::WindowsScene")
+  // The mod lab's bar counts down like the others'.
+  if (currentShowingScene != "scenes::MapScene" && currentShowingScene != "scenes::WindowsScene" &&
+      currentShowingScene != "scenes::WindowsModScene")
     return;
-  // While the scene's archive loads there is no scene to show it on. The placeholder scenes have no top bar
-  // yet, so a shown scene takes nothing.
+  // While the scene's archive loads there is no scene to show it on.
   if (!mCurrentScene)
     throw std::runtime_error("no scene to show the energy on");
+  mCurrentScene->updateEnegry(static_cast<int>(seconds));
 }

@@ -1,5 +1,6 @@
 #include "online/MobileAdsAndInapps.h"
 
+#include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 
 MobileAdsAndInapps::MobileAdsAndInapps() {
@@ -17,6 +18,11 @@ void MobileAdsAndInapps::doAds(const std::string& what, const std::string& doAft
     _bannerVisible = false;
   } else if (what == "bannerVisibleTrue") {
     _bannerVisible = true;
+  } else if (what == "energyAds") {
+    engine::MainLoop::current().post([this, answer = energyVideo] {
+      if (onEnergyVideo)
+        onEnergyVideo(answer);
+    });
   }
 }
 

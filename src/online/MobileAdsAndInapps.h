@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,16 @@ public:
 
   MobileAdsAndInapps();
 
-  // "showBanner", "preloadInterstitial", "bannerVisibleFalse", "bannerVisibleTrue"; other names are ignored.
+  // How the energy video of the second video network answers: the device lacks that network, no video is
+  // ready, the reward is paid, or it fails. No network is reachable here, so the answer is scripted: a desktop
+  // has none until a test says otherwise.
+  enum class EnergyVideo { NotSupported, NoFill, Rewarded, Failed };
+  EnergyVideo energyVideo = EnergyVideo::NotSupported;
+  // Told the energy video's answer, on a later turn of the loop.
+  std::function<void(EnergyVideo)> onEnergyVideo;
+
+  // "showBanner", "preloadInterstitial", "bannerVisibleFalse", "bannerVisibleTrue", "energyAds"; other names are
+  // ignored.
   void doAds(const std::string& what, const std::string& doAfterAds = "nothing");
   // Lays the next loaded house ad over the screen; none is ever loaded here, so it answers false and, with
   // `_showBannerAfter`, shows the banner at once.

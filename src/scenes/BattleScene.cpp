@@ -151,10 +151,6 @@ const TextPlace textPlaces[] = {
 };
 // clang-format on
 
-// The seven battle items whose cooldowns count turns.
-constexpr const char* kBattleItems[] = {"def_buff",  "heal",       "cure",         "curse",
-                                        "bers_buff", "spike_buff", "random_skills"};
-
 constexpr double kBarWidth = 320;
 constexpr double kBarY = 36;
 constexpr double kSkillY = 500;
@@ -1736,16 +1732,8 @@ void BattleScene::goGC() {
 }
 
 void BattleScene::setCooldowns(int num, bool resetAll) {
-  if (!Game::inst->_ui)
-    return;
-  auto& items = Game::inst->_ui->_items;
-  for (const char* id : kBattleItems) {
-    ShopItem& item = items[id];
-    if (resetAll)
-      item.cooldown = 0;
-    else if (item.cooldown > 0)
-      item.cooldown += num;
-  }
+  if (Game::inst->_ui)
+    Game::inst->_ui->setCooldowns(num, resetAll);
 }
 
 void BattleScene::showTip(bool show, const std::string&, const std::string&, bool unSelectEnergyBtns) {
@@ -1760,8 +1748,9 @@ void BattleScene::showTutorialTip(bool show, const std::string&, const std::stri
     Game::inst->_ui->showTutorialTip(false);
 }
 
-void BattleScene::showShop(const std::string& category, const std::string&, const std::string&) {
-  engine::trace("shop " + category + ": the overlay's shop is not built yet");
+void BattleScene::showShop(const std::string& category, const std::string& item, const std::string& tutorial) {
+  if (Game::inst->_ui)
+    Game::inst->_ui->showShop(category, true, item.empty() ? "no" : item, tutorial.empty() ? "no" : tutorial);
 }
 
 int BattleScene::money() const {
@@ -1771,7 +1760,8 @@ int BattleScene::money() const {
 int BattleScene::itemCost(const std::string& item) const {
   if (!Game::inst->_ui)
     return 0;
-  const auto& items = Game::inst->_ui->_items;
+  // The upgrades' prices follow their levels.
+  const auto& items = Game::inst->_ui->items();
   const auto found = items.find(item);
   return found == items.end() ? 0 : static_cast<int>(found->second.cost);
 }

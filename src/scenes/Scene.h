@@ -2,12 +2,14 @@
 
 #include "engine/anim/ClockScope.h"
 #include "engine/display/Sprite.h"
+#include "scenes/SceneHooks.h"
 
 namespace scenes {
 
 // The base of the five scenes: a display container with a clock of its own. Whatever a scene schedules on
-// its clock (delayed calls, tweens, timers, guarded load callbacks) ends when the scene is disposed.
-class Scene : public engine::Sprite {
+// its clock (delayed calls, tweens, timers, guarded load callbacks) ends when the scene is disposed. The
+// overlay reaches the scene through its hooks.
+class Scene : public engine::Sprite, public SceneHooks {
 public:
   Scene() = default;
 

@@ -14,6 +14,7 @@
 #include "scenes/StatsMonitor.h"
 #include "sound/SoundManager.h"
 #include "ui/Ui.h"
+#include "ui/Up.h"
 #include "utils/MovieCreator.h"
 #include "zembra/display/Library.h"
 #include "zembra/display/LibraryLoader.h"
@@ -86,6 +87,10 @@ void WindowsScene::setupWindows(std::shared_ptr<zembra::Library> library) {
   _movieCreator = std::make_unique<MovieCreator>(library_, &_clock.juggler());
   up_mc = _movieCreator->createMovie("main_menu_up");
   up_mc->setName("up_mc");
+  up = std::make_shared<Up>();
+  up->setName("up");
+  up->up_mc = up_mc;
+  up->setupUp();
   lab_mc = _movieCreator->createMovie("main_menu");
   lab_mc->setName("lab_mc");
   genes_mc = _movieCreator->createMovie("menu_genes");
@@ -154,7 +159,7 @@ void WindowsScene::showWindow(const std::string& what, bool setVisiblityToFalse)
   else
     labShow();
   addChild(window->shared_from_this());
-  addChild(up_mc);
+  addChild(up);
 }
 
 void WindowsScene::setupLab() {
@@ -166,9 +171,8 @@ void WindowsScene::setupLab() {
                kAnimalsCaption.tilt);
   }
   pressButton(childMovie(*lab_mc, "btn_back"), "click", [this] { closeLater("mainMenu"); });
-  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [] {
-    // The shop arrives with the overlay; the lab's stimpack tutorial is taken then.
-  });
+  // The stimpack tutorial's opening ("lab", true, "stimpack") is not taken yet: the shop opens on its lab items.
+  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [] { Game::inst->_ui->showShop("lab"); });
   pressButton(childMovie(*lab_mc, "btn_genes"), "click", [this] { showWindow("genes", true); });
   pressButton(childMovie(*lab_mc, "btn_play"), "click", [this] {
     LabTutorial(Game::inst->gameVars.tutorial).onPlay();
@@ -215,14 +219,24 @@ void WindowsScene::closeLater(const std::string& showWhatScene) {
   engine::MainLoop::current().post(_clock.guard([showWhatScene] { Game::inst->closeScene(showWhatScene); }));
 }
 
+void WindowsScene::updateUp() {
+  if (up)
+    up->updateUp();
+}
+
+void WindowsScene::updateEnegry(int no) {
+  if (up)
+    up->updateEnegry(no);
+}
+
 void WindowsScene::dispose() {
   Game::inst->particleManager->stopAllParticleSystems();
   // Nothing scheduled by the lab (wobbles, the station, the noise, a library still loading) acts after this.
   _clock.dispose();
   if (bgImg)
     bgImg->removeFromParent(true);
-  if (up_mc)
-    up_mc->removeFromParent(true);
+  if (up)
+    up->removeFromParent(true);
   for (auto* window : {&lab_mc, &genes_mc, &charSelect_mc})
     if (*window) {
       (*window)->removeFromParent(true);

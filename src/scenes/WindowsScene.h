@@ -13,6 +13,7 @@ class Library;
 class Movie;
 } // namespace zembra
 class MovieCreator;
+class Up;
 class MutationStation;
 class PlayableCreature;
 class StatsMonitor;
@@ -41,8 +42,10 @@ public:
   WindowsScene();
   ~WindowsScene() override;
 
-  // The top bar's movie "main_menu_up"; the shell, the overlay and the ads front refresh it.
+  // The top bar's movie "main_menu_up", and the bar over it that the shell, the overlay and the ads front
+  // refresh.
   std::shared_ptr<zembra::Movie> up_mc;
+  std::shared_ptr<Up> up;
   bool genes_mc_visible = false;
   bool charSelect_mc_visible = false;
 
@@ -75,6 +78,10 @@ public:
   void purchaseCharComplete(const std::string& who);
 
   void dispose() override;
+  void updateUp() override;
+  void updateEnegry(int no) override;
+  bool isGenesOpen() const override { return genes_mc_visible; }
+  bool isCharSelectOpen() const override { return charSelect_mc_visible; }
 
 private:
   void init();

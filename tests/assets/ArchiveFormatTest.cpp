@@ -242,8 +242,11 @@ TEST(InterfaceLibraries, TheResultsAndChestsFindTheirSymbols) {
 
   built::Library overlay("pauseShop");
   const nlohmann::json& items = overlay.movie("itemIcons");
-  EXPECT_EQ(built::frames(items), 7);
-  EXPECT_EQ(built::labels(items), (std::vector<std::string>{"slot", "battery"}));
+  // The first six frames are the battle items by index; the results reach the others by label.
+  EXPECT_EQ(built::frames(items), 10);
+  const std::vector<std::string> itemLabels = built::labels(items);
+  for (const char* label : {"slot", "battery"})
+    EXPECT_NE(std::find(itemLabels.begin(), itemLabels.end(), label), itemLabels.end()) << label;
   EXPECT_TRUE(overlay.movies.count(overlay.firstRef("itemIcons", "bg")));
   EXPECT_TRUE(overlay.movies.count("howMany"));
   EXPECT_TRUE(overlay.images.count("main_menu_up_item11"));

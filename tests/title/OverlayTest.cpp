@@ -83,7 +83,15 @@ TEST_F(Overlay, TheDialogsIconButtonsAndTextFollowTheActionId) {
     EXPECT_EQ(part("yes_no_mc/no").visible(), c.no) << c.action;
     EXPECT_EQ(part("yes_no_mc/ok").visible(), c.ok) << c.action;
     EXPECT_EQ(ui->_yesFunction, c.action);
-    EXPECT_TRUE(onTop("yes_no_mc")) << c.action;
+    Game& game = title.game();
+    if (c.action == std::string("showShopBattery")) {
+      // The low-energy tutorial's tip lies above the dialog.
+      ASSERT_TRUE(ui->_tutorial_tip_mc);
+      EXPECT_EQ(game.getChildAt(game.numChildren() - 1), ui->_tutorial_tip_mc);
+      EXPECT_EQ(game.getChildAt(game.numChildren() - 2).get(), &panel("yes_no_mc"));
+    } else {
+      EXPECT_TRUE(onTop("yes_no_mc")) << c.action;
+    }
   }
 }
 

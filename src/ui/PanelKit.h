@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class DisplayObject;
+class DisplayObjectContainer;
+class Quad;
+class Sprite;
+class TextField;
+} // namespace engine
+
+namespace zembra {
+class Movie;
+}
+
+class MovieCreator;
+
+// What every overlay panel is built from: the side margin, sounds and texts of the shell, labels and touch
+// areas, the modal plate under a panel's art, and the two ways a control answers a touch.
+namespace panelkit {
+
+double margin();
+void playSound(const std::string& id);
+const std::string& text(const std::string& key);
+
+// A text that takes no touches, white, in `font` at `size`.
+std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,
+                                         const std::string& content = "");
+void setFont(engine::TextField& field, const std::string& font);
+// An invisible area that still takes touches.
+std::shared_ptr<engine::Quad> touchArea(double width, double height);
+// The child movie `name` of `parent`; the art lacking it is a fault of the library.
+zembra::Movie& movieChild(engine::DisplayObjectContainer& parent, const std::string& name);
+
+// A modal panel named `symbol`: the plate over the whole screen, margins included, then the library's movie
+// `symbol` named "mc" at (x, y) of the design area, stopped.
+std::shared_ptr<engine::Sprite> modalPanel(MovieCreator& movies, const std::string& symbol, double x, double y,
+                                           std::shared_ptr<zembra::Movie>& mc, double plateAlpha = 0.85);
+
+// A press-pattern button (a movie with "default" and "tap"): a completed press plays "click" (unless `silent`)
+// and runs `action`.
+void pressButton(zembra::Movie& button, std::function<void()> action, bool silent = false);
+// A press-pattern area without looks: a completed press plays "click" and runs `action`.
+void pressArea(engine::DisplayObject& area, std::function<void()> action);
+// A control that acts on the release alone: a touch that began on it and ends, wherever it ends.
+void onRelease(engine::DisplayObject& object, std::function<void()> action);
+
+// Adds `panel` as the topmost child of the root object; a panel already there moves.
+void showOnTop(engine::DisplayObject& panel);
+
+} // namespace panelkit

@@ -1,0 +1,496 @@
+#include "ui/Shop.h"
+
+#include "creatures/CreaturesManager.h"
+#include "creatures/PlayableCreature.h"
+#include "engine/anim/Juggler.h"
+#include "engine/display/Filter.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Platform.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "scenes/Scene.h"
+#include "ui/PanelKit.h"
+#include "ui/PressPattern.h"
+#include "ui/Ui.h"
+#include "utils/MovieCreator.h"
+#include "zembra/display/Library.h"
+#include "zembra/display/Movie.h"
+
+#include <fmt/format.h>
+
+using namespace panelkit;
+
+namespace {
+
+constexpr const char* kBattle = "scenes::BattleScene";
+
+// The battle items the shop sells, cell by cell; the stimpack's spikes are never sold.
+constexpr const char* kBattleCells[] = {"def_buff", "heal", "cure", "curse", "bers_buff", "random_skills"};
+
+struct LabCell {
+  int cell;
+  const char* item;
+  int column, row;
+};
+constexpr LabCell kLabCells[] = {{1, "slot", 0, 0}, {2, "energy", 1, 0}, {3, "stimpack", 0, 1}, {4, "battery", 1, 1}};
+
+// The icon frame of an item where it differs from the item id.
+struct IconFrame {
+  const char* item;
+  const char* frame;
+};
+constexpr IconFrame kIconFrames[] = {{"random_skills", "slot"}, {"slot", "stimpack"}, {"stimpack", "spike_buff"}};
+
+// Tutorial modes: the flag set, the gift and the tip's text key.
+struct TutorialMode {
+  const char* mode;
+  bool TutorialFlags::*flag;
+  int coinsFromHeal;
+  int batteries;
+  const char* tipKey;
+};
+constexpr TutorialMode kTutorialModes[] = {
+    {"firstShop", &TutorialFlags::firstShop, 1, 0, "tut_clickBuyAndUseHeal"},
+    {"slot", &TutorialFlags::slot, 0, 0, "tut_clickBuyAndUse"},
+    {"lowEnergy", &TutorialFlags::lowEnergy, 0, 1, "tut_clickUse"},
+};
+
+constexpr double kCellX = 80, kCellY = 102, kColumn = 156, kRow = 130;
+constexpr double kCostX = 110;
+constexpr double kCoinX = 60;
+
+std::string iconFrame(const std::string& item) {
+  for (const IconFrame& row : kIconFrames)
+    if (item == row.item)
+      return row.frame;
+  return item;
+}
+
+bool isBattleItem(const std::string& item) {
+  for (const char* id : kBattleCells)
+    if (item == id)
+      return true;
+  return item == "spike_buff";
+}
+
+bool isUpgrade(const std::string& item) {
+  return item == "slot" || item == "energy";
+}
+
+PlayableCreature* selectedCreature() {
+  Game& game = *Game::inst;
+  if (!game.creaturesManager)
+    return nullptr;
+  return dynamic_cast<PlayableCreature*>(game.creaturesManager->getInst(game.selectedChar));
+}
+
+std::shared_ptr<engine::Sprite> makeLock(MovieCreator& movies, double size) {
+  auto lock = std::make_shared<engine::Sprite>();
+  lock->setName("lock");
+  lock->setTouchable(false);
+  auto plate = std::make_shared<engine::Quad>(size, size, 0x000000);
+  plate->setAlpha(0.75);
+  lock->addChild(plate);
+  auto padlock = movies.createMovie("gene_lock");
+  padlock->setName("gene_lock");
+  padlock->stop();
+  padlock->setPosition(size / 2 - 16, 8);
+  lock->addChild(padlock);
+  auto cooldown = label(size, 50, Game::inst->currentFontFamily2, 15);
+  cooldown->setName("num_txt");
+  cooldown->setY(size - 52);
+  lock->addChild(cooldown);
+  lock->setVisible(false);
+  return lock;
+}
+
+} // namespace
+
+Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
+  panel = modalPanel(movies, "shop_mc", 20, 20, art_);
+  panel->setVisible(false);
+  for (const char* tab : {"battle_btn", "lab_btn"}) {
+    zembra::Movie& button = movieChild(*art_, tab);
+    button.goTo("idle").stop();
+    const std::string category = tab == std::string("battle_btn") ? "battle" : "lab";
+    onRelease(button, [this, category] { onShopCategoryButtonTriggered(category); });
+  }
+  zembra::Movie& monitor = movieChild(*art_, "monitor");
+  monitor.stop();
+  movieChild(monitor, "frame").stop();
+
+  for (int i = 0; i < 6; ++i) {
+    auto cell = movies.createMovie("itemIcons");
+    cell->setName("it" + std::to_string(i));
+    cell->stop();
+    zembra::Movie& bg = movieChild(*cell, "bg");
+    bg.goTo("idle");
+    cell->addChildAt(makeLock(movies, 95), cell->getChildIndex(&bg));
+    auto badge = std::make_shared<engine::Sprite>();
+    badge->setName("num");
+    badge->setTouchable(false);
+    badge->setPosition(62, -12);
+    auto howMany = movies.createMovie("howMany");
+    howMany->setName("howMany");
+    howMany->stop();
+    badge->addChild(howMany);
+    auto count = label(44, 44, Game::inst->currentFontFamily2, 25);
+    count->setName("num_txt");
+    badge->addChild(count);
+    cell->addChild(badge);
+    cell->setVisible(false);
+    onRelease(*cell, [this, i] { onShopItemButtonTriggered(i); });
+    art_->addChild(cell);
+    cells_[i] = cell;
+  }
+
+  info_ = std::make_shared<engine::Sprite>();
+  info_->setName("itemInfo");
+  info_->setPosition(420, 250);
+  infoIcon_ = movies.createMovie("itemIcons");
+  infoIcon_->setName("itemIcons");
+  infoIcon_->stop();
+  infoIcon_->setTouchable(false);
+  info_->addChild(infoIcon_);
+  const std::string& font = Game::inst->currentFontFamily;
+  name_ = label(200, 30, font, 22);
+  name_->setName("name_txt");
+  name_->setAutoScale(true);
+  name_->setPosition(105, 0);
+  info_->addChild(name_);
+  desc_ = label(200, 70, font, 15);
+  desc_->setName("desc_txt");
+  desc_->setAutoScale(true);
+  desc_->setWordWrap(true);
+  desc_->setPosition(105, 30);
+  info_->addChild(desc_);
+  auto costWord = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:");
+  costWord->setPosition(0, 110);
+  info_->addChild(costWord);
+  coin_ = ui._library->createDisplayObject("main_menu_up_item11");
+  coin_->setName("cost4_mc");
+  coin_->setScale(0.55);
+  coin_->setPosition(kCoinX, 110);
+  info_->addChild(coin_);
+  cost_ = label(120, 30, Game::inst->currentFontFamily2, 22);
+  cost_->setName("cost_txt");
+  cost_->setPosition(kCostX, 110);
+  info_->addChild(cost_);
+  infoLock_ = makeLock(movies, 95);
+  info_->addChild(infoLock_);
+  const std::pair<const char*, void (Shop::*)()> buttons[] = {{"use_btn", &Shop::onUseButtonTriggered},
+                                                              {"buy_btn", &Shop::onBuyButtonTriggered},
+                                                              {"buyAndUse_btn", &Shop::onBuyAndUseButtonTriggered}};
+  for (const auto& [symbol, action] : buttons) {
+    auto button = movies.createMovie(symbol);
+    button->setName(symbol);
+    button->setPosition(60, 150);
+    button->setVisible(false);
+    info_->addChild(button);
+    // The purchase plays "coin" and the use "use" instead of a click.
+    pressButton(
+        *button, [this, action = action] { (this->*action)(); }, true);
+  }
+  info_->setVisible(false);
+  art_->addChild(info_);
+
+  money_ = label(150, 34, Game::inst->currentFontFamily2, 26);
+  money_->setName("money_txt");
+  money_->setPosition(590, 18);
+  art_->addChild(money_);
+
+  auto back = movies.createMovie("menu_back_btn_1");
+  back->setName("shopBackBtn");
+  const bool ios = engine::Engine::current()->services().platform.platformName() == "ios";
+  back->setPosition((ios ? margin() : 0) + 5, 600 - 5 - back->height());
+  pressButton(*back, [this] { onBackButtonTriggered(); });
+  panel->addChild(back);
+}
+
+void Shop::setCounter(int index, const std::string& content, double size) {
+  auto& badge = *cells_[index]->getChildByName("num");
+  auto& count = dynamic_cast<engine::TextField&>(*static_cast<engine::Sprite&>(badge).getChildByName("num_txt"));
+  engine::TextFormat format = count.format();
+  format.size = size;
+  count.setFormat(format);
+  count.setText(content);
+  badge.setVisible(!content.empty());
+}
+
+void Shop::showLock(engine::Sprite& lock, int cooldown) {
+  lock.setVisible(cooldown > 0);
+  if (cooldown > 0)
+    dynamic_cast<engine::TextField&>(*lock.getChildByName("num_txt"))
+        .setText("cooldown\n" + std::to_string(cooldown) + " turns");
+}
+
+void Shop::showCell(int index, const std::string& item, double column, double row) {
+  zembra::Movie& cell = *cells_[index];
+  cellItems_[index] = item;
+  cell.goTo(iconFrame(item));
+  cell.setPosition(kCellX + kColumn * column, kCellY + kRow * row);
+  cell.setVisible(true);
+}
+
+void Shop::fillCells() {
+  ShopItems& items = ui_.items();
+  const bool battle = ui_.showingShopCat == "battle";
+  ui_.adjustColorFilter = engine::ColorMatrixFilter{};
+  ui_.adjustColorFilter.adjustSaturation(0.8).adjustHue((battle ? -40.0 : -110.0) / 180);
+  art_->getChildByName("colorbg")->setFilters({ui_.adjustColorFilter});
+  movieChild(*art_, battle ? "battle_btn" : "lab_btn").goTo("selected").stop();
+  if (battle) {
+    for (int i = 0; i < 6; ++i) {
+      const ShopItem& item = items.at(kBattleCells[i]);
+      showCell(i, kBattleCells[i], i % 2, i % 3);
+      setCounter(i, item.num > 0 ? std::to_string(item.num) : "");
+      showLock(static_cast<engine::Sprite&>(*cells_[i]->getChildByName("lock")), item.cooldown);
+    }
+    return;
+  }
+  for (const LabCell& lab : kLabCells) {
+    const ShopItem& item = items.at(lab.item);
+    showCell(lab.cell, lab.item, lab.column, lab.row);
+    static_cast<engine::Sprite&>(*cells_[lab.cell]->getChildByName("lock")).setVisible(false);
+    if (isUpgrade(lab.item)) {
+      if (item.level >= item.maxlevel)
+        setCounter(lab.cell, "MAX", 17);
+      else
+        setCounter(lab.cell, item.level > 0 ? "UP" + std::to_string(item.level) : "");
+    } else if (lab.item == std::string("stimpack")) {
+      const std::string times = item.duration == 1 ? "1\ntime" : std::to_string(item.duration) + "\ntimes";
+      setCounter(lab.cell, item.duration > 0 ? times : "", 16);
+    } else {
+      setCounter(lab.cell, item.num > 0 ? std::to_string(item.num) : "");
+    }
+  }
+}
+
+void Shop::showShop(const std::string& category, bool show, const std::string& showItem, const std::string& tutorial) {
+  Game& game = *Game::inst;
+  ui_.showTutorialTip(false);
+  if (!show) {
+    panel->setVisible(false);
+    const std::string& scene = game.currentShowingScene;
+    const scenes::Scene* current = game.mCurrentScene.get();
+    bool banner = false;
+    if (scene == "scenes::MapScene")
+      banner = !(current && current->isCupPanelOpen());
+    else if (scene == "scenes::WindowsScene")
+      banner = !(current && (current->isGenesOpen() || current->isCharSelectOpen()));
+    else if (scene == "scenes::WindowsModScene")
+      banner = !(current && current->isGenesOpen());
+    if (banner)
+      game.doAds("bannerVisibleTrue");
+    return;
+  }
+  game.doAds("bannerVisibleFalse");
+  ShopItems& items = ui_.items();
+  bool tutorialTip = false;
+  for (const TutorialMode& mode : kTutorialModes) {
+    if (tutorial != mode.mode)
+      continue;
+    game.gameVars.tutorial.*mode.flag = true;
+    game.gameVars.money += mode.coinsFromHeal * static_cast<int>(items.at("heal").cost);
+    items.at("battery").num += mode.batteries;
+    ui_.showTutorialTip(true, text("tut_text"), text(mode.tipKey), 500, 315, "bottom-right");
+    tutorialTip = true;
+  }
+  if (game.currentShowingScene != kBattle)
+    ui_.setCooldowns(-1, true);
+  money_->setText(std::to_string(game.gameVars.money));
+  if (const PlayableCreature* creature = selectedCreature())
+    items.at("slot").level = creature->skillSlots - 3;
+
+  for (const char* tab : {"battle_btn", "lab_btn"})
+    movieChild(*art_, tab).goTo("idle").stop();
+  info_->setVisible(false);
+  for (int i = 0; i < 6; ++i) {
+    cells_[i]->setVisible(false);
+    movieChild(*cells_[i], "bg").goTo("idle");
+    cellItems_[i].clear();
+    auto& count = dynamic_cast<engine::TextField&>(
+        *static_cast<engine::Sprite&>(*cells_[i]->getChildByName("num")).getChildByName("num_txt"));
+    engine::TextFormat format = count.format();
+    format.size = 25;
+    format.leading = -2;
+    count.setFormat(format);
+  }
+  zembra::Movie& noise = movieChild(movieChild(*art_, "monitor"), "noise");
+  ui_.clock().juggler().removeTweens(&noise);
+  noise.setVisible(true);
+  noise.setAlpha(1);
+  noise.play();
+
+  ui_.showingShopCat = category == "default" || category.empty() ? "battle" : category;
+  fillCells();
+  showOnTop(*panel);
+  if (tutorialTip)
+    ui_.raiseTutorialTip();
+  panel->setVisible(true);
+
+  if (showItem != "no" && !showItem.empty()) {
+    for (int i = 0; i < 6; ++i)
+      if (cellItems_[i] == showItem)
+        movieChild(*cells_[i], "bg").goTo("selected");
+    showItemInfo(showItem, iconFrame(showItem));
+  }
+}
+
+void Shop::showItemInfo(const std::string& whatItem, const std::string& icon) {
+  Game& game = *Game::inst;
+  ShopItem& item = ui_.items().at(whatItem);
+  zembra::Movie& noise = movieChild(movieChild(*art_, "monitor"), "noise");
+  ui_.clock().juggler().removeTweens(&noise);
+  noise.setVisible(true);
+  noise.setAlpha(1);
+  noise.play();
+  engine::TweenProps fade;
+  fade.alpha = 0;
+  fade.transition = engine::transitions::easeOutBounce;
+  zembra::Movie* noiseMovie = &noise;
+  fade.onComplete = [noiseMovie] {
+    noiseMovie->stop();
+    noiseMovie->setVisible(false);
+  };
+  ui_.clock().tween(noise.shared_from_this(), 0.5, fade);
+
+  infoIcon_->goTo(icon.empty() ? whatItem : icon);
+  movieChild(*infoIcon_, "bg").goTo("idle");
+  setFont(*name_, game.currentFontFamily);
+  setFont(*desc_, game.currentFontFamily);
+  name_->setText(text(item.name));
+  desc_->setText(text(item.desc));
+  const bool priced = item.cost != -1;
+  coin_->setVisible(priced);
+  cost_->setVisible(priced);
+  if (priced)
+    cost_->setText(fmt::format("{}", item.cost));
+
+  for (const char* button : {"use_btn", "buy_btn", "buyAndUse_btn"})
+    info_->getChildByName(button)->setVisible(false);
+  infoLock_->setVisible(false);
+  cost_->setX(kCostX);
+  infoItem_ = whatItem;
+
+  const bool battle = game.currentShowingScene == kBattle;
+  const char* button = nullptr;
+  if (isBattleItem(whatItem)) {
+    if (!battle)
+      button = "buy_btn";
+    else if (item.cooldown > 0)
+      showLock(*infoLock_, item.cooldown);
+    else
+      button = item.num > 0 ? "use_btn" : "buyAndUse_btn";
+  } else if (isUpgrade(whatItem)) {
+    if (item.level >= item.maxlevel) {
+      coin_->setVisible(false);
+      cost_->setText("MAX LEVEL");
+      cost_->setX(kCoinX);
+    } else {
+      button = whatItem == "slot" && battle ? "buyAndUse_btn" : "buy_btn";
+    }
+  } else if (whatItem == "stimpack") {
+    button = "buy_btn";
+  } else if (item.num > 0) {
+    button = "use_btn";
+  }
+  if (button)
+    info_->getChildByName(button)->setVisible(true);
+  info_->setVisible(true);
+}
+
+void Shop::buyItem(const std::string& whatItem, bool useAfter) {
+  Game& game = *Game::inst;
+  ShopItem& item = ui_.items().at(whatItem);
+  if (item.cost != -1) {
+    if (game.gameVars.money < item.cost) {
+      ui_.showYesNo(true, "nomoney", "showShopMoneyPack1");
+      return;
+    }
+    game.trackEvent("Shop", "Item", "Purchase " + whatItem);
+    playSound("coin");
+    game.gameVars.money -= static_cast<int>(item.cost);
+    money_->setText(std::to_string(game.gameVars.money));
+    ui_.refreshUp();
+  }
+  if (whatItem == "energy") {
+    ++item.level;
+    game.gameVars.energyMax += 20;
+    ui_.refreshUp();
+  } else if (whatItem == "stimpack") {
+    item.duration += 10;
+    ui_.refreshUp();
+  } else if (whatItem == "slot") {
+    ++item.level;
+    if (PlayableCreature* creature = selectedCreature())
+      ++creature->skillSlots;
+    game.gameVars.tutorial.slot = true;
+    game.writeSO();
+    if (game.currentShowingScene == kBattle) {
+      if (game.mCurrentScene)
+        game.mCurrentScene->useShopItem("slot");
+      showShop("", false, "", "");
+      game.writeSO();
+      return;
+    }
+  } else {
+    ++item.num;
+  }
+  if (useAfter) {
+    useItem(whatItem);
+    return;
+  }
+  game.writeSO();
+  showShop(ui_.showingShopCat, true, whatItem, "no");
+}
+
+void Shop::useItem(const std::string& whatItem) {
+  Game& game = *Game::inst;
+  ShopItem& item = ui_.items().at(whatItem);
+  showShop("", false, "", "");
+  playSound("use");
+  if (whatItem == "battery") {
+    --item.num;
+    game.gameVars.energy += 100;
+    ui_.refreshUp();
+  } else {
+    --item.num;
+    item.cooldown = 5;
+    if (game.mCurrentScene)
+      game.mCurrentScene->useShopItem(whatItem);
+  }
+  game.writeSO();
+}
+
+void Shop::onShopCategoryButtonTriggered(const std::string& category) {
+  playSound("click");
+  showShop(category, true, "no", "no");
+}
+
+void Shop::onShopItemButtonTriggered(int cell) {
+  for (const auto& each : cells_)
+    movieChild(*each, "bg").goTo("idle");
+  movieChild(*cells_[cell], "bg").goTo("selected");
+  playSound("selectGene");
+  showItemInfo(cellItems_[cell], iconFrame(cellItems_[cell]));
+}
+
+void Shop::onBuyButtonTriggered() {
+  buyItem(infoItem_, false);
+}
+
+void Shop::onBuyAndUseButtonTriggered() {
+  buyItem(infoItem_, true);
+}
+
+void Shop::onUseButtonTriggered() {
+  useItem(infoItem_);
+}
+
+void Shop::onBackButtonTriggered() {
+  showShop("", false, "", "");
+}
