@@ -30,6 +30,8 @@ public:
 
   // Side margin of the 800-wide design area in stage units.
   double mX = 0;
+  // The running game's side margin; 0 before Main exists (headless pieces built alone).
+  static double margin() { return inst ? inst->mX : 0; }
 
   engine::Engine& engine() { return *_engine; }
 

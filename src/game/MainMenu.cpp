@@ -28,10 +28,6 @@ constexpr std::uint32_t kBackdropColor = 0x070C17;
 constexpr double kBackdropAlpha = 0.85;
 constexpr int kCellsPerRow = 6;
 
-double margin() {
-  return Main::inst ? Main::inst->mX : 0;
-}
-
 void playSound(const std::string& id) {
   Game::soundManager->playSound(id);
 }
@@ -82,7 +78,7 @@ MainMenu::MainMenu() {
 }
 
 void MainMenu::build() {
-  const double mX = margin();
+  const double mX = Main::margin();
   MovieCreator& movies = *Game::inst->_ui->_movieCreator;
 
   auto cover = Game::picture("cover");
@@ -238,7 +234,7 @@ std::shared_ptr<engine::Sprite> MainMenu::languageCell(int row) {
 }
 
 void MainMenu::showLangSelect() {
-  const double mX = margin();
+  const double mX = Main::margin();
   langSelect = std::make_shared<engine::Sprite>();
   langSelect->setName("langSelect");
   auto backdrop = std::make_shared<engine::Quad>(800 + 2 * mX, 600, kBackdropColor);

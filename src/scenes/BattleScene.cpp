@@ -158,12 +158,8 @@ constexpr double kCostY = 556;
 constexpr double kManaY = 440;
 constexpr double kBuffY = 84;
 
-double margin() {
-  return Main::inst ? Main::inst->mX : 0;
-}
-
 double skillX(int slot) {
-  return 130 + 93 * slot - margin();
+  return 130 + 93 * slot - Main::margin();
 }
 
 double buffX(Side side, int index) {
@@ -443,7 +439,7 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   _uiLibrary = std::move(library);
   _uiMovieCreator = std::make_unique<MovieCreator>(_uiLibrary, &_clock.juggler());
   Game& game = *Game::inst;
-  const double mX = margin();
+  const double mX = Main::margin();
 
   _ui = std::make_shared<engine::Sprite>();
   _ui->setName("ui");
@@ -792,7 +788,7 @@ double BattleScene::restX(Side side) const {
 // ---- The prefight ----------------------------------------------------------------------------------------
 
 void BattleScene::playPrefight(int step) {
-  const double mX = margin();
+  const double mX = Main::margin();
   const auto slide = [this](const std::shared_ptr<engine::DisplayObject>& target, double time, double x, double alpha,
                             engine::Transition curve, double delay = 0) {
     engine::TweenProps props;
@@ -1398,7 +1394,7 @@ void BattleScene::loadAndShowWinLoseScreen(bool win) {
   }
   auto dim = std::make_shared<engine::Sprite>();
   dim->setName("winlose_dim");
-  const double mX = margin();
+  const double mX = Main::margin();
   auto black = std::make_shared<engine::Quad>(800 + 2 * mX, 600, 0x000000);
   black->setX(-mX);
   black->setAlpha(0.5);

@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kLastPart = 4;
 
-double margin() {
-  return Main::inst ? Main::inst->mX : 0;
-}
-
 // The tutorial fight: no enemy, cup or challenge; a win pays 100 coins and the chest key.
 FightTicket tutorialTicket() {
   FightTicket ticket;
@@ -54,8 +50,8 @@ IntroScene::IntroScene() {
 void IntroScene::playIntro(std::shared_ptr<zembra::Library> library) {
   _library = std::move(library);
   _movieCreator = std::make_unique<MovieCreator>(_library, &_clock.juggler());
-  auto plate = std::make_shared<engine::Quad>(800 + 2 * margin(), 600, 0x000000);
-  plate->setX(-margin());
+  auto plate = std::make_shared<engine::Quad>(800 + 2 * Main::margin(), 600, 0x000000);
+  plate->setX(-Main::margin());
   addChild(plate);
 
   intro_mc = _movieCreator->createMovie("intro_mc");

@@ -67,10 +67,6 @@ constexpr int kTrophyOrder[] = {8, 11, 9, 7, 10, 6, 2, 1, 0, 3, 4, 5};
 // The pale blue-grey glow of a trophy not yet earned.
 constexpr std::uint32_t kTrophyGlow = 0xD2DEE7;
 
-double margin() {
-  return Main::inst ? Main::inst->mX : 0;
-}
-
 bool onIos() {
   return engine::Engine::current()->services().platform.platformName() == "ios";
 }
@@ -200,7 +196,7 @@ void MapScene::setupMap(std::shared_ptr<zembra::Library> library) {
   addChild(ui_mc);
 
   up_mc = _movieCreator->createMovie("main_menu_up");
-  up_mc->setX(-margin());
+  up_mc->setX(-Main::margin());
   addChild(up_mc);
 
   continueSetupMap();
@@ -337,7 +333,7 @@ void MapScene::buildChallengeDots() {
 void MapScene::buildUi() {
   ui_mc = _movieCreator->createMovie("ui_mc");
   const bool android = !onIos();
-  const double mX = margin();
+  const double mX = Main::margin();
   struct Placement {
     const char* name;
     double dx;
@@ -372,7 +368,7 @@ void MapScene::buildUi() {
 }
 
 void MapScene::buildTorn() {
-  const double mX = margin();
+  const double mX = Main::margin();
   torn_mc = std::make_shared<engine::Sprite>();
   torn_mc->setName("torn_mc");
   torn_mc->setX(-mX);
@@ -729,7 +725,7 @@ void MapScene::setupTorn(const std::string& id, bool justUnlocked, int justUnloc
     const CupFight& fight = cup.enemies.at(static_cast<std::size_t>(i));
     _clock.delayCall([] { playSound("swoosh"); }, 0.1 * i);
     torn_mc->setChildIndex(&row, torn_mc->numChildren() - 1);
-    const double restX = margin() + 120;
+    const double restX = Main::margin() + 120;
     _clock.juggler().removeTweens(&row);
     row.setX(restX + 120);
     row.setAlpha(0);

@@ -4,6 +4,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/Game.h"
+#include "game/Main.h"
 #include "particles/ParticleManager.h"
 #include "ui/PanelKit.h"
 #include "ui/Ui.h"
@@ -40,7 +41,7 @@ std::shared_ptr<engine::TextField> fixedText(double width, double height, double
 DailyRewardWindow::DailyRewardWindow(Ui& ui, MovieCreator& movies, const DailyReward& obj) : ui_(ui) {
   window = modalPanel(movies, "daily_bonus", 0, 0, art_);
   window->setName("dailyReward_sp");
-  art_->setPosition(margin() + (800 - art_->width()) / 2, (600 - art_->height()) / 2);
+  art_->setPosition(Main::margin() + (800 - art_->width()) / 2, (600 - art_->height()) / 2);
   zembra::Movie& collect = movieChild(*art_, "collect_bt");
   collect.setVisible(false);
   pressButton(collect, [this] { onCollectDailyReward(); });

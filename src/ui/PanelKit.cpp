@@ -19,10 +19,6 @@ namespace {
 constexpr std::uint32_t kPlateColor = 0x070C17;
 }
 
-double margin() {
-  return Main::inst ? Main::inst->mX : 0;
-}
-
 void playSound(const std::string& id) {
   Game::soundManager->playSound(id);
 }
@@ -65,13 +61,13 @@ std::shared_ptr<engine::Sprite> modalPanel(MovieCreator& movies, const std::stri
                                            std::shared_ptr<zembra::Movie>& mc, double plateAlpha) {
   auto panel = std::make_shared<engine::Sprite>();
   panel->setName(symbol);
-  auto plate = std::make_shared<engine::Quad>(800 + 2 * margin(), 600, kPlateColor);
+  auto plate = std::make_shared<engine::Quad>(800 + 2 * Main::margin(), 600, kPlateColor);
   plate->setName("plate");
   plate->setAlpha(plateAlpha);
   panel->addChild(plate);
   mc = movies.createMovie(symbol);
   mc->setName("mc");
-  mc->setPosition(margin() + x, y);
+  mc->setPosition(Main::margin() + x, y);
   mc->stop();
   panel->addChild(mc);
   return panel;

@@ -18,11 +18,10 @@ class Movie;
 
 class MovieCreator;
 
-// What every overlay panel is built from: the side margin, sounds and texts of the shell, labels and touch
+// What every overlay panel is built from: sounds and texts of the shell, labels and touch
 // areas, the modal plate under a panel's art, and the two ways a control answers a touch.
 namespace panelkit {
 
-double margin();
 void playSound(const std::string& id);
 const std::string& text(const std::string& key);
 

@@ -205,7 +205,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   auto back = movies.createMovie("menu_back_btn_1");
   back->setName("shopBackBtn");
   const bool ios = engine::Engine::current()->services().platform.platformName() == "ios";
-  back->setPosition((ios ? margin() : 0) + 5, 600 - 5 - back->height());
+  back->setPosition((ios ? Main::margin() : 0) + 5, 600 - 5 - back->height());
   pressButton(*back, [this] { onBackButtonTriggered(); });
   panel->addChild(back);
 }

@@ -4,6 +4,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/Game.h"
+#include "game/Main.h"
 #include "scenes/Scene.h"
 #include "ui/PanelKit.h"
 #include "ui/Ui.h"
@@ -106,7 +107,7 @@ void Tips::showTip(bool show, const std::string& title, const std::string& txt, 
   const engine::Rectangle bounds = tip->getBounds(tip.get());
   const double w = bounds.width * scale;
   const double h = bounds.height * scale;
-  double left = x - w / 2 + margin();
+  double left = x - w / 2 + Main::margin();
   double top = y - h - 10;
   // The bounds leave the side margin out: on the right the bubble may pass the design area by half its width.
   if (left < 0)
@@ -167,7 +168,7 @@ void Tips::showTutorialTip(bool show, const std::string& title, const std::strin
   bodyText->setText(txt);
   tutorial->addChild(bodyText);
   // The margin is added also inside a custom parent: a caller whose parent already lies at x = mX passes x - mX.
-  tutorial->setPosition(x + margin(), y - 50);
+  tutorial->setPosition(x + Main::margin(), y - 50);
   tutorial->setScale(0.75 + (scaleXY - 1));
   tutorial->setAlpha(0);
   ui_._tutorial_tip_mc = tutorial;

@@ -149,7 +149,7 @@ void Ui::setupLang() {
 
 void Ui::addPauseBtn(engine::DisplayObjectContainer* cont, const std::string& name) {
   engine::DisplayObjectContainer& target = cont ? *cont : *Game::inst;
-  const double right = 800 + 2 * margin();
+  const double right = 800 + 2 * Main::margin();
   _pause_bt->setScale(1);
   if (name == kBattle)
     _pause_bt->setPosition(right - 70, 575 - _pause_bt->height());
