@@ -403,11 +403,13 @@ std::shared_ptr<zembra::Movie> BattleScene::uiMovie(const std::string& symbol, c
 }
 
 std::shared_ptr<engine::TextField> BattleScene::field(double width, double height, const std::string& font, double size,
-                                                      std::uint32_t color, const std::string& name) {
+                                                      std::uint32_t color, const std::string& name,
+                                                      engine::HAlign align) {
   engine::TextFormat format;
   format.font = font;
   format.size = size;
   format.color = color;
+  format.hAlign = align;
   auto text = std::make_shared<engine::TextField>(width, height, "", format);
   text->setName(name);
   text->setTouchable(false);
@@ -502,19 +504,14 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   }
 
   // Names, bars and life numbers of both sides.
-  auto playerName = field(300, 40, game.currentFontFamily, 25, 0xFFFFFF, "playerNameTf");
+  auto playerName = field(300, 40, game.currentFontFamily, 25, 0xFFFFFF, "playerNameTf", engine::HAlign::Left);
   playerName->setAutoScale(true);
-  auto format = playerName->format();
-  format.hAlign = engine::HAlign::Left;
-  playerName->setFormat(format);
   playerName->setText(_ticket.challenge == "mod" && game.gameVars.challenges.mod ? game.gameVars.challenges.mod->name
                                                                                  : _player->getCreatureName());
   playerName->setPosition(28, 0);
   _ui->addChild(playerName);
-  auto enemyName = field(300, 40, game.currentFontFamily, 25, 0xFFFFFF, "enemyNameTf");
+  auto enemyName = field(300, 40, game.currentFontFamily, 25, 0xFFFFFF, "enemyNameTf", engine::HAlign::Right);
   enemyName->setAutoScale(true);
-  format.hAlign = engine::HAlign::Right;
-  enemyName->setFormat(format);
   enemyName->setText(getText(_enemySetupObject->name));
   enemyName->setPosition(472, 0);
   _ui->addChild(enemyName);
@@ -1477,7 +1474,7 @@ void BattleScene::showRewardRow(const Booking& booking) {
     auto picture = _uiLibrary->createDisplayObject(icon);
     picture->setPosition(x, 0);
     _rewardRow->addChild(picture);
-    auto text = field(80, 34, "A_Machine", 25, 0xFFFFFF, "txt");
+    auto text = field(80, 34, "A_Machine", 25, 0xFFFFFF, "txt", engine::HAlign::Left);
     text->setPosition(x + 47, -17);
     text->setText(figure);
     _rewardRow->addChild(text);
@@ -1673,7 +1670,7 @@ void BattleScene::showGrant(zembra::Movie& chest, const ChestGrant& grant) {
     auto coins = std::make_shared<engine::Sprite>();
     coins->setTouchable(false);
     coins->addChild(_uiLibrary->createDisplayObject("main_menu_up_item11"));
-    auto text = field(90, 34, "A_Machine", 25, 0xFFFFFF, "txt");
+    auto text = field(90, 34, "A_Machine", 25, 0xFFFFFF, "txt", engine::HAlign::Left);
     text->setPosition(24, -17);
     text->setText("+" + std::to_string(grant.coins));
     coins->addChild(text);

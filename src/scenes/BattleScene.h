@@ -8,6 +8,7 @@
 #include "battle/RewardChests.h"
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"
+#include "engine/display/TextField.h"
 #include "game/FightTicket.h"
 #include "scenes/Scene.h"
 
@@ -58,6 +59,8 @@ public:
   BattleEngine* engine() const { return _engine.get(); }
   // The arena picture's name in the asset store.
   const std::string& arenaImg() const { return _arenaImg; }
+  // The reward chests of the results screen, dealt or not; null before the interface is built.
+  const RewardChests* rewardChests() const { return _chests.get(); }
 
   void dispose() override;
 
@@ -128,7 +131,8 @@ private:
   // Building the interface.
   std::shared_ptr<zembra::Movie> uiMovie(const std::string& symbol, const std::string& name, double x, double y);
   std::shared_ptr<engine::TextField> field(double width, double height, const std::string& font, double size,
-                                           std::uint32_t color, const std::string& name);
+                                           std::uint32_t color, const std::string& name,
+                                           engine::HAlign align = engine::HAlign::Center);
   void dress(zembra::Movie& movie, const std::vector<LookPart>& look);
   // A press-pattern button: `onPress` at the press, `onRelease(completed)` at the release.
   void addButton(zembra::Movie& button, std::function<void()> onPress, std::function<void(bool)> onRelease);

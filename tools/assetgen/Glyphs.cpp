@@ -131,6 +131,14 @@ const std::map<std::string, std::pair<Colour, Draw>>& table() {
           p.draw(p.box(0, 0.3, 0.55, 0.42, 0.1), kGold);
           p.flat(p.circle(0, 0.22, 0.1).unite(p.box(0, 0.38, 0.05, 0.14)), Colour{70, 50, 20});
         }}},
+      {"key",
+       {kGold,
+        [](const Pen& p) {
+          p.draw(p.ring(-0.45, 0, 0.32, 0.14)
+                     .unite(p.box(0.33, 0, 0.47, 0.1))
+                     .unite(p.box(0.5, 0.22, 0.07, 0.14))
+                     .unite(p.box(0.7, 0.22, 0.07, 0.14)));
+        }}},
       {"star", {kGold, [](const Pen& p) { p.draw(Region::star(p.at(0, 0.05), p.len(0.95), p.len(0.42), 5)); }}},
       {"coin",
        {kGold,

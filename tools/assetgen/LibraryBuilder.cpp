@@ -295,6 +295,10 @@ void LibraryBuilder::states(const Json& group, LibraryWriter& writer) {
       if (!each.pressed) {
         each.colour = look.colour.mixed(0.2 * static_cast<double>(i));
       }
+      // A state may carry a word of its own, as a title that reads differently per label.
+      if (group.contains("words")) {
+        each.marking.word = beside(group, "words", i);
+      }
       addPicture(writer, symbol, each);
       Ordered key = keyframe(writer, static_cast<int>(i) * stretch, stretch, symbol);
       key["label"] = labels[i];

@@ -1,0 +1,392 @@
+#include "TitleFixture.h"
+#include "creatures/CreaturesManager.h"
+#include "creatures/PlayableCreature.h"
+#include "engine/display/TextField.h"
+#include "game/SaveRecord.h"
+#include "online/MobileAdsAndInapps.h"
+#include "scenes/BattleScene.h"
+#include "scenes/IntroScene.h"
+#include "scenes/MapScene.h"
+#include "scenes/WindowsScene.h"
+#include "ui/Ui.h"
+#include "utils/Base64.h"
+#include "zembra/display/Movie.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One part of the intro comic at the library's 30 frames a second.
+constexpr double kPart = 72.0 / 30;
+
+// What an ordinary europe1 fight pays on its results screen: M - floor(M / 4) plus up to floor(M / 4) coins
+// more, and the cup table's gems as they stand.
+struct Pay {
+  int minCoins;
+  int maxCoins;
+  std::array<int, 4> gems;
+};
+const Pay europe1Pay[] = {
+    {30, 39, {0, 0, 3, 0}},
+    {45, 59, {1, 2, 1, 0}},
+    {53, 70, {3, 1, 0, 0}},
+    {60, 79, {0, 2, 1, 1}},
+};
+
+// A new player's road through the real game: the title, the intro, the tutorial fight and its chest, the lab's
+// first mutation, the map, and the first cup of Europe fought through the map's cup panel. Every touch goes
+// through the stage's hit test at the named object's centre.
+class FreshSaveCampaign : public testing::Test {
+protected:
+  Game& game() const { return title->game(); }
+  engine::Driver& driver() const { return title->driver; }
+  template <typename SceneType> SceneType* scene() const {
+    return dynamic_cast<SceneType*>(game().mCurrentScene.get());
+  }
+
+  // The decoded main entry of the save slot as last flushed.
+  nlohmann::json record() const {
+    return nlohmann::json::parse(Base64::decode(title->savedSlot().at(SaveRecord::mainEntry)));
+  }
+  static const nlohmann::json& dogOf(const nlohmann::json& saved) {
+    for (const auto& row : saved.at("availableCreatures"))
+      if (row.at("name") == "dog")
+        return row;
+    throw std::runtime_error("no dog in the record");
+  }
+  static const nlohmann::json& europeCup(const nlohmann::json& saved, int cup) {
+    return dogOf(saved).at("worldCup").at(0).at("levels").at(cup);
+  }
+  static int freeGenes(const nlohmann::json& saved) {
+    int free = 0;
+    for (const auto& row : saved.at("availableCreatures"))
+      for (const auto& gene : row.at("skills"))
+        free += gene.at("justAdded").get<bool>();
+    return free;
+  }
+
+  // Whether the object at `path` is on the stage and drawn: it and every container above it visible.
+  bool shown(std::string_view path) const {
+    const auto found = driver().tryFind(path);
+    if (!found)
+      return false;
+    for (const engine::DisplayObject* object = found.get(); object; object = object->parent())
+      if (!object->visible())
+        return false;
+    return true;
+  }
+
+  // Runs frames of `step` seconds until `done` holds, at most `seconds` of virtual time.
+  testing::AssertionResult until(const std::function<bool()>& done, double seconds, const char* what,
+                                 double step = engine::Driver::kFrame) {
+    return stepUntil(
+        done, [&] { driver().frame(step); }, what, static_cast<int>(seconds / step) + 1);
+  }
+
+  // The overlay's windows and tips that may lie over a screen on a new player's road: the daily bonus (closed
+  // by its collect button once it has credited the day), the rating question (answered no) and a tutorial tip
+  // (taken away as the screens do).
+  void clearOverlays() {
+    if (shown("dailyReward_sp")) {
+      ASSERT_TRUE(until([&] { return shown("dailyReward_sp/mc/collect_bt"); }, 3, "the daily bonus's credit"));
+      driver().tap("dailyReward_sp/mc/collect_bt");
+      driver().frame();
+    }
+    if (shown("yes_no_mc") && game()._ui->_yesFunction == "rate1") {
+      driver().tap("yes_no_mc/mc/no");
+      driver().frame();
+    }
+    if (driver().tryFind("tutorial_tip_mc"))
+      game()._ui->showTutorialTip(false);
+  }
+
+  void tap(std::string_view path) {
+    ASSERT_NO_FATAL_FAILURE(clearOverlays());
+    driver().tap(path);
+    driver().frame();
+  }
+
+  void screenshot(const std::string& name) {
+    const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
+    fs::create_directories(folder);
+    driver().screenshot((folder / (name + ".png")).string());
+  }
+
+  void playTheIntro() {
+    tap("play_bt");
+    ASSERT_TRUE(
+        until([&] { return scene<scenes::IntroScene>() && scene<scenes::IntroScene>()->intro_mc; }, 10, "the intro"));
+    scenes::IntroScene& intro = *scene<scenes::IntroScene>();
+    auto& caption = dynamic_cast<engine::TextField&>(TitleGame::below(*intro.intro_mc, "txt"));
+    const char* const captions[] = {"Create your own mutant!", "Battle other monsters!", "Win all the cups!",
+                                    "Go and tap the battle button!"};
+    driver().advance(1.05);
+    for (int part = 1; part <= 4; ++part) {
+      EXPECT_EQ(intro.intro_step, part);
+      EXPECT_EQ(caption.text(), captions[part - 1]);
+      driver().advance(kPart);
+    }
+    auto& button = dynamic_cast<zembra::Movie&>(TitleGame::below(*intro.intro_mc, "part_5/btn"));
+    ASSERT_TRUE(until([&] { return button.hasEventListener(engine::Event::TOUCH); }, 1, "TO BATTLE"));
+    tap("part_5/btn");
+    EXPECT_TRUE(game().gameVars.tutorial.comix);
+    ASSERT_TRUE(game().selectedTournament);
+    EXPECT_TRUE(game().selectedTournament->tutorial);
+  }
+
+  // Plays the fight that the shell is about to show, tapping the dearest skill it can pay in every armed turn,
+  // until the results screen shows its buttons.
+  void winTheFight() {
+    ASSERT_TRUE(until(
+        [&] {
+          auto* battle = scene<scenes::BattleScene>();
+          return battle && battle->engine() && battle->engine()->gameStarted;
+        },
+        20, "the fight's start"));
+    BattleEngine& fight = *scene<scenes::BattleScene>()->engine();
+    ASSERT_TRUE(until(
+        [&] {
+          if (fight.handlersAttached()) {
+            int best = 0;
+            for (int slot = 1; slot < fight.skillSlots; ++slot)
+              if (fight.cost(slot) <= fight.energy && fight.cost(slot) > fight.cost(best))
+                best = slot;
+            tap("battle/ui/skill" + std::to_string(best));
+          }
+          return fight.result() >= 0;
+        },
+        900, "the fight's end", 0.05));
+    ASSERT_EQ(fight.result(), 1);
+    ASSERT_TRUE(until(
+        [&] {
+          return shown("battle/winlose/tomap_mc") || shown("battle/winlose/tolab_mc") ||
+                 shown("battle/winlose/getreward_mc");
+        },
+        10, "the results' buttons"));
+  }
+
+  // GET REWARD: answers what the dealt chests hold, in their row's order.
+  std::vector<std::string> deal() {
+    tap("battle/winlose/getreward_mc");
+    driver().advance(1);
+    EXPECT_FALSE(shown("battle/winlose/getreward_mc"));
+    EXPECT_FALSE(shown("battle/winlose/winlosetext_mc"));
+    EXPECT_FALSE(shown("battle/reward_sp")) << "the key goes with the title";
+    std::vector<std::string> dealt;
+    for (const Chest& chest : chests()) {
+      EXPECT_TRUE(shown("battle/reward_mc" + std::to_string(chest.no) + "/btn")) << chest.no;
+      dealt.push_back(chest.reward);
+    }
+    return dealt;
+  }
+  const std::vector<Chest>& chests() const { return scene<scenes::BattleScene>()->rewardChests()->chests(); }
+  // Opens the chest at `index` of the row and waits for its grant.
+  void open(std::size_t index) {
+    ASSERT_LT(index, chests().size());
+    tap("battle/reward_mc" + std::to_string(chests()[index].no) + "/btn");
+    driver().advance(1.5);
+    EXPECT_TRUE(chests()[index].opened);
+  }
+
+  void leaveBy(const char* path, const char* sceneName, bool interstitial) {
+    EXPECT_TRUE(until([&] { return shown(path); }, 4, path));
+    tap(path);
+    EXPECT_EQ(game().showInterstAdsAfterLoadingComplete, interstitial) << path;
+    EXPECT_TRUE(until([&] { return game().currentShowingScene == sceneName; }, 2, sceneName));
+  }
+
+  void waitForTheLab() {
+    ASSERT_TRUE(until(
+        [&] {
+          return scene<scenes::WindowsScene>() && scene<scenes::WindowsScene>()->_player &&
+                 !driver().tryFind("loading");
+        },
+        10, "the lab"));
+  }
+
+  void waitForTheMap() {
+    ASSERT_TRUE(until(
+        [&] { return scene<scenes::MapScene>() && scene<scenes::MapScene>()->map_mc && !driver().tryFind("loading"); },
+        10, "the map"));
+  }
+
+  // The dog of the record as a player who has played a while holds it: level 6 on six slots, every ordinary
+  // gene of the first three tiers mutated and upgraded once. The tier above stays for the chests to give.
+  nlohmann::json strongDog(nlohmann::json saved) const {
+    const auto& table = dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("dog")).skills;
+    for (auto& row : saved.at("availableCreatures")) {
+      if (row.at("name") != "dog")
+        continue;
+      row["level"] = 6;
+      row["exp"] = 0;
+      row["skillSlots"] = 6;
+      for (std::size_t k = 0; k < table.size(); ++k) {
+        const bool mutated = table[k].type != "special" && table[k].level <= 2;
+        row["skills"][k]["enabled"] = mutated;
+        row["skills"][k]["upgrade"] = mutated ? 1 : 0;
+      }
+    }
+    return saved;
+  }
+
+  std::unique_ptr<TitleGame> title = std::make_unique<TitleGame>();
+};
+
+TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
+  title->boot();
+  const auto gems = game().gameVars.gems;
+  const int money = game().gameVars.money;
+
+  // The title's PLAY on a first start leads to the intro, whose TO BATTLE starts the tutorial fight.
+  ASSERT_NO_FATAL_FAILURE(playTheIntro());
+  ASSERT_NO_FATAL_FAILURE(winTheFight());
+
+  // Its results: the key and GET REWARD, nothing paid, leave through the one chest.
+  EXPECT_TRUE(shown("battle/winlose/getreward_mc"));
+  EXPECT_FALSE(shown("battle/winlose/tomap_mc"));
+  EXPECT_FALSE(shown("battle/winlose/tolab_mc"));
+  driver().advance(1);
+  screenshot("campaign_tutorial_results");
+  EXPECT_EQ(record().at("gameVars").at("money"), money);
+  EXPECT_EQ(record().at("gameVars").at("gems"), nlohmann::json(gems));
+  EXPECT_EQ(deal(), std::vector<std::string>{"gene"});
+  ASSERT_NO_FATAL_FAILURE(open(0));
+  EXPECT_FALSE(shown("battle/reward_mc0"));
+  EXPECT_FALSE(shown("battle/reward_mc2"));
+  screenshot("campaign_tutorial_chest");
+  {
+    const nlohmann::json saved = record();
+    EXPECT_TRUE(dogOf(saved).at("skills").at(1).at("justAdded")) << "the dog's head2 is free";
+    EXPECT_EQ(freeGenes(saved), 1);
+    EXPECT_TRUE(saved.at("gameVars").at("tutorial").at("comix"));
+    EXPECT_TRUE(saved.at("gameVars").at("tutorial").at("firstBattle"));
+  }
+  // After the tutorial TO LAB leads to the lab at once.
+  leaveBy("battle/tolab_mc", "scenes::WindowsScene", false);
+
+  // The lab's first tutorial mutates the free gene.
+  ASSERT_NO_FATAL_FAILURE(waitForTheLab());
+  tap("lab_mc/btn_genes");
+  tap("genes_mc/attack_sp/head2");
+  driver().advance(1.2);
+  tap("genes_mc/btn_submit");
+  {
+    const nlohmann::json saved = record();
+    EXPECT_TRUE(dogOf(saved).at("skills").at(1).at("enabled"));
+    EXPECT_FALSE(dogOf(saved).at("skills").at(1).at("justAdded"));
+    EXPECT_EQ(saved.at("gameVars").at("tutorial").at("lab_new"), 3);
+    EXPECT_EQ(saved.at("gameVars").at("gems"), nlohmann::json(gems)) << "the free mutation costs nothing";
+  }
+  driver().advance(4);
+  tap("lab_mc/btn_play");
+  EXPECT_EQ(game().gameVars.tutorial.lab_new, -1);
+  EXPECT_EQ(game().gameVars.tutorial.map_1, 0);
+  ASSERT_NO_FATAL_FAILURE(waitForTheMap());
+  driver().advance(3);
+  ASSERT_NO_FATAL_FAILURE(clearOverlays());
+  screenshot("campaign_first_map");
+  EXPECT_EQ(scene<scenes::MapScene>()->currentShowing, "europe");
+
+  // The strong build: the record is edited between two runs of the game, and the second run starts from it.
+  const nlohmann::json strong = strongDog(record());
+  engine::MemoryStorage::Entries slot = title->savedSlot();
+  slot[SaveRecord::mainEntry] = Base64::encode(strong.dump());
+  title.reset();
+  title = std::make_unique<TitleGame>();
+  title->boot(slot);
+  tap("play_bt");
+  ASSERT_NO_FATAL_FAILURE(waitForTheLab());
+  EXPECT_EQ(scene<scenes::WindowsScene>()->_player->level, 6);
+  driver().advance(1);
+  tap("lab_mc/btn_play");
+  ASSERT_NO_FATAL_FAILURE(waitForTheMap());
+
+  PlayableCreature& dog = dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("dog"));
+  const CupLevel& europe1 = *std::get<CupLevel*>(dog.worldCup.getTournamentById("europe1"));
+  for (int fight = 0; fight < 5; ++fight) {
+    SCOPED_TRACE("europe1-" + std::to_string(fight + 1));
+    // The map reopens the panel after a won fight; the first time the player opens it from the cup's dot.
+    driver().advance(3);
+    ASSERT_NO_FATAL_FAILURE(clearOverlays());
+    auto& map = *scene<scenes::MapScene>();
+    if (!map.torn_mc_visible) {
+      tap("europe1");
+      driver().advance(0.8);
+    }
+    ASSERT_TRUE(map.torn_mc_visible);
+    const std::string row = "torn_mc/torn_it" + std::to_string(fight);
+    ASSERT_TRUE(shown(row + "/fight"));
+    const int moneyBefore = game().gameVars.money;
+    const std::array<int, 4> gemsBefore = game().gameVars.gems;
+    tap(row);
+    ASSERT_TRUE(game().selectedTournament);
+    EXPECT_EQ(game().selectedTournament->enemy->id, europe1.enemies[fight].id);
+    ASSERT_NO_FATAL_FAILURE(winTheFight());
+
+    const nlohmann::json saved = record();
+    const nlohmann::json& cup = europeCup(saved, 0);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(cup.at("enemies").at(i).at("completed"), i <= fight) << "fight " << i;
+    EXPECT_EQ(cup.at("completed"), fight == 4);
+    const int paid = saved.at("gameVars").at("money").get<int>() - moneyBefore;
+    std::array<int, 4> gained{};
+    for (std::size_t k = 0; k < 4; ++k)
+      gained[k] = saved.at("gameVars").at("gems").at(k).get<int>() - gemsBefore[k];
+    if (fight < 4) {
+      const Pay& pay = europe1Pay[fight];
+      EXPECT_GE(paid, pay.minCoins);
+      EXPECT_LE(paid, pay.maxCoins);
+      EXPECT_EQ(gained, pay.gems);
+      EXPECT_EQ(game().lastWonObj, (WonEvent{true, "enemy", fight, std::nullopt}));
+      EXPECT_FALSE(shown("battle/winlose/tolab_mc"));
+      EXPECT_FALSE(shown("battle/winlose/getreward_mc"));
+      if (fight == 0)
+        screenshot("campaign_cup_results");
+      leaveBy("battle/winlose/tomap_mc", "scenes::MapScene", true);
+      ASSERT_NO_FATAL_FAILURE(waitForTheMap());
+      continue;
+    }
+
+    // The final pays through its chests: the key, GET REWARD, and one gene, one coin and one item chest.
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(gained, (std::array<int, 4>{}));
+    EXPECT_EQ(game().lastWonObj, (WonEvent{true, "level", std::string("europe2"), std::nullopt}));
+    EXPECT_TRUE(shown("battle/winlose/getreward_mc"));
+    EXPECT_FALSE(shown("battle/winlose/tomap_mc"));
+    std::vector<std::string> dealt = deal();
+    const std::size_t gene = std::find(dealt.begin(), dealt.end(), "gene") - dealt.begin();
+    std::sort(dealt.begin(), dealt.end());
+    EXPECT_EQ(dealt, (std::vector<std::string>{"gene", "money", "shopItem"}));
+    ASSERT_NO_FATAL_FAILURE(open(gene));
+    screenshot("campaign_final_chests");
+    {
+      const nlohmann::json granted = record();
+      EXPECT_EQ(freeGenes(granted), freeGenes(saved) + 1) << "the gene is granted and saved";
+      int dogsFree = 0;
+      for (const auto& each : dogOf(granted).at("skills"))
+        dogsFree += each.at("justAdded").get<bool>();
+      EXPECT_EQ(dogsFree, 1) << "a cup of Europe gives the fighting creature's gene";
+    }
+    leaveBy("battle/tolab_mc", "scenes::WindowsScene", true);
+  }
+
+  // The lab after the final: europe1 is won, europe2 open, the rest of Europe still locked.
+  ASSERT_NO_FATAL_FAILURE(waitForTheLab());
+  const nlohmann::json saved = record();
+  EXPECT_TRUE(europeCup(saved, 0).at("completed"));
+  EXPECT_FALSE(europeCup(saved, 0).at("started"));
+  EXPECT_FALSE(europeCup(saved, 1).at("locked"));
+  EXPECT_TRUE(europeCup(saved, 2).at("locked"));
+  for (const std::string& line : driver().traceLines())
+    EXPECT_EQ(line.find("Uncaught"), std::string::npos) << line;
+}
+
+} // namespace
