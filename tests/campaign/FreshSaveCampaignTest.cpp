@@ -114,6 +114,24 @@ protected:
     driver().frame();
   }
 
+  // Whether the objects at `paths`, all drawn, cover no part of one another on the stage.
+  testing::AssertionResult apart(std::initializer_list<const char*> paths) const {
+    std::vector<std::pair<const char*, engine::Rectangle>> boxes;
+    for (const char* path : paths) {
+      if (!shown(path))
+        return testing::AssertionFailure() << path << " is not drawn";
+      boxes.emplace_back(path, driver().find(path)->getBounds(&driver().stage()));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const engine::Rectangle& a = boxes[i].second;
+        const engine::Rectangle& b = boxes[j].second;
+        if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+          return testing::AssertionFailure() << boxes[i].first << " overlaps " << boxes[j].first;
+      }
+    return testing::AssertionSuccess();
+  }
+
   void screenshot(const std::string& name) {
     const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
     fs::create_directories(folder);
@@ -254,6 +272,8 @@ TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
   EXPECT_FALSE(shown("battle/winlose/tomap_mc"));
   EXPECT_FALSE(shown("battle/winlose/tolab_mc"));
   driver().advance(1);
+  EXPECT_TRUE(apart(
+      {"battle/winlose/winlosetext_mc", "battle/reward_sp/key_mc", "battle/expSprite", "battle/winlose/getreward_mc"}));
   screenshot("campaign_tutorial_results");
   EXPECT_EQ(record().at("gameVars").at("money"), money);
   EXPECT_EQ(record().at("gameVars").at("gems"), nlohmann::json(gems));
@@ -317,11 +337,11 @@ TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
     driver().advance(3);
     ASSERT_NO_FATAL_FAILURE(clearOverlays());
     auto& map = *scene<scenes::MapScene>();
-    if (!map.torn_mc_visible) {
+    if (fight == 0) {
       tap("europe1");
       driver().advance(0.8);
     }
-    ASSERT_TRUE(map.torn_mc_visible);
+    ASSERT_TRUE(map.torn_mc_visible) << "after a won fight the map opens the panel itself";
     const std::string row = "torn_mc/torn_it" + std::to_string(fight);
     ASSERT_TRUE(shown(row + "/fight"));
     const int moneyBefore = game().gameVars.money;
@@ -348,8 +368,11 @@ TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
       EXPECT_EQ(game().lastWonObj, (WonEvent{true, "enemy", fight, std::nullopt}));
       EXPECT_FALSE(shown("battle/winlose/tolab_mc"));
       EXPECT_FALSE(shown("battle/winlose/getreward_mc"));
-      if (fight == 0)
+      if (fight == 0) {
+        EXPECT_TRUE(apart(
+            {"battle/winlose/winlosetext_mc", "battle/reward_sp", "battle/expSprite", "battle/winlose/tomap_mc"}));
         screenshot("campaign_cup_results");
+      }
       leaveBy("battle/winlose/tomap_mc", "scenes::MapScene", true);
       ASSERT_NO_FATAL_FAILURE(waitForTheMap());
       continue;
