@@ -3,7 +3,6 @@
 #include "creatures/PlayableCreature.h"
 #include "engine/display/TextField.h"
 #include "game/SaveRecord.h"
-#include "online/MobileAdsAndInapps.h"
 #include "scenes/BattleScene.h"
 #include "scenes/IntroScene.h"
 #include "scenes/MapScene.h"
@@ -27,8 +26,8 @@ namespace fs = std::filesystem;
 // One part of the intro comic at the library's 30 frames a second.
 constexpr double kPart = 72.0 / 30;
 
-// What an ordinary europe1 fight pays on its results screen: M - floor(M / 4) plus up to floor(M / 4) coins
-// more, and the cup table's gems as they stand.
+// What an ordinary europe1 fight pays on its results screen: M - floor(M / 4) + floor(random x M / 4) coins for
+// the cup table's M of 40, 60, 70 and 80, and the table's gems as they stand.
 struct Pay {
   int minCoins;
   int maxCoins;
