@@ -94,13 +94,22 @@ protected:
   // by its collect button once it has credited the day), the rating question (answered no) and a tutorial tip
   // (taken away as the screens do).
   void clearOverlays() {
-    if (shown("dailyReward_sp")) {
-      ASSERT_TRUE(until([&] { return shown("dailyReward_sp/mc/collect_bt"); }, 3, "the daily bonus's credit"));
-      driver().tap("dailyReward_sp/mc/collect_bt");
-      driver().frame();
-    }
-    if (shown("yes_no_mc") && game()._ui->_yesFunction == "rate1") {
-      driver().tap("yes_no_mc/mc/no");
+    // The window shown last lies on top, so it is closed first.
+    const auto depth = [&](const char* path) {
+      const auto window = driver().tryFind(path);
+      return window && window->parent() == &game() ? game().getChildIndex(window.get()) : -1;
+    };
+    for (int window = 0; window < 4; ++window) {
+      const int daily = shown("dailyReward_sp") ? depth("dailyReward_sp") : -1;
+      const int question = shown("yes_no_mc") && game()._ui->_yesFunction == "rate1" ? depth("yes_no_mc") : -1;
+      if (daily < 0 && question < 0)
+        break;
+      if (daily > question) {
+        ASSERT_TRUE(until([&] { return shown("dailyReward_sp/mc/collect_bt"); }, 3, "the daily bonus's credit"));
+        driver().tap("dailyReward_sp/mc/collect_bt");
+      } else {
+        driver().tap("yes_no_mc/mc/no");
+      }
       driver().frame();
     }
     if (driver().tryFind("tutorial_tip_mc"))
