@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -263,6 +264,26 @@ protected:
     return saved;
   }
 
+  // Ends this run of the game and starts another on the save slot with `saved` as its record.
+  void rebootWith(const nlohmann::json& saved) {
+    engine::MemoryStorage::Entries slot = title->savedSlot();
+    slot[SaveRecord::mainEntry] = Base64::encode(saved.dump());
+    title.reset();
+    title = std::make_unique<TitleGame>();
+    title->boot(slot);
+  }
+
+  // From the title through the lab to the map.
+  void playToTheMap() {
+    tap("play_bt");
+    ASSERT_NO_FATAL_FAILURE(waitForTheLab());
+    driver().advance(1);
+    tap("lab_mc/btn_play");
+    ASSERT_NO_FATAL_FAILURE(waitForTheMap());
+    driver().advance(3);
+    ASSERT_NO_FATAL_FAILURE(clearOverlays());
+  }
+
   std::unique_ptr<TitleGame> title = std::make_unique<TitleGame>();
 };
 
@@ -324,26 +345,19 @@ TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
   EXPECT_EQ(scene<scenes::MapScene>()->currentShowing, "europe");
 
   // The strong build: the record is edited between two runs of the game, and the second run starts from it.
-  const nlohmann::json strong = strongDog(record());
-  engine::MemoryStorage::Entries slot = title->savedSlot();
-  slot[SaveRecord::mainEntry] = Base64::encode(strong.dump());
-  title.reset();
-  title = std::make_unique<TitleGame>();
-  title->boot(slot);
-  tap("play_bt");
-  ASSERT_NO_FATAL_FAILURE(waitForTheLab());
-  EXPECT_EQ(scene<scenes::WindowsScene>()->_player->level, 6);
-  driver().advance(1);
-  tap("lab_mc/btn_play");
-  ASSERT_NO_FATAL_FAILURE(waitForTheMap());
+  rebootWith(strongDog(record()));
+  ASSERT_NO_FATAL_FAILURE(playToTheMap());
+  EXPECT_EQ(dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("dog")).level, 6);
 
   PlayableCreature& dog = dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("dog"));
   const CupLevel& europe1 = *std::get<CupLevel*>(dog.worldCup.getTournamentById("europe1"));
   for (int fight = 0; fight < 5; ++fight) {
     SCOPED_TRACE("europe1-" + std::to_string(fight + 1));
     // The map reopens the panel after a won fight; the first time the player opens it from the cup's dot.
-    driver().advance(3);
-    ASSERT_NO_FATAL_FAILURE(clearOverlays());
+    if (fight > 0) {
+      driver().advance(3);
+      ASSERT_NO_FATAL_FAILURE(clearOverlays());
+    }
     auto& map = *scene<scenes::MapScene>();
     if (fight == 0) {
       tap("europe1");
@@ -418,6 +432,100 @@ TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
   EXPECT_TRUE(europeCup(saved, 2).at("locked"));
   for (const std::string& line : driver().traceLines())
     EXPECT_EQ(line.find("Uncaught"), std::string::npos) << line;
+}
+
+// A player who has won europe1 pays 300 coins to fight it again: its ordinary fights pay half, rounded up; then
+// a fight lost leads to the lab and books the loss's experience.
+TEST_F(FreshSaveCampaign, AReplayOfEurope1PaysHalfAndALossLeadsToTheLab) {
+  title->boot();
+  TutorialFlags& flags = game().gameVars.tutorial;
+  flags.comix = true;
+  flags.firstBattle = true;
+  flags.lab_new = -1;
+  PlayableCreature& won = dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("dog"));
+  for (int fight = 0; fight < 5; ++fight)
+    won.worldCup.winTour("europe1", flags, game().lastWonObj);
+  game().gameVars.money = 300;
+  game().writeSO();
+  rebootWith(strongDog(record()));
+  ASSERT_NO_FATAL_FAILURE(playToTheMap());
+
+  tap("europe1");
+  driver().advance(0.8);
+  ASSERT_TRUE(shown("torn_mc/btn_replay"));
+  game().gameVars.money = 300; // whatever the daily bonus brought
+  tap("torn_mc/btn_replay");
+  EXPECT_EQ(record().at("gameVars").at("money"), 0);
+  EXPECT_TRUE(europeCup(record(), 0).at("started"));
+  driver().advance(0.8);
+  ASSERT_TRUE(shown("torn_mc/torn_it0/fight"));
+  tap("torn_mc/torn_it0");
+  ASSERT_NO_FATAL_FAILURE(winTheFight());
+  {
+    const nlohmann::json saved = record();
+    // 30 to 39 coins and gems [0, 0, 3, 0] on a first win; halves round up.
+    EXPECT_GE(saved.at("gameVars").at("money"), 15);
+    EXPECT_LE(saved.at("gameVars").at("money"), 20);
+    EXPECT_EQ(saved.at("gameVars").at("gems"), nlohmann::json::array({0, 0, 2, 0}));
+    EXPECT_TRUE(europeCup(saved, 0).at("completed")) << "a replay keeps the cup won";
+    EXPECT_TRUE(europeCup(saved, 0).at("enemies").at(0).at("completed"));
+    EXPECT_FALSE(europeCup(saved, 0).at("enemies").at(1).at("completed"));
+  }
+  leaveBy("battle/winlose/tomap_mc", "scenes::MapScene", true);
+  ASSERT_NO_FATAL_FAILURE(waitForTheMap());
+
+  // The second fight, with the dog as weak as a new one: one hit, then the dog falls.
+  driver().advance(3);
+  ASSERT_NO_FATAL_FAILURE(clearOverlays());
+  ASSERT_TRUE(shown("torn_mc/torn_it1/fight"));
+  PlayableCreature& dog = dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("dog"));
+  dog.level = 1;
+  dog.skillSlots = 3;
+  for (Gene& gene : dog.skills) {
+    gene.enabled = gene.level == 0;
+    gene.upgrade = 0;
+  }
+  const std::int32_t expBefore = dog.exp;
+  const nlohmann::json before = record();
+  tap("torn_mc/torn_it1");
+  ASSERT_TRUE(until(
+      [&] {
+        auto* battle = scene<scenes::BattleScene>();
+        return battle && battle->engine() && battle->engine()->handlersAttached();
+      },
+      20, "the first armed turn"));
+  BattleEngine& fight = *scene<scenes::BattleScene>()->engine();
+  const int turn = fight.turnNumber;
+  tap("battle/ui/skill0");
+  ASSERT_TRUE(until([&] { return fight.handlersAttached() && fight.turnNumber > turn; }, 30, "the next turn"));
+  ASSERT_GT(fight.enemyLife, 0);
+  fight.playerLife = 0;
+  tap("battle/ui/skill0");
+  ASSERT_TRUE(until([&] { return shown("battle/winlose/tolab_mc"); }, 20, "the lost fight's results"));
+  EXPECT_EQ(fight.result(), 0);
+  EXPECT_FALSE(shown("battle/winlose/tomap_mc"));
+  EXPECT_FALSE(shown("battle/winlose/getreward_mc"));
+  driver().advance(1);
+  screenshot("campaign_lost_results");
+
+  const nlohmann::json saved = record();
+  // The damage dealt, scaled by the level factor of an enemy E - P levels above the dog.
+  const Fighter& enemy = fight.fighter(Side::enemy);
+  const double P = 1;
+  const double E = enemy.level;
+  const double f = E >= P ? (E - P) / 6 : P - E < 10 ? -(P - E) / 10 : -1;
+  const int gained = static_cast<int>(std::floor((enemy.life - fight.enemyLife) * (1 + f)));
+  EXPECT_GT(gained, 0);
+  EXPECT_EQ(dogOf(saved).at("exp").get<int>(), expBefore + gained);
+  EXPECT_EQ(dogOf(saved).at("level"), 1);
+  // 31 to 42 coins for the fight's 60, halved in a replay; no gems after a loss.
+  const int paid = saved.at("gameVars").at("money").get<int>() - before.at("gameVars").at("money").get<int>();
+  EXPECT_GE(paid, 16);
+  EXPECT_LE(paid, 21);
+  EXPECT_EQ(saved.at("gameVars").at("gems"), before.at("gameVars").at("gems"));
+  EXPECT_FALSE(europeCup(saved, 0).at("enemies").at(1).at("completed"));
+  leaveBy("battle/winlose/tolab_mc", "scenes::WindowsScene", true);
+  ASSERT_NO_FATAL_FAILURE(waitForTheLab());
 }
 
 } // namespace
