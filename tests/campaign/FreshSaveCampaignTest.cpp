@@ -264,8 +264,16 @@ protected:
     return saved;
   }
 
+  // No dispatch of the run threw.
+  void TearDown() override { expectNothingUncaught(); }
+  void expectNothingUncaught() const {
+    for (const std::string& line : driver().traceLines())
+      EXPECT_EQ(line.find("Uncaught"), std::string::npos) << line;
+  }
+
   // Ends this run of the game and starts another on the save slot with `saved` as its record.
   void rebootWith(const nlohmann::json& saved) {
+    expectNothingUncaught();
     engine::MemoryStorage::Entries slot = title->savedSlot();
     slot[SaveRecord::mainEntry] = Base64::encode(saved.dump());
     title.reset();
@@ -430,8 +438,6 @@ TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
   EXPECT_FALSE(europeCup(saved, 0).at("started"));
   EXPECT_FALSE(europeCup(saved, 1).at("locked"));
   EXPECT_TRUE(europeCup(saved, 2).at("locked"));
-  for (const std::string& line : driver().traceLines())
-    EXPECT_EQ(line.find("Uncaught"), std::string::npos) << line;
 }
 
 // A player who has won europe1 pays 300 coins to fight it again: its ordinary fights pay half, rounded up; then
