@@ -101,6 +101,36 @@ TEST(DailyBonus, TwoVisitsWithinADayGiveOneBonus) {
   EXPECT_EQ(g.game().gameVars.lastBonusDayTime, kNow);
 }
 
+TEST(DailyBonus, VisitsOnTheFakeClockMeasureFromTheLastBonus) {
+  struct Visit {
+    double secondsAfterFirst;
+    int money; // paid by this visit
+    int chainAfter;
+  } const visits[] = {{0, 100, 0}, {kDay - 1, 0, 0}, {kDay, 300, 1}, {kDay + 2 * kDay, 100, 0}};
+  MapGame g;
+  GameVars& vars = g.game().gameVars;
+  vars.tutorial.lab_new = -1;
+  vars.money = 0;
+  int money = 0;
+  for (const Visit& v : visits) {
+    SCOPED_TRACE(v.secondsAfterFirst);
+    g.driver.loop().setLocalClock([at = kNow + v.secondsAfterFirst * 1000] { return at; });
+    if (g.map())
+      g.game().closeScene("MapScene");
+    else
+      g.game().showScene("scenes::MapScene");
+    ASSERT_TRUE(framesUntil(
+        g.driver, [&] { return g.map() && g.map()->map_mc; }, "the map"));
+    g.driver.advance(2.6);
+    money += v.money;
+    EXPECT_EQ(vars.money, money);
+    EXPECT_EQ(vars.bonusChain, v.chainAfter);
+    EXPECT_EQ(g.driver.tryFind("dailyReward_sp") != nullptr, v.money > 0);
+    if (v.money > 0)
+      g.driver.tap("dailyReward_sp/collect_bt");
+  }
+}
+
 TEST(DailyBonus, TheWindowOverTheMapWithItsTopBar) {
   MapGame g;
   stopTheClock(g);
