@@ -498,10 +498,6 @@ void MapScene::continueSetupMap() {
     buildTrophy();
 }
 
-const DailyReward& MapScene::dailyReward(int bonusChain) {
-  return kDailyRewards[bonusChain];
-}
-
 void MapScene::checkForBonus() {
   GameVars& vars = Game::inst->gameVars;
   if (vars.tutorial.lab_new != -1)
@@ -517,7 +513,7 @@ void MapScene::checkForBonus() {
   if (vars.bonusChain < 0 || vars.bonusChain > 3)
     vars.bonusChain = 0;
   vars.lastBonusDayTime = now;
-  Game::inst->_ui->showDailyReward(dailyReward(vars.bonusChain));
+  Game::inst->_ui->showDailyReward(kDailyRewards[vars.bonusChain]);
 }
 
 bool MapScene::checkIfWeCanUpgrade(const std::string& specificType) const {

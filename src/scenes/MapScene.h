@@ -24,7 +24,6 @@ class Movie;
 } // namespace zembra
 
 struct CupLevel;
-struct DailyReward;
 class PlayableCreature;
 class Up;
 
@@ -67,8 +66,6 @@ public:
 
   // The day's bonus of the four-day chain when one is due, once the first lab tutorial is over.
   void checkForBonus();
-  // The reward of a chain position, 0 to 3.
-  static const DailyReward& dailyReward(int bonusChain);
   // The "new" badge on the map's lab button while the creature has a gene it can mutate.
   void checkNewButton();
   bool checkIfWeCanUpgrade(const std::string& specificType = "") const;
