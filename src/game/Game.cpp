@@ -371,14 +371,25 @@ void Game::getAchivement(const std::string& what) {
       _ads->unlockAchievement(row.field);
 }
 
+void Game::showAchivements() {
+  if (_ads)
+    _ads->showAchievements();
+}
+
 void Game::doAds(const std::string& what, const std::string& doAfterAds) {
   if (!_ads)
     return;
   _ads->doAds(what, doAfterAds);
   if (what == "showInterstitial") {
-    if (doAfterAds == "startTheGame")
+    if (doAfterAds == "startTheGame") {
       if (auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get()))
         battle->startTheGame();
+    } else if (doAfterAds == "map-continueSetupMap") {
+      if (auto* map = dynamic_cast<scenes::MapScene*>(mCurrentScene.get())) {
+        map->continueSetupMap();
+        doAds("preloadInterstitial");
+      }
+    }
   } else if (what == "showPendingRewardedVideo") {
     const bool watched = _ads->rewardedVideoReady;
     _ads->rewardedVideoReady = false;

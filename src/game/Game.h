@@ -97,6 +97,8 @@ public:
   void loginInServices() {}
   // Unlocks the platform achievement of an event key ("win_europe" ... "win_pvp25"); other keys do nothing.
   void getAchivement(const std::string& what) override;
+  // Opens the platform game service's achievements view.
+  void showAchivements();
   // The next scene shows an interstitial before it finishes its set-up.
   bool showInterstAdsAfterLoadingComplete = false;
   MobileAdsAndInapps& ads() { return *_ads; }
