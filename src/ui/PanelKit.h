@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ namespace panelkit {
 
 void playSound(const std::string& id);
 const std::string& text(const std::string& key);
+
+// Lengths and cuts of what the player types count characters (UTF-8 code points), not bytes.
+std::size_t characters(const std::string& text);
+std::string firstCharacters(const std::string& text, std::size_t count);
+void dropLastCharacter(std::string& text);
 
 // A text that takes no touches, white, in `font` at `size`.
 std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,

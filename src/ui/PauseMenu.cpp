@@ -63,6 +63,11 @@ PauseMenu::PauseMenu(MovieCreator& movies) {
   checkBt->addChild(checkMc_);
   art_->addChild(checkBt);
   onRelease(*checkBt, [this] { onPrefightCheckMcButtonTriggered(); });
+
+  // The switches' labels follow the language: a word wider than its box would be cut on both sides, so each
+  // shrinks until its longest line fits.
+  for (engine::TextField* field : {effectsText_.get(), effectsExplain_.get(), prefightText_.get()})
+    field->setAutoScale(true);
 }
 
 void PauseMenu::setupLang(const std::string& font) {
