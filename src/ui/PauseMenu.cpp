@@ -49,9 +49,11 @@ PauseMenu::PauseMenu(MovieCreator& movies) {
   checkBt->setName("check_bt");
   checkBt->setPosition(220, 215);
   checkBt->addChild(touchArea(110, 70));
-  prefightText_ = label(70, 70, font, 18, text("prefight_text"));
+  // The label runs on right of the tick, past the touch area, and a tap on it also answers.
+  prefightText_ = label(100, 70, font, 18, text("prefight_text"));
   prefightText_->setName("prefight_text");
   prefightText_->setX(40);
+  prefightText_->setTouchable(true);
   engine::TextFormat format = prefightText_->format();
   format.leading = -6;
   prefightText_->setFormat(format);

@@ -76,6 +76,7 @@ TEST_F(PvpFriend, SearchInTheRoomStartsAFreeSearchOnTheRoomServiceAtAnyLevel) {
   EXPECT_TRUE(visible(*ui()._pvp_mc, "cancel"));
   EXPECT_FALSE(visible(*ui()._pvp_mc, "search"));
   frames(0.2);
+  screenshot("pvp_friend_search.png");
   EXPECT_TRUE(game().appWarp.Connected) << "the room service took the connection";
   EXPECT_EQ(service->core().sessionCount(), 1u);
   const auto& trace = title->driver.traceLines();
