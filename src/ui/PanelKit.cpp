@@ -1,5 +1,6 @@
 #include "ui/PanelKit.h"
 
+#include "engine/core/Random.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
@@ -10,6 +11,7 @@
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -55,6 +57,17 @@ void dropLastCharacter(std::string& text) {
     if (lead)
       return;
   }
+}
+
+char roomDigit(engine::Random& random) {
+  return static_cast<char>('0' + static_cast<int>(std::floor(random.next() * 9)));
+}
+
+std::string proposedRoomName(engine::Random& random) {
+  std::string room = "room";
+  room += roomDigit(random);
+  room += roomDigit(random);
+  return room;
 }
 
 std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,

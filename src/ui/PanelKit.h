@@ -7,6 +7,7 @@
 
 namespace engine {
 class DisplayObject;
+class Random;
 class DisplayObjectContainer;
 class Quad;
 class Sprite;
@@ -30,6 +31,10 @@ const std::string& text(const std::string& key);
 std::size_t characters(const std::string& text);
 std::string firstCharacters(const std::string& text, std::size_t count);
 void dropLastCharacter(std::string& text);
+
+// A private room's name is "room" and two digits 0 to 8 when none is typed; short names take more such digits.
+char roomDigit(engine::Random& random);
+std::string proposedRoomName(engine::Random& random);
 
 // A text that takes no touches, white, in `font` at `size`.
 std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,

@@ -12,7 +12,6 @@
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
-#include <cmath>
 #include <exception>
 #include <random>
 
@@ -149,16 +148,10 @@ void PvpPanel::onChallengeFriendButtonTriggered() {
 
 void PvpPanel::challengeFriend(const std::string& roomName) {
   applyNickname();
-  std::string roomId = roomName;
-  const auto digit = [this] { return static_cast<char>('0' + static_cast<int>(std::floor(random_.next() * 9))); };
-  if (blank(roomId)) {
-    roomId = "room";
-    roomId += digit();
-    roomId += digit();
-  }
+  std::string roomId = blank(roomName) ? proposedRoomName(random_) : roomName;
   // Typed spaces count as characters of the name.
   while (characters(roomId) < kRoomIdLength)
-    roomId += digit();
+    roomId += roomDigit(random_);
   showSearching(true);
   gameExited();
   connectToAppWarp(roomId);

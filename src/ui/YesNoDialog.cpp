@@ -13,7 +13,6 @@
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
-#include <cmath>
 #include <random>
 #include <utility>
 
@@ -185,10 +184,7 @@ void YesNoDialog::showYesNo(bool show, const std::string& question, const std::s
     if (look.buttons == Look::RoomInput) {
       for (const char* name : {"search", "cancel", "input_txt", "arr1", "arr2"})
         offer(name, true);
-      std::string room = "room";
-      for (int digit = 0; digit < 2; ++digit)
-        room += static_cast<char>('0' + static_cast<int>(std::floor(random_.next() * 9)));
-      input_->setText(room);
+      input_->setText(proposedRoomName(random_));
       inputSelected_ = true;
       focusInput(true);
     }
