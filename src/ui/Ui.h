@@ -122,7 +122,7 @@ public:
   // The PvP panel's status line for the status key `txt`; the empty text clears it.
   void updatePvpText(const std::string& txt, bool showIfNotUpdated = false, const std::string& moreTxt = "");
 
-  // The day's bonus window; it credits and saves the reward two seconds after it opens.
+  // The day's bonus window; it credits and saves the reward as it opens and shows it two seconds later.
   void showDailyReward(const DailyReward& obj);
   // The window that offers 15 energy for a video, above any panel that asked for it.
   void showEnergyWindow();
