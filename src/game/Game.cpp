@@ -376,9 +376,15 @@ void Game::doAds(const std::string& what, const std::string& doAfterAds) {
     return;
   _ads->doAds(what, doAfterAds);
   if (what == "showInterstitial") {
-    if (doAfterAds == "startTheGame")
+    if (doAfterAds == "startTheGame") {
       if (auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get()))
         battle->startTheGame();
+    } else if (doAfterAds == "windows-continueSetupCreature") {
+      if (auto* lab = dynamic_cast<scenes::WindowsScene*>(mCurrentScene.get())) {
+        lab->continueSetupCreature();
+        doAds("preloadInterstitial");
+      }
+    }
   } else if (what == "showPendingRewardedVideo") {
     const bool watched = _ads->rewardedVideoReady;
     _ads->rewardedVideoReady = false;

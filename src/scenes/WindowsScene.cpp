@@ -119,12 +119,27 @@ void WindowsScene::setupCreature() {
 }
 
 void WindowsScene::continueSetupCreature() {
-  setupMonitor();
-  setupGenes();
+  Game& game = *Game::inst;
+  if (game.showInterstAdsAfterLoadingComplete) {
+    game.showInterstAdsAfterLoadingComplete = false;
+    game.doAds("showInterstitial", "windows-continueSetupCreature");
+    return;
+  }
+  // The ads front may run its continuation on a lab already set up: what is built once is then only refreshed.
+  if (!monitor_) {
+    setupMonitor();
+    setupGenes();
+  } else {
+    updateGenes();
+  }
   mutationComplete();
-  Game::inst->nowPlaying = true;
-  Game::inst->showLoading(1);
+  game.nowPlaying = true;
+  game.showLoading(1);
   Game::soundManager->playSound("menu");
+  for (const std::uint32_t id : entryTips_)
+    _clock.juggler().removeByID(id);
+  entryTips_.clear();
+  showLabTips(LabTipMoment::Entry);
 }
 
 void WindowsScene::showWindow(const std::string& what, bool setVisiblityToFalse) {
@@ -171,9 +186,16 @@ void WindowsScene::setupLab() {
                kAnimalsCaption.tilt);
   }
   pressButton(childMovie(*lab_mc, "btn_back"), "click", [this] { closeLater("mainMenu"); });
-  // The stimpack tutorial's opening ("lab", true, "stimpack") is not taken yet: the shop opens on its lab items.
-  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [] { Game::inst->_ui->showShop("lab"); });
-  pressButton(childMovie(*lab_mc, "btn_genes"), "click", [this] { showWindow("genes", true); });
+  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [this] {
+    if (LabTutorial(Game::inst->gameVars.tutorial).onShop(progress()))
+      Game::inst->_ui->showShop("lab", true, "stimpack");
+    else
+      Game::inst->_ui->showShop("lab");
+  });
+  pressButton(childMovie(*lab_mc, "btn_genes"), "click", [this] {
+    showWindow("genes", true);
+    showLabTips(LabTipMoment::GenesPressed);
+  });
   pressButton(childMovie(*lab_mc, "btn_play"), "click", [this] {
     LabTutorial(Game::inst->gameVars.tutorial).onPlay();
     closeLater("MapScene");
@@ -203,6 +225,39 @@ void WindowsScene::setupMonitor() {
   monitor_->setupMonitor(StatsMonitor::levelOf(*_player), StatsMonitor::valuesOf(*_player));
 }
 
+LabProgress WindowsScene::progress() const {
+  const auto firstCupOpen = [this](std::size_t continent) {
+    return !_player->worldCup.tournament.at(continent).levels.at(0).locked;
+  };
+  return {firstCupOpen(1), firstCupOpen(2), actions().allEnabled()};
+}
+
+void WindowsScene::showLabTips(LabTipMoment moment) {
+  const Text& txt = *Game::inst->_txt;
+  for (const LabTip* tip : LabTutorial(Game::inst->gameVars.tutorial).tipsAt(moment, progress())) {
+    double x = tip->x;
+    double y = tip->y;
+    if (tip->button) {
+      const zembra::Movie& button = childMovie(*lab_mc, tip->button);
+      x += button.x();
+      y += button.y();
+    }
+    const std::string text = txt.text(tip->text) + (tip->moreText ? txt.text(tip->moreText) : "");
+    auto show = [this, text, x, y, arrow = std::string(tip->arrow)] { showTutorialTip(text, x, y, arrow); };
+    if (tip->delay == 0) {
+      show();
+      continue;
+    }
+    const std::uint32_t id = _clock.delayCall(show, tip->delay);
+    if (moment == LabTipMoment::Entry)
+      entryTips_.push_back(id);
+  }
+}
+
+void WindowsScene::showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition) {
+  Game::inst->_ui->showTutorialTip(true, Game::inst->_txt->text("tut_text"), txt, x, y, arrowPosition);
+}
+
 void WindowsScene::mutateCreature() {
   monitor_->turnOffMonitor();
   station_->mutateCreature([this] { mutationComplete(); });
@@ -213,6 +268,7 @@ void WindowsScene::mutationComplete() {
   station_->rise();
   _player->calculateStats();
   monitor_->updateMonitor(StatsMonitor::valuesOf(*_player));
+  showLabTips(LabTipMoment::StationDone);
 }
 
 void WindowsScene::closeLater(const std::string& showWhatScene) {

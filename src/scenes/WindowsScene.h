@@ -1,11 +1,14 @@
 #pragma once
 
 #include "creatures/GeneActions.h"
+#include "creatures/LabTutorial.h"
 #include "scenes/Scene.h"
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zembra {
 class Future;
@@ -62,6 +65,8 @@ public:
   // "lab", "genes" or "charSelect" becomes the shown window, with the top bar over it.
   void showWindow(const std::string& what, bool setVisiblityToFalse = false);
   void setupCreature();
+  // Monitor, genes window, look, tips; first the interstitial when the shell asks for one, after which the ads
+  // front calls it again.
   void continueSetupCreature();
 
   // The gene tree.
@@ -90,6 +95,11 @@ private:
   void setupLab();
   void labShow();
   void setupMonitor();
+  LabProgress progress() const;
+  // The lab window's tips of that moment, each after its delay.
+  void showLabTips(LabTipMoment moment);
+  // A tutorial tip titled "tut_text" with the text `txt`, at once.
+  void showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition);
 
   void setupGenes();
   void genesShow();
@@ -111,6 +121,8 @@ private:
   void showSelect(zembra::Movie& control, bool selected);
   void chooseCreature(const std::string& who);
   void buyForCoins(const std::string& who);
+  // The tooltip over a creature's slot: its name, its info and its free genes.
+  void onCharInfoButtonTriggered(const std::string& who);
 
   // The shell disposes the scene, so it is closed after the touch that asked for it.
   void closeLater(const std::string& showWhatScene);
@@ -124,6 +136,8 @@ private:
   std::unique_ptr<StatsMonitor> monitor_;
   std::shared_ptr<engine::Sprite> geneInfo_;
   std::string category_ = "attack";
+  // The entry tips still waiting for their delay.
+  std::vector<std::uint32_t> entryTips_;
 };
 
 } // namespace scenes

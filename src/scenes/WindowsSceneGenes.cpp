@@ -33,6 +33,9 @@ constexpr double kPanelIconSmall = 1.3;
 constexpr double kButtonHidden = 700;
 constexpr double kLookButtonShift = 100;
 constexpr double kTween = 0.5;
+constexpr double kClickMutateDelay = 0.75;
+constexpr double kSkillTipX = 665;
+constexpr double kSkillTipY = 333;
 constexpr std::uint32_t kRed = 0xE03030;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
@@ -155,6 +158,17 @@ void WindowsScene::setupGenes() {
   skillIcon->setName("skillicon_mc");
   skillIcon->setScale(0.7);
   skillIcon->setPosition(130, 232);
+  zembra::Movie* skillMovie = skillIcon.get();
+  // The skill's tooltip shows while a finger is down on its icon.
+  skillIcon->addEventListener(engine::Event::TOUCH, [skillMovie](engine::Event& e) {
+    auto& touch = static_cast<engine::TouchEvent&>(e);
+    const auto* tip = std::any_cast<std::pair<std::string, std::string>>(&skillMovie->tmpObj);
+    if (tip && touch.getTouch(*skillMovie, engine::TouchPhase::Began)) {
+      Game::inst->_ui->showTip(true, tip->first, tip->second, kSkillTipX, kSkillTipY);
+    } else if (touch.getTouch(*skillMovie, engine::TouchPhase::Ended)) {
+      Game::inst->_ui->showTip(false);
+    }
+  });
   geneInfo_->addChild(skillIcon);
   geneInfo_->addChild(textField("cost_txt", 10, 262, 240, 24, font, 15));
   const char* gemIcons[] = {"main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41", "main_menu_up_item51"};
@@ -357,8 +371,11 @@ void WindowsScene::animateQuad(zembra::Movie& icon) {
 }
 
 void WindowsScene::selectGene(const std::string& what, bool stopAnimations) {
-  if (!what.empty() && LabTutorial(Game::inst->gameVars.tutorial).onGeneSelected())
+  if (!what.empty() && LabTutorial(Game::inst->gameVars.tutorial).onGeneSelected()) {
     Game::inst->_ui->showTutorialTip(false);
+    _clock.delayCall([this] { showTutorialTip(Game::inst->_txt->text("tut_clickMutate"), 470, 415, "bottom-right"); },
+                     kClickMutateDelay);
+  }
   gene_currentSelected.clear();
   for (const Category& category : kCategories) {
     engine::DisplayObjectContainer& container = categoryContainer(category.type);
@@ -443,7 +460,8 @@ void WindowsScene::chooseCategory(const std::string& type) {
     return;
   Game::soundManager->playSound("click");
   Game::inst->_ui->showTutorialTip(false);
-  tutorial.onTabChosen(type);
+  if (tutorial.onTabChosen(type))
+    showTutorialTip(Game::inst->_txt->text("tut_clickGene"), 385, 300, "top-left");
   selectGene();
   category_ = type;
   const Category& chosen = categoryOf(type);
