@@ -130,21 +130,19 @@ void WindowsScene::continueSetupCreature() {
     setupMonitor();
     setupGenes();
   } else {
+    hideTutorialTip();
     updateGenes();
   }
   mutationComplete();
   game.nowPlaying = true;
   game.showLoading(1);
   Game::soundManager->playSound("menu");
-  for (const std::uint32_t id : entryTips_)
-    _clock.juggler().removeByID(id);
-  entryTips_.clear();
   showLabTips(LabTipMoment::Entry);
 }
 
 void WindowsScene::showWindow(const std::string& what, bool setVisiblityToFalse) {
   if (setVisiblityToFalse) {
-    Game::inst->_ui->showTutorialTip(false);
+    hideTutorialTip();
     if (currentWindow) {
       currentWindow->setVisible(false);
       if (currentWindow == genes_mc.get())
@@ -187,6 +185,7 @@ void WindowsScene::setupLab() {
   }
   pressButton(childMovie(*lab_mc, "btn_back"), "click", [this] { closeLater("mainMenu"); });
   pressButton(childMovie(*lab_mc, "btn_shop"), "click", [this] {
+    hideTutorialTip();
     if (LabTutorial(Game::inst->gameVars.tutorial).onShop(progress()))
       Game::inst->_ui->showShop("lab", true, "stimpack");
     else
@@ -242,20 +241,26 @@ void WindowsScene::showLabTips(LabTipMoment moment) {
       x += button.x();
       y += button.y();
     }
-    const std::string text = txt.text(tip->text) + (tip->moreText ? txt.text(tip->moreText) : "");
-    auto show = [this, text, x, y, arrow = std::string(tip->arrow)] { showTutorialTip(text, x, y, arrow); };
-    if (tip->delay == 0) {
-      show();
-      continue;
-    }
-    const std::uint32_t id = _clock.delayCall(show, tip->delay);
-    if (moment == LabTipMoment::Entry)
-      entryTips_.push_back(id);
+    showTutorialTip(txt.text(tip->text) + (tip->moreText ? txt.text(tip->moreText) : ""), x, y, tip->arrow, tip->delay);
   }
 }
 
-void WindowsScene::showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition) {
-  Game::inst->_ui->showTutorialTip(true, Game::inst->_txt->text("tut_text"), txt, x, y, arrowPosition);
+void WindowsScene::showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition,
+                                   double delay) {
+  auto show = [txt, x, y, arrowPosition] {
+    Game::inst->_ui->showTutorialTip(true, Game::inst->_txt->text("tut_text"), txt, x, y, arrowPosition);
+  };
+  if (delay == 0)
+    show();
+  else
+    pendingTips_.push_back(_clock.delayCall(show, delay));
+}
+
+void WindowsScene::hideTutorialTip() {
+  for (const std::uint32_t id : pendingTips_)
+    _clock.juggler().removeByID(id);
+  pendingTips_.clear();
+  Game::inst->_ui->showTutorialTip(false);
 }
 
 void WindowsScene::mutateCreature() {

@@ -98,8 +98,10 @@ private:
   LabProgress progress() const;
   // The lab window's tips of that moment, each after its delay.
   void showLabTips(LabTipMoment moment);
-  // A tutorial tip titled "tut_text" with the text `txt`, at once.
-  void showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition);
+  // A tutorial tip titled "tut_text" with the text `txt`, after `delay` seconds of the animation clock.
+  void showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition, double delay = 0);
+  // The tip shown goes, and so do those still waiting: each belongs to a step the player has left.
+  void hideTutorialTip();
 
   void setupGenes();
   void genesShow();
@@ -136,8 +138,8 @@ private:
   std::unique_ptr<StatsMonitor> monitor_;
   std::shared_ptr<engine::Sprite> geneInfo_;
   std::string category_ = "attack";
-  // The entry tips still waiting for their delay.
-  std::vector<std::uint32_t> entryTips_;
+  // The delayed calls of the tips still waiting.
+  std::vector<std::uint32_t> pendingTips_;
 };
 
 } // namespace scenes

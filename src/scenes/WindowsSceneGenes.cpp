@@ -229,7 +229,7 @@ void WindowsScene::setupGenes() {
   pressButton(submit, "", [this] {
     const GeneActionResult result = actions().mutate(gene_currentSelected);
     if (result.tutorialStep)
-      Game::inst->_ui->showTutorialTip(false);
+      hideTutorialTip();
     if (result.outcome == GeneActionOutcome::NoGems)
       Game::inst->_ui->showYesNo(true, "nogems", "showShopGemsPack1");
     else
@@ -372,9 +372,8 @@ void WindowsScene::animateQuad(zembra::Movie& icon) {
 
 void WindowsScene::selectGene(const std::string& what, bool stopAnimations) {
   if (!what.empty() && LabTutorial(Game::inst->gameVars.tutorial).onGeneSelected()) {
-    Game::inst->_ui->showTutorialTip(false);
-    _clock.delayCall([this] { showTutorialTip(Game::inst->_txt->text("tut_clickMutate"), 470, 415, "bottom-right"); },
-                     kClickMutateDelay);
+    hideTutorialTip();
+    showTutorialTip(Game::inst->_txt->text("tut_clickMutate"), 470, 415, "bottom-right", kClickMutateDelay);
   }
   gene_currentSelected.clear();
   for (const Category& category : kCategories) {
@@ -459,7 +458,7 @@ void WindowsScene::chooseCategory(const std::string& type) {
   if (!tutorial.tabAllowed(type))
     return;
   Game::soundManager->playSound("click");
-  Game::inst->_ui->showTutorialTip(false);
+  hideTutorialTip();
   if (tutorial.onTabChosen(type))
     showTutorialTip(Game::inst->_txt->text("tut_clickGene"), 385, 300, "top-left");
   selectGene();

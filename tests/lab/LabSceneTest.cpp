@@ -367,6 +367,20 @@ TEST_F(LabScene, TheFirstVisitsTipsLeadFromGenesToMutateAndPlay) {
   screenshot("lab_tip_play");
 }
 
+TEST_F(LabScene, ATipStillWaitingIsDroppedOnceThePlayerHasMovedOn) {
+  tapIn(*lab()->lab_mc, "btn_genes");
+  title.frames(1.6);
+  EXPECT_TRUE(tipShown(txt("tut_clickNew"), 345, 300, "top-left")) << "the entry tip does not follow";
+
+  title.game().gameVars.tutorial.lab_new = -1;
+  dog().worldCup.tournament.at(1).levels.at(0).locked = false;
+  ASSERT_TRUE(reenter());
+  tapIn(*lab()->lab_mc, "btn_shop");
+  title.frames(1);
+  EXPECT_TRUE(ui()._shop_mc->visible());
+  EXPECT_FALSE(ui().showingTutorialTip) << "no stimpack tip over the shop";
+}
+
 TEST_F(LabScene, ALabEnteredAfterAMutationButBeforePlayPointsAtPlayAtOnce) {
   title.game().gameVars.tutorial.lab_new = 3;
   ASSERT_TRUE(reenter());
