@@ -112,6 +112,7 @@ private:
   void animateQuad(zembra::Movie& icon);
   void chooseCategory(const std::string& category);
   void setupGeneInBottle(const Gene& skill);
+  void onSkillIconButtonTriggered(engine::Event& event);
   void slideIn(zembra::Movie& button);
   void geneActionDone();
   engine::DisplayObjectContainer& categoryContainer(const std::string& category) const;

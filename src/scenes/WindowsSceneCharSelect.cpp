@@ -147,12 +147,12 @@ void WindowsScene::onCharInfoButtonTriggered(const std::string& who) {
   std::string body = txt.text(who + "_info");
   const Creature* creature = CreaturesManager::inst->getInst(who);
   if (const auto* playable = dynamic_cast<const PlayableCreature*>(creature)) {
-    const auto free = std::count_if(playable->skills.begin(), playable->skills.end(),
-                                    [](const Gene& gene) { return gene.justAdded; });
-    if (free == 1)
+    const auto freeGenes = std::count_if(playable->skills.begin(), playable->skills.end(),
+                                         [](const Gene& gene) { return gene.justAdded; });
+    if (freeGenes == 1)
       body += "\n+1 " + txt.text("freeGene");
-    else if (free > 1)
-      body += "\n+" + std::to_string(free) + " " + txt.text("freeGenes");
+    else if (freeGenes > 1)
+      body += "\n+" + std::to_string(freeGenes) + " " + txt.text("freeGenes");
   }
   const zembra::Movie& slot = childMovie(*charSelect_mc, slotOf(who));
   ui.showTip(true, txt.text(who + "_name"), body, slot.x(), slot.y() + 150, true, "bottom");

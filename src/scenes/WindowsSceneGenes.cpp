@@ -158,17 +158,7 @@ void WindowsScene::setupGenes() {
   skillIcon->setName("skillicon_mc");
   skillIcon->setScale(0.7);
   skillIcon->setPosition(130, 232);
-  zembra::Movie* skillMovie = skillIcon.get();
-  // The skill's tooltip shows while a finger is down on its icon.
-  skillIcon->addEventListener(engine::Event::TOUCH, [skillMovie](engine::Event& e) {
-    auto& touch = static_cast<engine::TouchEvent&>(e);
-    const auto* tip = std::any_cast<std::pair<std::string, std::string>>(&skillMovie->tmpObj);
-    if (tip && touch.getTouch(*skillMovie, engine::TouchPhase::Began)) {
-      Game::inst->_ui->showTip(true, tip->first, tip->second, kSkillTipX, kSkillTipY);
-    } else if (touch.getTouch(*skillMovie, engine::TouchPhase::Ended)) {
-      Game::inst->_ui->showTip(false);
-    }
-  });
+  skillIcon->addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onSkillIconButtonTriggered(e); });
   geneInfo_->addChild(skillIcon);
   geneInfo_->addChild(textField("cost_txt", 10, 262, 240, 24, font, 15));
   const char* gemIcons[] = {"main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41", "main_menu_up_item51"};
@@ -250,6 +240,17 @@ void WindowsScene::setupGenes() {
   });
   addCaption(upgrade, "btn_upgrade", "whiteblue", 0);
   selectGene("", true);
+}
+
+// The skill's tooltip shows while a finger is down on its icon.
+void WindowsScene::onSkillIconButtonTriggered(engine::Event& event) {
+  zembra::Movie& icon = childMovie(*geneInfo_, "skillicon_mc");
+  auto& touch = static_cast<engine::TouchEvent&>(event);
+  const auto* tip = std::any_cast<std::pair<std::string, std::string>>(&icon.tmpObj);
+  if (tip && touch.getTouch(icon, engine::TouchPhase::Began))
+    Game::inst->_ui->showTip(true, tip->first, tip->second, kSkillTipX, kSkillTipY);
+  else if (touch.getTouch(icon, engine::TouchPhase::Ended))
+    Game::inst->_ui->showTip(false);
 }
 
 void WindowsScene::addGeneIcon(const Gene& gene, int index, engine::DisplayObjectContainer& container) {
