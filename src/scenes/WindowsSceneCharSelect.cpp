@@ -183,6 +183,7 @@ void WindowsScene::buyForCoins(const std::string& who) {
                          std::string("Purchase for coins ") + (who == "rat" ? "Rat" : "Turtle") + " Char");
   Game::soundManager->playSound("coin");
   CreatureUnlock::pay(Game::inst->gameVars, who);
+  updateUp();
   purchaseCharComplete(who);
 }
 

@@ -581,8 +581,10 @@ void WindowsScene::setupGeneInBottle(const Gene& skill) {
                {.x = 0, .scaleX = 1, .scaleY = 1, .alpha = 1, .transition = engine::transitions::easeOutBack});
 }
 
-// After a done action: new icon states, nothing selected, the lab window and the station's animation.
+// After a done action: the purse in the top bar, new icon states, nothing selected, the lab window and the
+// station's animation.
 void WindowsScene::geneActionDone() {
+  updateUp();
   updateGenes();
   selectGene("", true);
   showWindow("lab", true);

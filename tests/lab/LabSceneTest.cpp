@@ -207,10 +207,13 @@ TEST_F(LabScene, AnUpgradePaysAndAddsAMarkAndOneGemShortIsRefused) {
 
   gems[1] += 1;
   title.game().gameVars.gems = gems;
+  lab()->updateUp();
+  ASSERT_EQ(text(*lab()->up_mc, "gems_1"), std::to_string(gems[1]));
   tapIn(*lab()->genes_mc, "btn_upgrade");
   EXPECT_EQ(saved()["availableCreatures"][0]["skills"][2]["upgrade"], 1);
   EXPECT_EQ(saved()["gameVars"]["gems"], nlohmann::json::array({0, 0, 0, 0}));
   EXPECT_EQ(text(*lab()->genes_mc, "attack_sp/head3/upgrade_txt"), "<");
+  EXPECT_EQ(text(*lab()->up_mc, "gems_1"), "0") << "the top bar shows what was paid";
 }
 
 TEST_F(LabScene, ASecondSelectionDuringTheFoldShowsOnlyItsOwnPanel) {
@@ -315,9 +318,11 @@ TEST_F(LabScene, TheCreatureSelectUnlocksTheRatAtExactly20000Coins) {
   EXPECT_EQ(title.game().gameVars.money, 19999);
   title.game()._ui->showYesNo(false);
   title.game().gameVars.money = 20000;
+  lab()->updateUp();
   tapIn(window, "animals4/unlockforingamemoney");
   EXPECT_EQ(saved()["gameVars"]["money"], 0);
   EXPECT_EQ(saved()["availableCreatures"][2]["available"], true);
+  EXPECT_EQ(text(*lab()->up_mc, "money_txt"), "0");
   EXPECT_EQ(TitleGame::below(window, "animals4").name(), "animals4");
   EXPECT_EQ(engine::Driver::findBelow(window, "animals4/unlockforingamemoney"), nullptr);
 }
