@@ -371,6 +371,11 @@ void Game::getAchivement(const std::string& what) {
       _ads->unlockAchievement(row.field);
 }
 
+void Game::showAchivements() {
+  if (_ads)
+    _ads->showAchievements();
+}
+
 void Game::doAds(const std::string& what, const std::string& doAfterAds) {
   if (!_ads)
     return;
@@ -379,6 +384,11 @@ void Game::doAds(const std::string& what, const std::string& doAfterAds) {
     if (doAfterAds == "startTheGame") {
       if (auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get()))
         battle->startTheGame();
+    } else if (doAfterAds == "map-continueSetupMap") {
+      if (auto* map = dynamic_cast<scenes::MapScene*>(mCurrentScene.get())) {
+        map->continueSetupMap();
+        doAds("preloadInterstitial");
+      }
     } else if (doAfterAds == "windows-continueSetupCreature") {
       if (auto* lab = dynamic_cast<scenes::WindowsScene*>(mCurrentScene.get())) {
         lab->continueSetupCreature();
