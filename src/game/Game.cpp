@@ -389,6 +389,11 @@ void Game::doAds(const std::string& what, const std::string& doAfterAds) {
         map->continueSetupMap();
         doAds("preloadInterstitial");
       }
+    } else if (doAfterAds == "windows-continueSetupCreature") {
+      if (auto* lab = dynamic_cast<scenes::WindowsScene*>(mCurrentScene.get())) {
+        lab->continueSetupCreature();
+        doAds("preloadInterstitial");
+      }
     }
   } else if (what == "energyAds") {
     // The music is muted while the video plays; the overlay's handling of the answer brings it back.
