@@ -24,6 +24,8 @@ public:
   // has none until a test says otherwise.
   enum class EnergyVideo { NotSupported, NoFill, Rewarded, Failed };
   EnergyVideo energyVideo = EnergyVideo::NotSupported;
+  // Whether asking for the energy video now plays one (rewarded or not), rather than failing at once.
+  bool energyVideoPlays() const { return energyVideo == EnergyVideo::Rewarded || energyVideo == EnergyVideo::Failed; }
   // Told the energy video's answer, on a later turn of the loop.
   std::function<void(EnergyVideo)> onEnergyVideo;
 
