@@ -251,15 +251,27 @@ template <class T> void take(const Stored& value, T& field, const std::string& p
     wrongType(path);
 }
 
+// Only a sub-record reads with its own path (for its members'); for every other member the path is made when
+// a message needs it, as a record holds thousands of members.
+template <class T> constexpr bool readsWithPath = Visitable<T>;
+template <class T> constexpr bool readsWithPath<std::optional<T>> = Visitable<T>;
+
+template <class T> void takeAt(const Stored& value, T& field, const std::string& path, const char* key) {
+  if constexpr (readsWithPath<T>)
+    take(value, field, member(path, key));
+  else if (!read(value, field, path))
+    wrongType(member(path, key));
+}
+
 template <class T> void takeMember(const Stored& record, const char* key, T& field, const std::string& path) {
-  take(need(record, key, path), field, member(path, key));
+  takeAt(need(record, key, path), field, path, key);
 }
 
 // Members of gameVars that an older record lacks keep their defaults.
 template <class T> void takeIfPresent(const Stored& record, const char* key, T& field, const std::string& path) {
   const auto found = record.find(key);
   if (found != record.end())
-    take(*found, field, member(path, key));
+    takeAt(*found, field, path, key);
 }
 
 Json write(bool value) {
@@ -395,19 +407,22 @@ void restoreLook(const Stored& stored, PlayableCreature& creature, const std::st
 
 void restoreCupTable(const Stored& stored, WorldCup& worldCup, const std::string& path) {
   const Stored& continents = needList(stored, "worldCup", path, worldCup.tournament.size());
+  const std::string continentsPath = member(path, "worldCup");
   for (std::size_t c = 0; c < continents.size(); ++c) {
-    const std::string continentPath = element(member(path, "worldCup"), c);
+    const std::string continentPath = element(continentsPath, c);
     CupTournament& continent = worldCup.tournament[c];
     const Stored& cups = needList(continents[c], "levels", continentPath, continent.levels.size());
+    const std::string cupsPath = member(continentPath, "levels");
     for (std::size_t l = 0; l < cups.size(); ++l) {
-      const std::string cupPath = element(member(continentPath, "levels"), l);
+      const std::string cupPath = element(cupsPath, l);
       CupLevel& cup = continent.levels[l];
       takeMember(cups[l], "locked", cup.locked, cupPath);
       takeMember(cups[l], "completed", cup.completed, cupPath);
       takeMember(cups[l], "started", cup.started, cupPath);
       const Stored& fights = needList(cups[l], "enemies", cupPath, cup.enemies.size());
+      const std::string fightsPath = member(cupPath, "enemies");
       for (std::size_t f = 0; f < fights.size(); ++f)
-        takeMember(fights[f], "completed", cup.enemies[f].completed, element(member(cupPath, "enemies"), f));
+        takeMember(fights[f], "completed", cup.enemies[f].completed, element(fightsPath, f));
     }
   }
 }
@@ -424,8 +439,9 @@ void restoreCreature(const Stored& stored, SaveState& state, const std::string& 
   }
   PlayableCreature& creature = *row->creature;
   const Stored& genes = needList(stored, "skills", path, creature.skills.size());
+  const std::string genesPath = member(path, "skills");
   for (std::size_t k = 0; k < genes.size(); ++k) {
-    const std::string genePath = element(member(path, "skills"), k);
+    const std::string genePath = element(genesPath, k);
     Gene& gene = creature.skills[k];
     takeMember(genes[k], "enabled", gene.enabled, genePath);
     takeMember(genes[k], "justAdded", gene.justAdded, genePath);
