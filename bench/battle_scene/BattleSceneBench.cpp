@@ -11,6 +11,7 @@
 #include "scenes/BattleScene.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -65,15 +66,41 @@ FightFrame& fight() {
   return frame;
 }
 
-// What the batcher's last step does with a frame's vertices, without walking anything.
-void writeVertices(const std::vector<Recorded>& batches, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+// The batch arrays the plain loop writes into, as large as the largest batch.
+struct Output {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+
+  explicit Output(const std::vector<Recorded>& batches) {
+    for (const Recorded& b : batches) {
+      vertices.resize(std::max(vertices.size(), b.vertices.size()));
+      indices.resize(std::max(indices.size(), b.indices.size()));
+    }
+  }
+};
+
+// What the batcher's last step does with a frame's quads, without walking anything: per quad, its four
+// precomputed vertices and its six indices written into the batch arrays.
+void writeVertices(const std::vector<Recorded>& batches, Output& out) {
   for (const Recorded& b : batches) {
-    vertices.clear();
-    indices.clear();
-    vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
-    indices.insert(indices.end(), b.indices.begin(), b.indices.end());
-    benchmark::DoNotOptimize(vertices.data());
-    benchmark::DoNotOptimize(indices.data());
+    const SDL_Vertex* from = b.vertices.data();
+    SDL_Vertex* vertex = out.vertices.data();
+    int* index = out.indices.data();
+    const int quads = static_cast<int>(b.vertices.size() / 4);
+    for (int q = 0; q < quads; ++q, index += 6) {
+      const int base = 4 * q;
+      vertex[base] = from[base];
+      vertex[base + 1] = from[base + 1];
+      vertex[base + 2] = from[base + 2];
+      vertex[base + 3] = from[base + 3];
+      index[0] = base;
+      index[1] = index[3] = base + 1;
+      index[2] = index[5] = base + 2;
+      index[4] = base + 3;
+    }
+    benchmark::DoNotOptimize(vertex);
+    benchmark::DoNotOptimize(index);
+    benchmark::ClobberMemory();
   }
 }
 
@@ -89,10 +116,9 @@ void treeAndBatcher(benchmark::State& state) {
 
 void plainVertices(benchmark::State& state) {
   const auto batches = fight().record();
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  Output out(batches);
   for (auto _ : state)
-    writeVertices(batches, vertices, indices);
+    writeVertices(batches, out);
 }
 
 BENCHMARK(treeAndBatcher)->Unit(benchmark::kMicrosecond);
@@ -103,15 +129,14 @@ void summary() {
   FightFrame& frame = fight();
   const auto batches = frame.record();
   const int quads = frame.target.renderer().stats().vertices / 4;
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  Output out(batches);
   constexpr int kRounds = 500;
   double timeA = 0, timeB = 0;
   for (int i = 0; i < kRounds; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     frame.target.render(frame.driver.stage());
     const auto t1 = std::chrono::steady_clock::now();
-    writeVertices(batches, vertices, indices);
+    writeVertices(batches, out);
     const auto t2 = std::chrono::steady_clock::now();
     timeA += std::chrono::duration<double, std::nano>(t1 - t0).count();
     timeB += std::chrono::duration<double, std::nano>(t2 - t1).count();

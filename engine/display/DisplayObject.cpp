@@ -74,7 +74,7 @@ DisplayObject* DisplayObject::base() {
 }
 
 Stage* DisplayObject::stage() {
-  return dynamic_cast<Stage*>(base());
+  return base()->asStage();
 }
 
 const Matrix& DisplayObject::transformationMatrix() const {

@@ -109,6 +109,11 @@ public:
 
   // Hands this object's own quads to the renderer, in its own coordinates. Containers draw nothing themselves.
   virtual void drawQuads(MeshSink& sink) {}
+  // This object as a container or as the stage, or null: what the walks over the tree ask on every frame,
+  // cheaper than a cast.
+  virtual DisplayObjectContainer* asContainer() { return nullptr; }
+  virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+  virtual Stage* asStage() { return nullptr; }
   // Changes whenever what drawQuads produces changes (colours, texture, size, text), so that a filtered object
   // is drawn again only when its look changed.
   std::uint64_t lookVersion() const { return lookVersion_; }

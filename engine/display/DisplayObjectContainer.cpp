@@ -129,6 +129,11 @@ void DisplayObjectContainer::sortChildren(const std::function<bool(const Display
   std::stable_sort(children_.begin(), children_.end(), [&](const auto& l, const auto& r) { return less(*l, *r); });
 }
 
+const std::optional<Rectangle>& DisplayObjectContainer::clipRect() const {
+  static const std::optional<Rectangle> none;
+  return none;
+}
+
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {
   for (const DisplayObject* o = object; o; o = o->parent_)
     if (o == this)

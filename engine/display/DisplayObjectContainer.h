@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
   void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
   bool contains(const DisplayObject* object) const;
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+  DisplayObjectContainer* asContainer() override { return this; }
+  const DisplayObjectContainer* asContainer() const override { return this; }
+  // What cuts the drawing of the children, in this container's space; none here.
+  virtual const std::optional<Rectangle>& clipRect() const;
 
   // Union of the children's bounds; an empty container is a zero-size box at its origin.
   Rectangle getBounds(const DisplayObject* targetSpace) const override;

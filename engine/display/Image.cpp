@@ -34,6 +34,15 @@ void Image::setSmoothing(bool smoothing) {
 void Image::drawQuads(MeshSink& sink) {
   if (texture_->disposed())
     return;
+  // Worked out again only when the look changed: most images are drawn the same way frame after frame.
+  if (meshVersion_ != lookVersion()) {
+    mesh_ = mesh();
+    meshVersion_ = lookVersion();
+  }
+  sink.add(mesh_);
+}
+
+QuadMesh Image::mesh() const {
   QuadMesh mesh = plainMesh();
   const Rectangle& region = texture_->region();
   const TextureData& data = *texture_->data();
@@ -62,7 +71,7 @@ void Image::drawQuads(MeshSink& sink) {
   }
   mesh.texture = &texture_->data();
   mesh.smoothing = smoothing_;
-  sink.add(mesh);
+  return mesh;
 }
 
 } // namespace engine

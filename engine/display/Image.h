@@ -2,6 +2,8 @@
 
 #include "engine/display/Quad.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace engine {
@@ -22,8 +24,12 @@ public:
   void drawQuads(MeshSink& sink) override;
 
 private:
+  QuadMesh mesh() const;
+
   std::shared_ptr<Texture> texture_;
   bool smoothing_ = true;
+  QuadMesh mesh_;
+  std::uint64_t meshVersion_ = std::numeric_limits<std::uint64_t>::max();
 };
 
 } // namespace engine

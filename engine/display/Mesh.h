@@ -2,13 +2,26 @@
 
 #include "engine/display/Texture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace engine {
 
 enum class BlendMode { Auto, Normal, Add, Multiply, None };
+
+// A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255) (halves away from zero, NaN as 0), without
+// the library call that would otherwise run for every vertex of every frame.
+inline std::uint8_t unitToByte(double v) {
+  if (!(v > 0))
+    return 0;
+  const double scaled = std::min(v, 1.0) * 255;
+  const int whole = static_cast<int>(scaled);
+  // The fraction of a double is exact, so this is the rounding std::lround does.
+  return static_cast<std::uint8_t>(whole + (scaled - whole >= 0.5 ? 1 : 0));
+}
 
 struct MeshVertex {
   float x = 0;
@@ -32,6 +45,11 @@ class MeshSink {
 public:
   virtual ~MeshSink() = default;
   virtual void add(const QuadMesh& quad) = 0;
+  // Several at once, as particles come: a run that shares a texture is bound once.
+  virtual void addAll(std::span<const QuadMesh> quads) {
+    for (const QuadMesh& quad : quads)
+      add(quad);
+  }
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // screen) cuts what it draws and where it can be touched.
 class Sprite : public DisplayObjectContainer {
 public:
-  const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+  const std::optional<Rectangle>& clipRect() const override { return clipRect_; }
   void setClipRect(std::optional<Rectangle> rect) { clipRect_ = rect; }
 
   DisplayObject* hitTest(Point local) override;

@@ -47,6 +47,7 @@ public:
   void wheel(double x, double y, double steps);
   const std::vector<Touch>& touches() const { return touches_; }
 
+  Stage* asStage() override { return this; }
   // Over the stage's area, the stage itself when no child is hit.
   DisplayObject* hitTest(Point local) override;
   Rectangle getBounds(const DisplayObject* targetSpace) const override;

@@ -285,6 +285,7 @@ TextField::~TextField() = default;
 void TextField::changed() {
   layout_.reset();
   rendered_.reset();
+  renderedScale_ = 0;
   markLookChanged();
 }
 
@@ -397,7 +398,8 @@ void TextField::drawQuads(MeshSink& sink) {
   const Layout& l = layout();
   Stage* shownOn = stage();
   const double scale = shownOn ? shownOn->contentScale() : 1;
-  if (!rendered_ || renderedScale_ != scale) {
+  // Drawn once per look and scale; an empty field is not tried again every frame.
+  if (renderedScale_ != scale) {
     rendered_.reset();
     renderedScale_ = scale;
     const int w = static_cast<int>(std::ceil(l.boxWidth * scale));
@@ -452,6 +454,7 @@ void TextField::dispose() {
   if (rendered_)
     rendered_->dispose();
   rendered_.reset();
+  renderedScale_ = 0;
   DisplayObject::dispose();
 }
 

@@ -20,8 +20,7 @@ double radians(double degrees) {
 }
 
 std::uint32_t packed(const ParticleConfig::Color& c) {
-  const auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  return channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue);
+  return std::uint32_t{unitToByte(c.red)} << 16 | std::uint32_t{unitToByte(c.green)} << 8 | unitToByte(c.blue);
 }
 
 const std::shared_ptr<Texture>& checked(const std::shared_ptr<Texture>& texture) {
@@ -184,24 +183,30 @@ void ParticleSystem::drawQuads(MeshSink& sink) {
   const double u0 = region.x / data.width, u1 = (region.x + region.width) / data.width;
   const double v0 = region.y / data.height, v1 = (region.y + region.height) / data.height;
   const double aspect = texture_->width() > 0 ? texture_->height() / texture_->width() : 1;
-  for (const Particle& p : particles_) {
+  // The particles go out as one run: the texture corners are the same for all.
+  const float us[] = {static_cast<float>(u0), static_cast<float>(u1), static_cast<float>(u0), static_cast<float>(u1)};
+  const float vs[] = {static_cast<float>(v0), static_cast<float>(v0), static_cast<float>(v1), static_cast<float>(v1)};
+  meshes_.resize(particles_.size());
+  for (std::size_t n = 0; n < particles_.size(); ++n) {
+    const Particle& p = particles_[n];
+    QuadMesh& mesh = meshes_[n];
     const double halfW = p.size / 2, halfH = p.size * aspect / 2;
-    const double cosR = std::cos(p.rotation), sinR = std::sin(p.rotation);
+    // Most recipes never turn their particles; the cosine of (either) zero is exactly 1, its sine itself.
+    const bool turned = p.rotation != 0;
+    const double cosR = turned ? std::cos(p.rotation) : 1, sinR = turned ? std::sin(p.rotation) : p.rotation;
     const double xs[] = {-halfW, halfW, -halfW, halfW}, ys[] = {-halfH, -halfH, halfH, halfH};
-    const double us[] = {u0, u1, u0, u1}, vs[] = {v0, v0, v1, v1};
-    QuadMesh mesh;
     const std::uint32_t color = packed(p.color);
     const float alpha = static_cast<float>(std::clamp(p.color.alpha, 0.0, 1.0));
     for (int i = 0; i < 4; ++i)
       mesh.vertices[i] = {static_cast<float>(p.x + xs[i] * cosR - ys[i] * sinR),
                           static_cast<float>(p.y + xs[i] * sinR + ys[i] * cosR),
-                          static_cast<float>(us[i]),
-                          static_cast<float>(vs[i]),
+                          us[i],
+                          vs[i],
                           color,
                           alpha};
     mesh.texture = &texture_->data();
-    sink.add(mesh);
   }
+  sink.addAll(meshes_);
 }
 
 } // namespace engine

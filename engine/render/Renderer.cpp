@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Trace.h"
-#include "engine/display/Sprite.h"
+#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 
 #include <SDL.h>
@@ -48,13 +48,43 @@ std::uint64_t contentStamp(const DisplayObject& object, bool isRoot) {
       h = mix(h, v);
     h = mix(h, static_cast<std::uint64_t>(object.filters().size()));
   }
-  if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+  if (const DisplayObjectContainer* container = object.asContainer()) {
     h = mix(h, static_cast<std::uint64_t>(container->numChildren()));
     for (const auto& child : container->children())
       h = mix(h, contentStamp(*child, false));
   }
   return h;
 }
+
+// A growing array of plain values that keeps its storage from frame to frame and leaves what it hands out
+// uninitialised, for the caller to write.
+template <class T> class PodBuffer {
+public:
+  T* extend(std::size_t n) {
+    if (size_ + n > capacity_)
+      grow(size_ + n);
+    T* out = data_.get() + size_;
+    size_ += n;
+    return out;
+  }
+  const T* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+
+private:
+  void grow(std::size_t needed) {
+    const std::size_t capacity = std::max(needed, capacity_ * 2);
+    auto data = std::make_unique_for_overwrite<T[]>(capacity);
+    std::copy_n(data_.get(), size_, data.get());
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<T[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 } // namespace
 
@@ -63,8 +93,8 @@ struct Renderer::Batch {
   bool smoothing = true;
   BlendMode blend = BlendMode::Normal;
   std::optional<Clip> clip;
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  PodBuffer<SDL_Vertex> vertices;
+  PodBuffer<int> indices;
 };
 
 struct Renderer::Upload {
@@ -84,7 +114,8 @@ struct Renderer::FilterEntry {
 class Renderer::Sink : public MeshSink {
 public:
   Sink(Renderer& renderer, const State& state) : renderer_(renderer), state_(state) {}
-  void add(const QuadMesh& quad) override { renderer_.addQuad(quad, state_); }
+  void add(const QuadMesh& quad) override { renderer_.addQuads({&quad, 1}, state_); }
+  void addAll(std::span<const QuadMesh> quads) override { renderer_.addQuads(quads, state_); }
 
 private:
   Renderer& renderer_;
@@ -112,6 +143,7 @@ void Renderer::sweep() {
     }
   }
   std::erase_if(filterCache_, [](const auto& entry) { return entry.second.owner.expired(); });
+  lastUpload_ = {};
 }
 
 void Renderer::render(Stage& stage) {
@@ -139,8 +171,9 @@ void Renderer::draw(DisplayObject& object, const State& parent) {
     return;
   State state{object.transformationMatrix().followedBy(parent.matrix), parent.alpha * object.alpha(),
               object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode(), parent.clip};
-  if (const auto* sprite = dynamic_cast<const Sprite*>(&object); sprite && sprite->clipRect()) {
-    const Rectangle r = transformedBounds(state.matrix, *sprite->clipRect());
+  DisplayObjectContainer* container = object.asContainer();
+  if (const std::optional<Rectangle>* clipRect = container ? &container->clipRect() : nullptr; clipRect && *clipRect) {
+    const Rectangle r = transformedBounds(state.matrix, **clipRect);
     Clip clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), 0, 0};
     clip.w = std::max(0, static_cast<int>(std::ceil(r.x + r.width)) - clip.x);
     clip.h = std::max(0, static_cast<int>(std::ceil(r.y + r.height)) - clip.y);
@@ -163,7 +196,7 @@ void Renderer::draw(DisplayObject& object, const State& parent) {
 }
 
 void Renderer::drawContent(DisplayObject& object, const State& state) {
-  if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+  if (DisplayObjectContainer* container = object.asContainer()) {
     for (const auto& child : container->children())
       draw(*child, state);
     return;
@@ -251,12 +284,19 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
                         0xFFFFFF,
                         1};
   quad.texture = &entry.texture->data();
-  addQuad(quad, state);
+  addQuads({&quad, 1}, state);
 }
 
 SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
-  if (auto it = uploads_.find(data->id); it != uploads_.end() && it->second.data.lock() == data)
+  // Runs of quads share a texture: the one before is found without the map. The weak reference keeps its
+  // control block, so an equal owner is this very object, alive.
+  const std::weak_ptr<TextureData>& last = lastUpload_.data;
+  if (data.get() == lastUpload_.pointer && !last.owner_before(data) && !data.owner_before(last))
+    return lastUpload_.texture;
+  if (auto it = uploads_.find(data->id); it != uploads_.end() && it->second.data.lock() == data) {
+    lastUpload_ = {it->second.data, data.get(), it->second.texture};
     return it->second.texture;
+  }
   SDL_Texture* texture =
       SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, data->width, data->height);
   if (!texture) {
@@ -268,52 +308,78 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
   if (slot.texture)
     SDL_DestroyTexture(slot.texture);
   slot = {data, texture};
+  lastUpload_ = {data, data.get(), texture};
   return texture;
 }
 
-void Renderer::addQuad(const QuadMesh& quad, const State& state) {
-  SDL_Texture* texture = nullptr;
-  int pieces = 1;
-  if (quad.texture) {
-    const auto& data = *quad.texture;
-    if (!data || data->released)
-      return;
-    texture = upload(data);
-    if (!texture)
-      return;
-    if (software_)
-      pieces = softwarePieces(quad, state, std::max(data->width, data->height));
+void Renderer::addQuads(std::span<const QuadMesh> quads, const State& state) {
+  for (std::size_t next = 0; next < quads.size();) {
+    // A run of quads with one texture and smoothing is bound once.
+    const QuadMesh& head = quads[next];
+    std::size_t end = next + 1;
+    while (end < quads.size() && quads[end].texture == head.texture && quads[end].smoothing == head.smoothing)
+      ++end;
+    const std::span<const QuadMesh> run = quads.subspan(next, end - next);
+    next = end;
+    SDL_Texture* texture = nullptr;
+    int textureExtent = 0;
+    if (head.texture) {
+      const auto& data = *head.texture;
+      if (!data || data->released)
+        continue;
+      texture = upload(data);
+      if (!texture)
+        continue;
+      textureExtent = std::max(data->width, data->height);
+    }
+    Batch& b = *batch_;
+    const bool smoothing = texture ? head.smoothing : true;
+    if (b.texture != texture || b.smoothing != smoothing || b.blend != state.blend || b.clip != state.clip) {
+      flush();
+      b.texture = texture;
+      b.smoothing = smoothing;
+      b.blend = state.blend;
+      b.clip = state.clip;
+    }
+    for (const QuadMesh& quad : run) {
+      const Corners screen = onScreen(quad.vertices, state.matrix);
+      const int pieces = texture && software_ ? softwarePieces(screen, textureExtent) : 1;
+      if (pieces == 1)
+        appendVertices(quad.vertices, screen, state.alpha);
+      else
+        appendPieces(quad.vertices, pieces, state);
+      ++stats_.quads;
+    }
   }
-  Batch& b = *batch_;
-  const bool smoothing = texture ? quad.smoothing : true;
-  if (!b.vertices.empty() &&
-      (b.texture != texture || b.smoothing != smoothing || b.blend != state.blend || b.clip != state.clip))
-    flush();
-  b.texture = texture;
-  b.smoothing = smoothing;
-  b.blend = state.blend;
-  b.clip = state.clip;
-  if (pieces == 1) {
-    appendVertices(quad.vertices, state);
-  } else {
-    const auto& c = quad.vertices;
-    for (int j = 0; j < pieces; ++j)
-      for (int i = 0; i < pieces; ++i) {
-        const auto at = [&](int di, int dj) {
-          return blend(c, static_cast<float>(i + di) / pieces, static_cast<float>(j + dj) / pieces);
-        };
-        appendVertices({at(0, 0), at(1, 0), at(0, 1), at(1, 1)}, state);
-      }
-  }
-  ++stats_.quads;
+}
+
+void Renderer::appendPieces(const std::array<MeshVertex, 4>& corners, int pieces, const State& state) {
+  // The grid's points, each shared by up to four pieces, worked out once.
+  const int side = pieces + 1;
+  grid_.clear();
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const MeshVertex v = blend(corners, static_cast<float>(i) / pieces, static_cast<float>(j) / pieces);
+      grid_.push_back({v, state.matrix.apply({v.x, v.y})});
+    }
+  for (int j = 0; j < pieces; ++j)
+    for (int i = 0; i < pieces; ++i) {
+      const GridPoint* row = &grid_[static_cast<std::size_t>(j) * side + i];
+      const GridPoint* points[] = {row, row + 1, row + side, row + side + 1};
+      appendVertices({points[0]->vertex, points[1]->vertex, points[2]->vertex, points[3]->vertex},
+                     {points[0]->screen, points[1]->screen, points[2]->screen, points[3]->screen}, state.alpha);
+    }
+}
+
+Renderer::Corners Renderer::onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m) {
+  const auto at = [&](const MeshVertex& v) { return m.apply({v.x, v.y}); };
+  return {at(corners[0]), at(corners[1]), at(corners[2]), at(corners[3])};
 }
 
 // SDL's software triangle filler sums (screen area x texture size) in 32 bits and crashes past about 2^29, so a
 // large textured quad goes out as a grid of smaller ones; kept well below that limit.
-int Renderer::softwarePieces(const QuadMesh& quad, const State& state, int textureExtent) const {
-  const Matrix& m = state.matrix;
-  const auto screen = [&](const MeshVertex& v) { return m.apply({v.x, v.y}); };
-  const Point p0 = screen(quad.vertices[0]), p1 = screen(quad.vertices[1]), p2 = screen(quad.vertices[2]);
+int Renderer::softwarePieces(const Corners& screen, int textureExtent) {
+  const Point &p0 = screen[0], &p1 = screen[1], &p2 = screen[2];
   const double area = std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
   constexpr double kLimit = 1 << 27;
   const double load = area * textureExtent;
@@ -330,7 +396,10 @@ MeshVertex Renderer::blend(const std::array<MeshVertex, 4>& c, float s, float t)
   const auto channel = [&](int shift) {
     const auto value = [&](int k) { return static_cast<float>(c[k].color >> shift & 0xFF); };
     const float top = value(0) + (value(1) - value(0)) * s, bottom = value(2) + (value(3) - value(2)) * s;
-    return static_cast<std::uint32_t>(std::lround(top + (bottom - top) * t)) << shift;
+    // A channel stays within 0..255: rounded as std::lround does, halves up.
+    const float mixed = top + (bottom - top) * t;
+    const int whole = static_cast<int>(mixed);
+    return static_cast<std::uint32_t>(whole + (mixed - whole >= 0.5f ? 1 : 0)) << shift;
   };
   MeshVertex v;
   v.x = mix(&MeshVertex::x);
@@ -342,24 +411,30 @@ MeshVertex Renderer::blend(const std::array<MeshVertex, 4>& c, float s, float t)
   return v;
 }
 
-void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, const State& state) {
+void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, const Corners& screen, double alpha) {
   Batch& b = *batch_;
   const int base = static_cast<int>(b.vertices.size());
-  const Matrix& m = state.matrix;
-  for (const MeshVertex& v : corners) {
-    SDL_Vertex out;
-    out.position.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
-    out.position.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
-    out.color.r = static_cast<Uint8>(v.color >> 16 & 0xFF);
-    out.color.g = static_cast<Uint8>(v.color >> 8 & 0xFF);
-    out.color.b = static_cast<Uint8>(v.color & 0xFF);
-    out.color.a = static_cast<Uint8>(std::lround(std::clamp(v.alpha * state.alpha, 0.0, 1.0) * 255));
-    out.tex_coord.x = v.u;
-    out.tex_coord.y = v.v;
-    b.vertices.push_back(out);
-  }
-  for (int i : {0, 1, 2, 1, 3, 2})
-    b.indices.push_back(base + i);
+  SDL_Vertex* out = b.vertices.extend(4);
+  // Corners mostly share one alpha.
+  const float firstAlpha = corners[0].alpha;
+  const Uint8 firstByte = unitToByte(firstAlpha * alpha);
+  const auto write = [&](int i) {
+    const MeshVertex& v = corners[i];
+    const Uint8 a = v.alpha == firstAlpha ? firstByte : unitToByte(v.alpha * alpha);
+    out[i] = {{static_cast<float>(screen[i].x), static_cast<float>(screen[i].y)},
+              {static_cast<Uint8>(v.color >> 16 & 0xFF), static_cast<Uint8>(v.color >> 8 & 0xFF),
+               static_cast<Uint8>(v.color & 0xFF), a},
+              {v.u, v.v}};
+  };
+  write(0);
+  write(1);
+  write(2);
+  write(3);
+  int* index = b.indices.extend(6);
+  index[0] = base;
+  index[1] = index[3] = base + 1;
+  index[2] = index[5] = base + 2;
+  index[4] = base + 3;
 }
 
 void Renderer::flush() {

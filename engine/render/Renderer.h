@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct SDL_Renderer;
@@ -77,10 +78,17 @@ private:
   void draw(DisplayObject& object, const State& parent);
   void drawContent(DisplayObject& object, const State& state);
   void drawFiltered(DisplayObject& object, const State& state);
-  void addQuad(const QuadMesh& quad, const State& state);
-  int softwarePieces(const QuadMesh& quad, const State& state, int textureExtent) const;
+  using Corners = std::array<Point, 4>;
+  struct GridPoint {
+    MeshVertex vertex;
+    Point screen;
+  };
+  void addQuads(std::span<const QuadMesh> quads, const State& state);
+  void appendPieces(const std::array<MeshVertex, 4>& corners, int pieces, const State& state);
+  static Corners onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m);
+  static int softwarePieces(const Corners& screen, int textureExtent);
   static MeshVertex blend(const std::array<MeshVertex, 4>& corners, float s, float t);
-  void appendVertices(const std::array<MeshVertex, 4>& corners, const State& state);
+  void appendVertices(const std::array<MeshVertex, 4>& corners, const Corners& screen, double alpha);
   void flush();
   void submit(const Batch& b);
   SDL_Texture* upload(const std::shared_ptr<TextureData>& data);
@@ -91,7 +99,13 @@ private:
   double pixelsPerUnit_ = 1;
   FrameStats stats_;
   std::unique_ptr<Batch> batch_;
+  std::vector<GridPoint> grid_;
   SDL_Texture* lastTexture_ = nullptr;
+  struct LastUpload {
+    std::weak_ptr<TextureData> data;
+    const TextureData* pointer = nullptr;
+    SDL_Texture* texture = nullptr;
+  } lastUpload_;
   std::map<std::uint64_t, Upload> uploads_;
   std::map<const DisplayObject*, FilterEntry> filterCache_;
 };

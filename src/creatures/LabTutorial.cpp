@@ -15,7 +15,73 @@ bool isSupportOrSpecial(const std::string& category) {
   return category == "support" || category == "special";
 }
 
+bool firstVisit(const TutorialFlags& flags, const LabProgress&) {
+  return isAnyOf(flags.lab_new, {0, 1});
+}
+
+bool secondVisit(const TutorialFlags& flags, const LabProgress&) {
+  return isAnyOf(flags.lab_mutate, {0, 1});
+}
+
+bool stimpackDue(const TutorialFlags& flags, const LabProgress& progress) {
+  return progress.africaOpen && !flags.stimpack;
+}
+
+bool firstVisitStarts(const TutorialFlags& flags, const LabProgress&) {
+  return flags.lab_new == 0;
+}
+
+bool secondVisitStarts(const TutorialFlags& flags, const LabProgress&) {
+  return flags.lab_mutate == 0;
+}
+
+bool changeLookDue(const TutorialFlags& flags, const LabProgress& progress) {
+  return progress.asiaOpen && !flags.changelook;
+}
+
+bool upgradeDue(const TutorialFlags& flags, const LabProgress& progress) {
+  return progress.allGenesEnabled && !flags.upgrade;
+}
+
+bool firstGeneMutated(const TutorialFlags& flags, const LabProgress&) {
+  return flags.lab_new == 3;
+}
+
+using enum LabTipMoment;
+
+// clang-format off
+const LabTip kLabTips[] = {
+    {Entry,        firstVisit,        1,   "tut_textLab",            "tut_clickGenes", "btn_genes", -160, -110, "bottom-right", nullptr},
+    {Entry,        secondVisit,       1,   "tut_clickGenes",         nullptr,          "btn_genes", -160, -110, "bottom-right", nullptr},
+    {Entry,        stimpackDue,       0.5, "tut_stimpack_clickShop", nullptr,          "btn_shop",  160,  -110, "bottom-left",  nullptr},
+    {GenesPressed, firstVisitStarts,  0,   "tut_clickNew",           nullptr,          nullptr,     345,  300,  "top-left",     nullptr},
+    {GenesPressed, secondVisitStarts, 0.5, "tut_clickSupport",       nullptr,          nullptr,     225,  205,  "top-right",    nullptr},
+    {GenesPressed, changeLookDue,     0.5, "tut_changeLook",         nullptr,          nullptr,     345,  300,  "top-left",     &TutorialFlags::changelook},
+    {GenesPressed, upgradeDue,        0.5, "tut_upgradeGene",        nullptr,          nullptr,     345,  300,  "top-left",     &TutorialFlags::upgrade},
+    {StationDone,  firstGeneMutated,  0,   "tut_clickPlay",          nullptr,          nullptr,     600,  340,  "bottom-right", nullptr},
+};
+// clang-format on
+
 } // namespace
+
+std::vector<const LabTip*> LabTutorial::tipsAt(LabTipMoment moment, const LabProgress& progress) {
+  std::vector<const LabTip*> due;
+  for (const LabTip& tip : kLabTips) {
+    if (tip.moment != moment || !tip.due(flags_, progress))
+      continue;
+    if (tip.flag)
+      flags_.*tip.flag = true;
+    due.push_back(&tip);
+  }
+  return due;
+}
+
+bool LabTutorial::onShop(const LabProgress& progress) {
+  if (!stimpackDue(flags_, progress))
+    return false;
+  flags_.stimpack = true;
+  return true;
+}
 
 bool LabTutorial::geneTapAllowed(const std::string& id) const {
   if (isAnyOf(flags_.lab_new, {0, 2}))

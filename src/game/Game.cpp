@@ -371,19 +371,41 @@ void Game::getAchivement(const std::string& what) {
       _ads->unlockAchievement(row.field);
 }
 
+void Game::showAchivements() {
+  if (_ads)
+    _ads->showAchievements();
+}
+
 void Game::doAds(const std::string& what, const std::string& doAfterAds) {
   if (!_ads)
     return;
   _ads->doAds(what, doAfterAds);
   if (what == "showInterstitial") {
-    if (doAfterAds == "startTheGame")
+    if (doAfterAds == "startTheGame") {
       if (auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get()))
         battle->startTheGame();
+    } else if (doAfterAds == "map-continueSetupMap") {
+      if (auto* map = dynamic_cast<scenes::MapScene*>(mCurrentScene.get())) {
+        map->continueSetupMap();
+        doAds("preloadInterstitial");
+      }
+    } else if (doAfterAds == "windows-continueSetupCreature") {
+      if (auto* lab = dynamic_cast<scenes::WindowsScene*>(mCurrentScene.get())) {
+        lab->continueSetupCreature();
+        doAds("preloadInterstitial");
+      }
+    }
+  } else if (what == "energyAds") {
+    // The music is muted while the video plays; the overlay's handling of the answer brings it back.
+    if (_ads->energyVideoPlays() && soundManager)
+      soundManager->handleSounds(true);
   } else if (what == "showPendingRewardedVideo") {
     const bool watched = _ads->rewardedVideoReady;
     _ads->rewardedVideoReady = false;
     if (!watched)
       uiShowError("No rewarded video for now, try again later!", true);
+    else if (soundManager)
+      soundManager->handleSounds(true);
     // The video's reports arrive between frames, as a real ads network's do; the scene may be gone by then.
     engine::MainLoop::current().post([this, watched] {
       if (inst != this)
@@ -391,6 +413,9 @@ void Game::doAds(const std::string& what, const std::string& doAfterAds) {
       auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get());
       if (battle && watched)
         battle->rewardComplete("complete");
+      // The video has closed: the music the screen wants comes back, none where it had stopped the music.
+      if (watched && soundManager)
+        soundManager->handleSounds(false);
       battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get());
       if (battle)
         battle->rewardComplete("closed");

@@ -88,15 +88,18 @@ public:
   void trackScreen(const std::string& name);
   void trackEvent(const std::string& category, const std::string& action,
                   std::optional<std::string> label = std::nullopt);
-  // No interstitial is ever ready here, so "showInterstitial" runs its continuation ("startTheGame": the
-  // battle's start) at once; "showPendingRewardedVideo" plays the video the ads front holds, or tells the
-  // player there is none, and reports to the battle on the next turn of the loop.
+  // No interstitial is ever ready here, so "showInterstitial" runs its continuation at once, only on the scene it
+  // names ("startTheGame": the battle's start; "map-continueSetupMap", "windows-continueSetupCreature": the map's
+  // and the lab's set-up, then the next interstitial preloaded); "showPendingRewardedVideo" plays the video the
+  // ads front holds, or tells the player there is none, and reports to the battle on the next turn of the loop.
   void doAds(const std::string& what, const std::string& doAfterAds = "nothing");
   bool checkIfRewardedVideoReady() const;
   // Signs in to the platform game service; there is none on these platforms.
   void loginInServices() {}
   // Unlocks the platform achievement of an event key ("win_europe" ... "win_pvp25"); other keys do nothing.
   void getAchivement(const std::string& what) override;
+  // Opens the platform game service's achievements view.
+  void showAchivements();
   // The next scene shows an interstitial before it finishes its set-up.
   bool showInterstAdsAfterLoadingComplete = false;
   MobileAdsAndInapps& ads() { return *_ads; }

@@ -24,6 +24,8 @@ public:
   // has none until a test says otherwise.
   enum class EnergyVideo { NotSupported, NoFill, Rewarded, Failed };
   EnergyVideo energyVideo = EnergyVideo::NotSupported;
+  // Whether asking for the energy video now plays one (rewarded or not), rather than failing at once.
+  bool energyVideoPlays() const { return energyVideo == EnergyVideo::Rewarded || energyVideo == EnergyVideo::Failed; }
   // Told the energy video's answer, on a later turn of the loop.
   std::function<void(EnergyVideo)> onEnergyVideo;
 
@@ -49,6 +51,9 @@ public:
   // here, so it is kept, in order.
   void unlockAchievement(const std::string& id) { _achievements.push_back(id); }
   const std::vector<std::string>& achievements() const { return _achievements; }
+  // The platform game service's achievements view; no service is reachable here, so the request is counted.
+  void showAchievements() { ++_achievementViews; }
+  int achievementViews() const { return _achievementViews; }
 
   // Every ad command received, in order, ignored ones included.
   const std::vector<std::string>& adCommands() const { return _adCommands; }
@@ -63,4 +68,5 @@ private:
   std::vector<std::string> _screenViews;
   std::vector<TrackedEvent> _events;
   std::vector<std::string> _achievements;
+  int _achievementViews = 0;
 };

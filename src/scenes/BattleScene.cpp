@@ -485,7 +485,11 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   _ui_refresh_btn = uiMovie("refresh_mc", "refresh_btn", 690 - mX, 495);
   _ui_refresh_btn->setVisible(false);
   addButton(
-      *_ui_refresh_btn, [this] { _engine->pressRefresh(); },
+      *_ui_refresh_btn,
+      [this] {
+        aimTip(*_ui_refresh_btn, 6, "bottom");
+        _engine->pressRefresh();
+      },
       [this](bool completed) { _engine->releaseRefresh(completed); });
   _ui->addChild(_ui_refresh_btn);
 
@@ -578,7 +582,11 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
     button->goTo("default").stop();
     button->setVisible(false);
     addButton(
-        *button, [this, i] { _engine->pressSkill(i); },
+        *button,
+        [this, i, target = button.get()] {
+          aimTip(*target, 0, "bottom");
+          _engine->pressSkill(i);
+        },
         [this, i](bool completed) { _engine->releaseSkill(i, completed); });
     _ui->addChild(button);
     _btnsArr[i] = button;
@@ -626,10 +634,19 @@ void BattleScene::onPlayerEnemyInfoButtonTriggered(engine::TouchEvent& event, en
     const bool modPlayer = side == Side::player && _ticket.challenge == "mod";
     const StatsTip tip = statsTip(_engine->fighter(side), _engine->buffs(side), modPlayer,
                                   [this](const std::string& key) { return getText(key); });
+    aimTip(area, 256, "top");
     showTip(true, tip.title, tip.body, true);
   } else if (event.getTouch(area, engine::TouchPhase::Ended)) {
     showTip(false, "", "", true);
   }
+}
+
+void BattleScene::aimTip(const engine::DisplayObject& object, double below, const std::string& arrowPosition) {
+  // The tooltip takes a point of the design area; the scene's interface lies shifted by the side margin.
+  const engine::Rectangle box = object.getBounds(Game::inst);
+  _tipX = box.x + box.width / 2 - Main::margin();
+  _tipY = box.y + below;
+  _tipArrow = arrowPosition;
 }
 
 void BattleScene::startTheGame() {
@@ -1732,9 +1749,17 @@ void BattleScene::setCooldowns(int num, bool resetAll) {
     Game::inst->_ui->setCooldowns(num, resetAll);
 }
 
-void BattleScene::showTip(bool show, const std::string&, const std::string&, bool unSelectEnergyBtns) {
-  // The overlay's tooltip comes with the overlay's shop; hiding it still clears the mana preview.
-  if (!show && unSelectEnergyBtns)
+void BattleScene::showTip(bool show, const std::string& title, const std::string& text, bool unSelectEnergyBtns) {
+  Ui* ui = Game::inst->_ui.get();
+  if (show) {
+    if (ui)
+      ui->showTip(true, title, text, _tipX, _tipY, unSelectEnergyBtns, _tipArrow);
+    return;
+  }
+  if (ui)
+    ui->showTip(false, "", "", 0, 0, unSelectEnergyBtns);
+  // Hiding clears the mana preview also when no tooltip was shown, so a press dragged away leaves none lit.
+  if (unSelectEnergyBtns)
     selectEnergyBtns(false, 0);
 }
 

@@ -135,6 +135,8 @@ private:
 
   // A press on a side's name and bar shows its stats tip; the release hides it.
   void onPlayerEnemyInfoButtonTriggered(engine::TouchEvent& event, engine::DisplayObject& area, Side side);
+  // Aims the next tooltip at `object`'s horizontal centre, `below` units under its top, with that arrow.
+  void aimTip(const engine::DisplayObject& object, double below, const std::string& arrowPosition);
 
   // Drawing helpers.
   void later(double delay, std::function<void()> fn);
@@ -179,6 +181,10 @@ private:
   std::shared_ptr<zembra::Movie> _ui_refresh_btn;
   std::shared_ptr<zembra::Movie> _shop_btn;
   std::array<std::shared_ptr<zembra::Movie>, 6> _btnsArr;
+  // Where the tooltip of the control last pressed points, in the design area, and its arrow.
+  double _tipX = 0;
+  double _tipY = 0;
+  std::string _tipArrow = "bottom";
   std::array<std::shared_ptr<zembra::Movie>, 10> _energyBtnsArr;
   std::array<std::shared_ptr<zembra::Movie>, 7> _costBtnsArr;
   std::shared_ptr<zembra::Movie> _ui_player_health_mc;

@@ -2,6 +2,7 @@
 
 #include "creatures/CreaturesManager.h"
 #include "creatures/CupLevel.h"
+#include "creatures/GeneActions.h"
 #include "creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
@@ -18,9 +19,12 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "particles/ParticleManager.h"
+#include "scenes/LabButtons.h"
 #include "sound/SoundManager.h"
+#include "ui/DailyReward.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
+#include "ui/Up.h"
 #include "zembra/display/Library.h"
 #include "zembra/display/LibraryLoader.h"
 #include "zembra/display/Movie.h"
@@ -66,6 +70,15 @@ const MapScene::TrophyRow kTrophies[] = {
 constexpr int kTrophyOrder[] = {8, 11, 9, 7, 10, 6, 2, 1, 0, 3, 4, 5};
 // The pale blue-grey glow of a trophy not yet earned.
 constexpr std::uint32_t kTrophyGlow = 0xD2DEE7;
+
+// The four days of the daily bonus chain, by bonusChain.
+const DailyReward kDailyRewards[] = {
+    {100, 0, {0, 0, 0, 0}},
+    {300, 0, {0, 0, 0, 0}},
+    {300, 1, {0, 0, 0, 0}},
+    {350, 0, {5, 5, 5, 2}},
+};
+constexpr double kDaySeconds = 86400;
 
 bool onIos() {
   return engine::Engine::current()->services().platform.platformName() == "ios";
@@ -185,8 +198,15 @@ void MapScene::setupMap(std::shared_ptr<zembra::Library> library) {
       cupDot->tmpObj = point;
       lookOfCupDot(*cupDot, *std::get<CupLevel*>(cup.getTournamentById(point.id)), j == 3, static_cast<int>(i) + 1);
       map_mc->addChild(cupDot);
+      // The first tip lies inside the first cup's dot, so that it pans and zooms with the map.
+      if (i == 0 && j == 0 && tutorial().map_1 == 0)
+        Game::inst->_ui->showTutorialTip(true, text("tut_text"), text("tut_selectTournament"), 195 - Main::margin(),
+                                         165, "top-left", cupDot.get(), 1.4);
     }
   }
+  if (tutorial().map_1 == 0)
+    if (auto* tipped = Game::inst->_ui->returnTutorialTipParent(); tipped && tipped->parent() == map_mc.get())
+      map_mc->setChildIndex(tipped, map_mc->numChildren() - 1);
   buildChallengeDots();
   addChild(map_mc);
 
@@ -196,8 +216,12 @@ void MapScene::setupMap(std::shared_ptr<zembra::Library> library) {
   addChild(ui_mc);
 
   up_mc = _movieCreator->createMovie("main_menu_up");
-  up_mc->setX(-Main::margin());
-  addChild(up_mc);
+  up_mc->setName("up_mc");
+  up = std::make_shared<Up>();
+  up->setName("up");
+  up->up_mc = up_mc;
+  up->setupUp();
+  addChild(up);
 
   continueSetupMap();
 }
@@ -357,9 +381,10 @@ void MapScene::buildUi() {
     lock->setName("lock_mc");
     lock->goTo("idle").stop();
     const engine::Rectangle box = challenges.getBounds(&challenges);
-    lock->setPosition(box.x + box.width / 2, box.y + box.height / 2);
+    // On the button's right end, so that its word still reads.
+    lock->setPosition(box.x + box.width - 18, box.y + box.height / 2);
     challenges.addChild(lock);
-    auto restriction = addText(challenges, "restr_txt", box.x - 20, box.y - 40, box.width + 40, 36,
+    auto restriction = addText(challenges, "restr_txt", box.x - 20, box.y + box.height + 4, box.width + 40, 36,
                                text("levelRestriction") + " " + std::to_string(kChallengeLevel),
                                Game::inst->currentFontFamily, 16, 0xFFFFFF);
     restriction->setAlpha(0.5);
@@ -454,12 +479,70 @@ zembra::Movie& MapScene::uiButton(const std::string& name) const {
 }
 
 void MapScene::continueSetupMap() {
-  // The daily bonus check and the lab button's can-mutate badge come with the overlay's windows.
+  // The continuation of an interstitial finds nothing to resume before the library has arrived.
+  if (!map_mc)
+    return;
+  Game& game = *Game::inst;
+  if (game.showInterstAdsAfterLoadingComplete) {
+    game.showInterstAdsAfterLoadingComplete = false;
+    game.doAds("showInterstitial", "map-continueSetupMap");
+    return;
+  }
+  _clock.delayCall([this] { checkForBonus(); }, 0.5);
+  checkNewButton();
   playSound("menu");
-  Game::inst->showLoading(1);
+  game.showLoading(1);
   map_mc->centerZoomOn({kAll, static_cast<double>(centerOnContObj.x), static_cast<double>(centerOnContObj.y)}, 1, 0);
   setupMode();
-  buildTrophy();
+  if (!trophy_mc)
+    buildTrophy();
+}
+
+void MapScene::checkForBonus() {
+  GameVars& vars = Game::inst->gameVars;
+  if (vars.tutorial.lab_new != -1)
+    return;
+  const double now = engine::MainLoop::current().timeMs();
+  const double since = std::floor((now - vars.lastBonusDayTime) / 1000);
+  // A clock set back before the last bonus gives a negative gap: nothing until a day after the stored time.
+  if (vars.lastBonusDayTime != 0 && since < kDaySeconds)
+    return;
+  if (vars.lastBonusDayTime != 0)
+    vars.bonusChain = since >= 2 * kDaySeconds ? 0 : vars.bonusChain + 1;
+  // Past day 4 the chain starts again; so does a damaged record's chain outside the four days.
+  if (vars.bonusChain < 0 || vars.bonusChain > 3)
+    vars.bonusChain = 0;
+  vars.lastBonusDayTime = now;
+  Game::inst->_ui->showDailyReward(kDailyRewards[vars.bonusChain]);
+}
+
+bool MapScene::checkIfWeCanUpgrade(const std::string& specificType) const {
+  return GeneActions(*_player, Game::inst->gameVars, *Game::inst->_txt, [] {}).canMutate(specificType);
+}
+
+void MapScene::markLabButton(zembra::Movie& button) {
+  if (!checkIfWeCanUpgrade()) {
+    removeNamed(button, "new_one");
+    return;
+  }
+  if (button.getChildByName("new_one"))
+    return;
+  const engine::Rectangle box = button.getBounds(&button);
+  addBadge(*_movieCreator, button, "new_one", box.x + box.width - 22, box.y);
+}
+
+void MapScene::checkNewButton() {
+  markLabButton(uiButton("btn_lab"));
+}
+
+void MapScene::updateUp() {
+  if (up)
+    up->updateUp();
+}
+
+void MapScene::updateEnegry(int no) {
+  if (up)
+    up->updateEnegry(no);
 }
 
 void MapScene::buildTrophy() {
@@ -488,6 +571,9 @@ void MapScene::buildTrophy() {
     engine::GlowFilter glowing;
     glowing.color = kTrophyGlow;
     holder->setFilters({glowing});
+    holder->addEventListener(engine::Event::TOUCH, [this, target = holder.get()](engine::Event& event) {
+      onCupAcivButtonTriggered(event, *target);
+    });
     trophy_mc->addChild(holder);
   }
   auto back = _movieCreator->createMovie("menu_back_btn_1");
@@ -580,7 +666,7 @@ void MapScene::showTrophy_mc(bool show) {
   ui_mc->setVisible(false);
   Game::inst->particleManager->stopAllParticleSystems();
   addChild(trophy_mc);
-  addChild(up_mc);
+  addChild(up);
   auto& layer = static_cast<engine::DisplayObjectContainer&>(childIn(*trophy_mc, "ptsp"));
   Game::inst->particleManager->addBParticle(layer, "cupparticle2", 400, 0, engine::ParticleSystem::kEndless);
   Game::inst->particleManager->addBParticle(*trophy_mc, "cupparticle1", 400, 300, engine::ParticleSystem::kEndless);
@@ -588,8 +674,19 @@ void MapScene::showTrophy_mc(bool show) {
 
 void MapScene::onAchiButtonTriggered() {
   playSound("click");
-  // There is no platform game service on these platforms, so no achievements view follows.
   showTrophy_mc(true);
+  Game::inst->showAchivements();
+}
+
+void MapScene::onCupAcivButtonTriggered(engine::Event& event, engine::DisplayObjectContainer& holder) {
+  // The phases alone decide: a finger down on the trophy opens its tooltip, a finger lifted anywhere closes it.
+  const auto& touch = static_cast<engine::TouchEvent&>(event);
+  if (touch.getTouch(holder, engine::TouchPhase::Began)) {
+    const TrophyRow& row = getCupCoordsByNo(std::stoi(holder.name().substr(3)));
+    Game::inst->_ui->showTip(true, row.nametxt, row.txt, holder.x() + holder.width() / 2, holder.y() + 40);
+  } else if (touch.getTouch(holder, engine::TouchPhase::Ended)) {
+    Game::inst->_ui->showTip(false);
+  }
 }
 
 void MapScene::onTrophyBackButtonTriggered() {
@@ -817,6 +914,11 @@ void MapScene::setupTorn(const std::string& id, bool justUnlocked, int justUnloc
   ui_mc->setVisible(false);
   torn_mc->setVisible(true);
   torn_mc_visible = true;
+  zembra::Movie& lab = movieIn(*torn_mc, "btn_lab");
+  markLabButton(lab);
+  if (tutorial().map_2 == 0)
+    Game::inst->_ui->showTutorialTip(true, text("tut_text"), text("tut_clickLab"), lab.x() - Main::margin() + 140,
+                                     lab.y() - 98, "bottom-left", torn_mc.get());
 }
 
 void MapScene::playCompleteAnimation(const CupLevel& cup, int index) {
@@ -863,11 +965,12 @@ void MapScene::onTornItButtonTriggered(zembra::Movie& row) {
   mapTutorialStepAtLeaving();
   GameVars& vars = Game::inst->gameVars;
   if (vars.energy < kFightEnergy) {
-    engine::trace("not enough energy for a cup fight: the energy window is the overlay's");
+    Game::inst->_ui->showEnergyWindow();
     return;
   }
   playSound("click");
   vars.energy -= kFightEnergy;
+  updateUp();
   Game::inst->writeSO();
   Game::inst->selectedTournament = std::any_cast<FightTicket>(row.tmpObj);
   Game::inst->_ui->showTutorialTip(false);
@@ -882,6 +985,7 @@ void MapScene::onTornItPlayAgainButtonTriggered() {
     Game::inst->_ui->showYesNo(true, "nomoney", "showShopMoneyPack1");
     return;
   }
+  updateUp();
   _replay->setVisible(false);
   if (lastLevelDot) {
     zembra::Movie& btn = movieIn(*lastLevelDot, "btn");
@@ -1032,9 +1136,11 @@ void MapScene::setupMode(const std::string& whatMode) {
     _clock.delayCall(centre, 0.5);
   }
 
-  // The tips of these steps are the overlay's; the flags and the unlock are the map's.
-  if (!tutorial().pvp && _player->level >= kPvpLevel)
+  // When both tips are due the later replaces the earlier.
+  if (!tutorial().pvp && _player->level >= kPvpLevel) {
     tutorial().pvp = true;
+    Game::inst->_ui->showTutorialTip(true, text("tut_text"), text("tut_pvp"), 295 - Main::margin(), 265, "top-left");
+  }
   challengesTutorial();
   zembra::Movie& challenges = uiButton("btn_challenges");
   if (!tutorial().modchallenge && _player->level >= kChallengeLevel && !challenges.getChildByName("new_one")) {
@@ -1053,6 +1159,7 @@ void MapScene::challengesTutorial() {
   tutorial().challenges = true;
   if (auto* restriction = uiButton("btn_challenges").getChildByName("restr_txt"))
     restriction->setVisible(false);
+  Game::inst->_ui->showTutorialTip(true, text("tut_text"), text("tut_challenges"), 360, 230, "top-right");
   _clock.delayCall([this] { unlockChallenges(); }, 2);
 }
 
@@ -1087,12 +1194,13 @@ void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
     if (!tutorial().lowEnergy)
       Game::inst->_ui->showYesNo(true, "noenergy", "showShopBattery");
     else
-      engine::trace("not enough energy for a rank-up fight: the energy window is the overlay's");
+      Game::inst->_ui->showEnergyWindow();
     return;
   }
   Game::inst->_ui->showTutorialTip(false);
   playSound("click");
   vars.energy -= kFightEnergy;
+  updateUp();
   Game::inst->writeSO();
   const RankupState& rankup = vars.challenges.rankup;
   engine::Random& random = Game::inst->logicRandom();
@@ -1243,10 +1351,11 @@ void MapScene::dispose() {
     Game::inst->particleManager->stopAllParticleSystems();
   if (bgImg)
     bgImg->removeFromParent(true);
-  if (up_mc) {
-    up_mc->removeFromParent(true);
-    up_mc.reset();
+  if (up) {
+    up->removeFromParent(true);
+    up.reset();
   }
+  up_mc.reset();
   if (map_mc) {
     map_mc->removeFromParent(true);
     map_mc.reset();

@@ -25,6 +25,7 @@ class Movie;
 
 struct CupLevel;
 class PlayableCreature;
+class Up;
 
 namespace scenes {
 
@@ -51,12 +52,23 @@ public:
 
   MapScene();
 
+  // The second half of the set-up; when an interstitial is due it asks for it and runs again as its continuation.
+  // A further call builds nothing twice.
   void continueSetupMap();
   void showDots(const std::string& whatContinent = "allContinents", bool forceShow = false) override;
   const std::vector<ContinentCoord>& continents() const override;
   // The PvP link asks every scene to hide its battle interface; the map has none.
   void hideAllUi() {}
   void dispose() override;
+  void updateUp() override;
+  void updateEnegry(int no = -1) override;
+  bool isCupPanelOpen() const override { return torn_mc_visible; }
+
+  // The day's bonus of the four-day chain when one is due, once the first lab tutorial is over.
+  void checkForBonus();
+  // The "new" badge on the map's lab button while the creature has a gene it can mutate.
+  void checkNewButton();
+  bool checkIfWeCanUpgrade(const std::string& specificType = "") const;
 
   void setupMode(const std::string& whatMode = "");
   void setupTorn(const std::string& id, bool justUnlocked = false, int justUnlockedEnemy = -1);
@@ -71,8 +83,10 @@ public:
   // Animates a rank-ladder result on the rank-up dot: "star+", "star-", "next" (the third star) or "nextRank".
   void unlockNextRankDot(const std::string& how);
 
-  // The top bar's art; the overlay's top bar takes it over.
+  // The top bar's movie "main_menu_up", and the bar over it that the shell, the overlay and the ads front
+  // refresh.
   std::shared_ptr<zembra::Movie> up_mc;
+  std::shared_ptr<Up> up;
   bool torn_mc_visible = false;
   std::string currentShowing;
   PlayableCreature* _player = nullptr;
@@ -98,6 +112,9 @@ private:
   void buildTrophy();
   void onTrophyBackButtonTriggered();
   void onAchiButtonTriggered();
+  void onCupAcivButtonTriggered(engine::Event& event, engine::DisplayObjectContainer& holder);
+  // The "new" badge beside a lab button, by the can-mutate test.
+  void markLabButton(zembra::Movie& button);
   std::shared_ptr<engine::TextField> addText(engine::DisplayObjectContainer& to, const std::string& name, double x,
                                              double y, double width, double height, const std::string& text,
                                              const std::string& font, double size, std::uint32_t color,

@@ -119,17 +119,30 @@ void WindowsScene::setupCreature() {
 }
 
 void WindowsScene::continueSetupCreature() {
-  setupMonitor();
-  setupGenes();
+  Game& game = *Game::inst;
+  if (game.showInterstAdsAfterLoadingComplete) {
+    game.showInterstAdsAfterLoadingComplete = false;
+    game.doAds("showInterstitial", "windows-continueSetupCreature");
+    return;
+  }
+  // The ads front may run its continuation on a lab already set up: what is built once is then only refreshed.
+  if (!monitor_) {
+    setupMonitor();
+    setupGenes();
+  } else {
+    hideTutorialTip();
+    updateGenes();
+  }
   mutationComplete();
-  Game::inst->nowPlaying = true;
-  Game::inst->showLoading(1);
+  game.nowPlaying = true;
+  game.showLoading(1);
   Game::soundManager->playSound("menu");
+  showLabTips(LabTipMoment::Entry);
 }
 
 void WindowsScene::showWindow(const std::string& what, bool setVisiblityToFalse) {
   if (setVisiblityToFalse) {
-    Game::inst->_ui->showTutorialTip(false);
+    hideTutorialTip();
     if (currentWindow) {
       currentWindow->setVisible(false);
       if (currentWindow == genes_mc.get())
@@ -171,9 +184,17 @@ void WindowsScene::setupLab() {
                kAnimalsCaption.tilt);
   }
   pressButton(childMovie(*lab_mc, "btn_back"), "click", [this] { closeLater("mainMenu"); });
-  // The stimpack tutorial's opening ("lab", true, "stimpack") is not taken yet: the shop opens on its lab items.
-  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [] { Game::inst->_ui->showShop("lab"); });
-  pressButton(childMovie(*lab_mc, "btn_genes"), "click", [this] { showWindow("genes", true); });
+  pressButton(childMovie(*lab_mc, "btn_shop"), "click", [this] {
+    hideTutorialTip();
+    if (LabTutorial(Game::inst->gameVars.tutorial).onShop(progress()))
+      Game::inst->_ui->showShop("lab", true, "stimpack");
+    else
+      Game::inst->_ui->showShop("lab");
+  });
+  pressButton(childMovie(*lab_mc, "btn_genes"), "click", [this] {
+    showWindow("genes", true);
+    showLabTips(LabTipMoment::GenesPressed);
+  });
   pressButton(childMovie(*lab_mc, "btn_play"), "click", [this] {
     LabTutorial(Game::inst->gameVars.tutorial).onPlay();
     closeLater("MapScene");
@@ -203,6 +224,45 @@ void WindowsScene::setupMonitor() {
   monitor_->setupMonitor(StatsMonitor::levelOf(*_player), StatsMonitor::valuesOf(*_player));
 }
 
+LabProgress WindowsScene::progress() const {
+  const auto firstCupOpen = [this](std::size_t continent) {
+    return !_player->worldCup.tournament.at(continent).levels.at(0).locked;
+  };
+  return {firstCupOpen(1), firstCupOpen(2), actions().allEnabled()};
+}
+
+void WindowsScene::showLabTips(LabTipMoment moment) {
+  const Text& txt = *Game::inst->_txt;
+  for (const LabTip* tip : LabTutorial(Game::inst->gameVars.tutorial).tipsAt(moment, progress())) {
+    double x = tip->x;
+    double y = tip->y;
+    if (tip->button) {
+      const zembra::Movie& button = childMovie(*lab_mc, tip->button);
+      x += button.x();
+      y += button.y();
+    }
+    showTutorialTip(txt.text(tip->text) + (tip->moreText ? txt.text(tip->moreText) : ""), x, y, tip->arrow, tip->delay);
+  }
+}
+
+void WindowsScene::showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition,
+                                   double delay) {
+  auto show = [txt, x, y, arrowPosition] {
+    Game::inst->_ui->showTutorialTip(true, Game::inst->_txt->text("tut_text"), txt, x, y, arrowPosition);
+  };
+  if (delay == 0)
+    show();
+  else
+    pendingTips_.push_back(_clock.delayCall(show, delay));
+}
+
+void WindowsScene::hideTutorialTip() {
+  for (const std::uint32_t id : pendingTips_)
+    _clock.juggler().removeByID(id);
+  pendingTips_.clear();
+  Game::inst->_ui->showTutorialTip(false);
+}
+
 void WindowsScene::mutateCreature() {
   monitor_->turnOffMonitor();
   station_->mutateCreature([this] { mutationComplete(); });
@@ -213,6 +273,7 @@ void WindowsScene::mutationComplete() {
   station_->rise();
   _player->calculateStats();
   monitor_->updateMonitor(StatsMonitor::valuesOf(*_player));
+  showLabTips(LabTipMoment::StationDone);
 }
 
 void WindowsScene::closeLater(const std::string& showWhatScene) {

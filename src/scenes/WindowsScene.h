@@ -1,11 +1,14 @@
 #pragma once
 
 #include "creatures/GeneActions.h"
+#include "creatures/LabTutorial.h"
 #include "scenes/Scene.h"
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zembra {
 class Future;
@@ -62,6 +65,8 @@ public:
   // "lab", "genes" or "charSelect" becomes the shown window, with the top bar over it.
   void showWindow(const std::string& what, bool setVisiblityToFalse = false);
   void setupCreature();
+  // Monitor, genes window, look, tips; first the interstitial when the shell asks for one, after which the ads
+  // front calls it again.
   void continueSetupCreature();
 
   // The gene tree.
@@ -90,6 +95,13 @@ private:
   void setupLab();
   void labShow();
   void setupMonitor();
+  LabProgress progress() const;
+  // The lab window's tips of that moment, each after its delay.
+  void showLabTips(LabTipMoment moment);
+  // A tutorial tip titled "tut_text" with the text `txt`, after `delay` seconds of the animation clock.
+  void showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition, double delay = 0);
+  // The tip shown goes, and so do those still waiting: each belongs to a step the player has left.
+  void hideTutorialTip();
 
   void setupGenes();
   void genesShow();
@@ -100,6 +112,7 @@ private:
   void animateQuad(zembra::Movie& icon);
   void chooseCategory(const std::string& category);
   void setupGeneInBottle(const Gene& skill);
+  void onSkillIconButtonTriggered(engine::Event& event);
   void slideIn(zembra::Movie& button);
   void geneActionDone();
   engine::DisplayObjectContainer& categoryContainer(const std::string& category) const;
@@ -111,6 +124,8 @@ private:
   void showSelect(zembra::Movie& control, bool selected);
   void chooseCreature(const std::string& who);
   void buyForCoins(const std::string& who);
+  // The tooltip over a creature's slot: its name, its info and its free genes.
+  void onCharInfoButtonTriggered(const std::string& who);
 
   // The shell disposes the scene, so it is closed after the touch that asked for it.
   void closeLater(const std::string& showWhatScene);
@@ -124,6 +139,8 @@ private:
   std::unique_ptr<StatsMonitor> monitor_;
   std::shared_ptr<engine::Sprite> geneInfo_;
   std::string category_ = "attack";
+  // The delayed calls of the tips still waiting.
+  std::vector<std::uint32_t> pendingTips_;
 };
 
 } // namespace scenes

@@ -17,6 +17,8 @@
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
+#include <algorithm>
+
 namespace scenes {
 
 namespace {
@@ -66,9 +68,10 @@ void WindowsScene::setupCharSelect() {
     engine::Quad* area = info.get();
     info->addEventListener(engine::Event::TOUCH, [this, area, who](engine::Event& e) {
       auto& touch = static_cast<engine::TouchEvent&>(e);
-      if (touch.getTouch(*area, engine::TouchPhase::Began)) {
-        removeNamed(childMovie(*charSelect_mc, "animals4"), "new_one");
-      }
+      if (touch.getTouch(*area, engine::TouchPhase::Began))
+        onCharInfoButtonTriggered(who);
+      else if (touch.getTouch(*area, engine::TouchPhase::Ended))
+        Game::inst->_ui->showTip(false);
     });
 
     zembra::Movie& control = childMovie(panel, "buy");
@@ -136,6 +139,25 @@ void WindowsScene::charSelectShow() {
   }
 }
 
+void WindowsScene::onCharInfoButtonTriggered(const std::string& who) {
+  removeNamed(childMovie(*charSelect_mc, "animals4"), "new_one");
+  Ui& ui = *Game::inst->_ui;
+  ui.showTip(false);
+  const Text& txt = *Game::inst->_txt;
+  std::string body = txt.text(who + "_info");
+  const Creature* creature = CreaturesManager::inst->getInst(who);
+  if (const auto* playable = dynamic_cast<const PlayableCreature*>(creature)) {
+    const auto freeGenes = std::count_if(playable->skills.begin(), playable->skills.end(),
+                                         [](const Gene& gene) { return gene.justAdded; });
+    if (freeGenes == 1)
+      body += "\n+1 " + txt.text("freeGene");
+    else if (freeGenes > 1)
+      body += "\n+" + std::to_string(freeGenes) + " " + txt.text("freeGenes");
+  }
+  const zembra::Movie& slot = childMovie(*charSelect_mc, slotOf(who));
+  ui.showTip(true, txt.text(who + "_name"), body, slot.x(), slot.y() + 150, true, "bottom");
+}
+
 void WindowsScene::chooseCreature(const std::string& who) {
   if (who != Game::inst->selectedChar)
     if (Creature* previous = CreaturesManager::inst->getInst(Game::inst->selectedChar))
@@ -161,6 +183,7 @@ void WindowsScene::buyForCoins(const std::string& who) {
                          std::string("Purchase for coins ") + (who == "rat" ? "Rat" : "Turtle") + " Char");
   Game::soundManager->playSound("coin");
   CreatureUnlock::pay(Game::inst->gameVars, who);
+  updateUp();
   purchaseCharComplete(who);
 }
 

@@ -33,6 +33,9 @@ constexpr double kPanelIconSmall = 1.3;
 constexpr double kButtonHidden = 700;
 constexpr double kLookButtonShift = 100;
 constexpr double kTween = 0.5;
+constexpr double kClickMutateDelay = 0.75;
+constexpr double kSkillTipX = 665;
+constexpr double kSkillTipY = 333;
 constexpr std::uint32_t kRed = 0xE03030;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
@@ -155,6 +158,7 @@ void WindowsScene::setupGenes() {
   skillIcon->setName("skillicon_mc");
   skillIcon->setScale(0.7);
   skillIcon->setPosition(130, 232);
+  skillIcon->addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onSkillIconButtonTriggered(e); });
   geneInfo_->addChild(skillIcon);
   geneInfo_->addChild(textField("cost_txt", 10, 262, 240, 24, font, 15));
   const char* gemIcons[] = {"main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41", "main_menu_up_item51"};
@@ -215,7 +219,7 @@ void WindowsScene::setupGenes() {
   pressButton(submit, "", [this] {
     const GeneActionResult result = actions().mutate(gene_currentSelected);
     if (result.tutorialStep)
-      Game::inst->_ui->showTutorialTip(false);
+      hideTutorialTip();
     if (result.outcome == GeneActionOutcome::NoGems)
       Game::inst->_ui->showYesNo(true, "nogems", "showShopGemsPack1");
     else
@@ -236,6 +240,17 @@ void WindowsScene::setupGenes() {
   });
   addCaption(upgrade, "btn_upgrade", "whiteblue", 0);
   selectGene("", true);
+}
+
+// The skill's tooltip shows while a finger is down on its icon.
+void WindowsScene::onSkillIconButtonTriggered(engine::Event& event) {
+  zembra::Movie& icon = childMovie(*geneInfo_, "skillicon_mc");
+  auto& touch = static_cast<engine::TouchEvent&>(event);
+  const auto* tip = std::any_cast<std::pair<std::string, std::string>>(&icon.tmpObj);
+  if (tip && touch.getTouch(icon, engine::TouchPhase::Began))
+    Game::inst->_ui->showTip(true, tip->first, tip->second, kSkillTipX, kSkillTipY);
+  else if (touch.getTouch(icon, engine::TouchPhase::Ended))
+    Game::inst->_ui->showTip(false);
 }
 
 void WindowsScene::addGeneIcon(const Gene& gene, int index, engine::DisplayObjectContainer& container) {
@@ -357,8 +372,10 @@ void WindowsScene::animateQuad(zembra::Movie& icon) {
 }
 
 void WindowsScene::selectGene(const std::string& what, bool stopAnimations) {
-  if (!what.empty() && LabTutorial(Game::inst->gameVars.tutorial).onGeneSelected())
-    Game::inst->_ui->showTutorialTip(false);
+  if (!what.empty() && LabTutorial(Game::inst->gameVars.tutorial).onGeneSelected()) {
+    hideTutorialTip();
+    showTutorialTip(Game::inst->_txt->text("tut_clickMutate"), 470, 415, "bottom-right", kClickMutateDelay);
+  }
   gene_currentSelected.clear();
   for (const Category& category : kCategories) {
     engine::DisplayObjectContainer& container = categoryContainer(category.type);
@@ -442,8 +459,9 @@ void WindowsScene::chooseCategory(const std::string& type) {
   if (!tutorial.tabAllowed(type))
     return;
   Game::soundManager->playSound("click");
-  Game::inst->_ui->showTutorialTip(false);
-  tutorial.onTabChosen(type);
+  hideTutorialTip();
+  if (tutorial.onTabChosen(type))
+    showTutorialTip(Game::inst->_txt->text("tut_clickGene"), 385, 300, "top-left");
   selectGene();
   category_ = type;
   const Category& chosen = categoryOf(type);
@@ -563,8 +581,10 @@ void WindowsScene::setupGeneInBottle(const Gene& skill) {
                {.x = 0, .scaleX = 1, .scaleY = 1, .alpha = 1, .transition = engine::transitions::easeOutBack});
 }
 
-// After a done action: new icon states, nothing selected, the lab window and the station's animation.
+// After a done action: the purse in the top bar, new icon states, nothing selected, the lab window and the
+// station's animation.
 void WindowsScene::geneActionDone() {
+  updateUp();
   updateGenes();
   selectGene("", true);
   showWindow("lab", true);

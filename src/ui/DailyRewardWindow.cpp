@@ -69,11 +69,12 @@ DailyRewardWindow::DailyRewardWindow(Ui& ui, MovieCreator& movies, const DailyRe
       picture.setFilters({greyed()});
   }
   showOnTop(*window);
+  // The map has already advanced the chain in the record; crediting at once means no exit save in the next two
+  // seconds can store the advanced chain without the reward. Only the showing waits.
+  credit(obj);
   ui_.clock().delayCall(
-      [this, &ui = ui_, alive = std::weak_ptr<bool>(alive_), no = chain + 1, obj] {
-        if (alive.expired())
-          credit(ui, obj);
-        else
+      [this, alive = std::weak_ptr<bool>(alive_), no = chain + 1, obj] {
+        if (!alive.expired())
           showCollectDay(no, obj);
       },
       2);
@@ -84,21 +85,20 @@ DailyRewardWindow::~DailyRewardWindow() {
     window->removeFromParent(true);
 }
 
-void DailyRewardWindow::credit(Ui& ui, const DailyReward& obj) {
+void DailyRewardWindow::credit(const DailyReward& obj) {
   Game& game = *Game::inst;
   GameVars& vars = game.gameVars;
   vars.money += obj.money;
   for (std::size_t i = 0; i < vars.gems.size(); ++i)
     vars.gems[i] += obj.gems[i];
-  ui.items().at("battery").num += obj.battery;
-  if (game.currentShowingScene == "scenes::MapScene")
-    ui.refreshUp();
+  ui_.items().at("battery").num += obj.battery;
   game.writeSO();
 }
 
 void DailyRewardWindow::showCollectDay(int no, const DailyReward& obj) {
   Game& game = *Game::inst;
-  credit(ui_, obj);
+  if (game.currentShowingScene == "scenes::MapScene")
+    ui_.refreshUp();
 
   const std::string day = std::to_string(no);
   zembra::Movie& check = movieChild(*art_, "d" + day + "_check");

@@ -15,9 +15,9 @@ class Movie;
 class MovieCreator;
 class Ui;
 
-// The daily reward window: the four days of the bonus chain with the day reached marked; two seconds after it
-// opens the day's reward is credited and saved, whether or not the player ever taps, and explained in the
-// tooltip; its collect button then closes it. Built anew at each showing.
+// The daily reward window: the four days of the bonus chain with the day reached marked. The day's reward is
+// credited and saved as it opens, whether or not the player ever taps; two seconds later the day is shown
+// credited and explained in the tooltip, and its collect button then closes it. Built anew at each showing.
 class DailyRewardWindow {
 public:
   DailyRewardWindow(Ui& ui, MovieCreator& movies, const DailyReward& obj);
@@ -25,14 +25,14 @@ public:
 
   std::shared_ptr<engine::Sprite> window;
 
-  // Credits day `no` (1 to 4) of the chain and shows it credited.
+  // Shows day `no` (1 to 4) of the chain credited.
   void showCollectDay(int no, const DailyReward& obj);
-  // The credit alone: the reward added to the record and saved. It also runs for a window replaced by a later
-  // one before its two seconds were up, so no reward is lost.
-  static void credit(Ui& ui, const DailyReward& obj);
   void onCollectDailyReward();
 
 private:
+  // The reward added to the record and saved.
+  void credit(const DailyReward& obj);
+
   Ui& ui_;
   std::shared_ptr<zembra::Movie> art_;
   // Tells the delayed credit whether this window still exists.

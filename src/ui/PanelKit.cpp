@@ -1,5 +1,6 @@
 #include "ui/PanelKit.h"
 
+#include "engine/core/Random.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
@@ -10,6 +11,7 @@
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +27,47 @@ void playSound(const std::string& id) {
 
 const std::string& text(const std::string& key) {
   return Game::inst->_txt->text(key);
+}
+
+namespace {
+bool leadByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+} // namespace
+
+std::size_t characters(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text)
+    count += leadByte(c);
+  return count;
+}
+
+std::string firstCharacters(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size(); ++end)
+    if (leadByte(text[end]) && seen++ == count)
+      break;
+  return text.substr(0, end);
+}
+
+void dropLastCharacter(std::string& text) {
+  while (!text.empty()) {
+    const bool lead = leadByte(text.back());
+    text.pop_back();
+    if (lead)
+      return;
+  }
+}
+
+char roomDigit(engine::Random& random) {
+  return static_cast<char>('0' + static_cast<int>(std::floor(random.next() * 9)));
+}
+
+std::string proposedRoomName(engine::Random& random) {
+  std::string room = "room";
+  room += roomDigit(random);
+  room += roomDigit(random);
+  return room;
 }
 
 std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,

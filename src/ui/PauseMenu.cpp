@@ -49,9 +49,11 @@ PauseMenu::PauseMenu(MovieCreator& movies) {
   checkBt->setName("check_bt");
   checkBt->setPosition(220, 215);
   checkBt->addChild(touchArea(110, 70));
-  prefightText_ = label(70, 70, font, 18, text("prefight_text"));
+  // The label runs on right of the tick, past the touch area, and a tap on it also answers.
+  prefightText_ = label(100, 70, font, 18, text("prefight_text"));
   prefightText_->setName("prefight_text");
   prefightText_->setX(40);
+  prefightText_->setTouchable(true);
   engine::TextFormat format = prefightText_->format();
   format.leading = -6;
   prefightText_->setFormat(format);
@@ -63,6 +65,11 @@ PauseMenu::PauseMenu(MovieCreator& movies) {
   checkBt->addChild(checkMc_);
   art_->addChild(checkBt);
   onRelease(*checkBt, [this] { onPrefightCheckMcButtonTriggered(); });
+
+  // The switches' labels follow the language: a word wider than its box would be cut on both sides, so each
+  // shrinks until its longest line fits.
+  for (engine::TextField* field : {effectsText_.get(), effectsExplain_.get(), prefightText_.get()})
+    field->setAutoScale(true);
 }
 
 void PauseMenu::setupLang(const std::string& font) {

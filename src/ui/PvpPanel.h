@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Random.h"
+
 #include <memory>
 #include <string>
 
@@ -13,21 +15,45 @@ class Movie;
 }
 
 class MovieCreator;
+class Ui;
 
-// The PvP panel, so far its art and the status line of the room search.
+// The PvP panel, so far what a friend's private-room search needs: the nickname field, the search, cancel and
+// back buttons with the searching look, the challenge-friend button and the status line of the room search.
 class PvpPanel {
 public:
-  explicit PvpPanel(MovieCreator& movies);
+  PvpPanel(Ui& ui, MovieCreator& movies);
 
   std::shared_ptr<engine::Sprite> panel;
   zembra::Movie& art() const { return *art_; }
 
+  // Opens the panel in its idle look with the nickname field filled, or hides it.
+  void showPvp(bool show);
   // The status line for the status key `txt`; the empty text clears it. With showIfNotUpdated it changes only
   // while no status has been set since `updated` was cleared.
   void updatePvpText(bool& updated, const std::string& txt, bool showIfNotUpdated, const std::string& moreTxt);
   void setupLang(const std::string& font);
 
+  // The private-room dialog answered with `roomName`: the nickname kept, the room named, and the search in that
+  // room started, free and at any level.
+  void challengeFriend(const std::string& roomName);
+
+  void onChallengeFriendButtonTriggered();
+  void onPvpCancelButtonTriggered();
+  void onPvpBackButtonTriggered();
+
 private:
+  void showSearching(bool searching);
+  // Keeps what the nickname field holds as the PvP nickname; a blank field means the creature's own name.
+  void applyNickname();
+  // Starts the room service search: in the room of that id, or among players of the creature's level band.
+  void connectToAppWarp(const std::string& exactRoomId);
+  // Ends whatever the room link holds open; before any connection there is nothing to end.
+  static void gameExited();
+
+  Ui& ui_;
   std::shared_ptr<zembra::Movie> art_;
+  std::shared_ptr<engine::TextField> nickname_;
   std::shared_ptr<engine::TextField> statusText_;
+  // Cosmetic draws: the digits that complete a short room name.
+  engine::Random random_;
 };

@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "scenes/Scene.h"
+#include "sound/SoundManager.h"
 #include "ui/AboutPage.h"
 #include "ui/DailyRewardWindow.h"
 #include "ui/EnergyWindow.h"
@@ -96,7 +97,7 @@ void Ui::setupUi() {
   _pause_mc = pauseMenu_->panel;
   aboutPage_ = std::make_unique<AboutPage>(*_movieCreator);
   _about_mc = aboutPage_->panel;
-  pvpPanel_ = std::make_unique<PvpPanel>(*_movieCreator);
+  pvpPanel_ = std::make_unique<PvpPanel>(*this, *_movieCreator);
   _pvp_mc = pvpPanel_->panel;
   yesNoDialog_ = std::make_unique<YesNoDialog>(*this, *_movieCreator);
   _yes_no_mc = yesNoDialog_->panel;
@@ -219,6 +220,10 @@ void Ui::showAbout(bool show) {
   aboutPage_->showAbout(show);
 }
 
+void Ui::showPvp(bool show) {
+  pvpPanel_->showPvp(show);
+}
+
 void Ui::updatePvpText(const std::string& txt, bool showIfNotUpdated, const std::string& moreTxt) {
   pvpPanel_->updatePvpText(_pvpSearchTextUpdated, txt, showIfNotUpdated, moreTxt);
 }
@@ -250,9 +255,12 @@ void Ui::energyVideoAnswered(MobileAdsAndInapps::EnergyVideo answer) {
     showYesNo(true, "No Ad Fill, try again later!", "error", true);
     return;
   case Answer::Failed:
+    // The video has ended, paid or not: the music muted while it played comes back.
+    Game::soundManager->handleSounds(false);
     showYesNo(true, "Video Ads Fail :(", "error", true);
     return;
   case Answer::Rewarded:
+    Game::soundManager->handleSounds(false);
     break;
   }
   Game& game = *Game::inst;

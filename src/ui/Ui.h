@@ -117,10 +117,12 @@ public:
   // open menu is closed instead.
   void showPause(bool show = true, bool showOrHide = false);
   void showAbout(bool show = true);
+  // Opens the PvP panel (from the map) or hides it.
+  void showPvp(bool show = true);
   // The PvP panel's status line for the status key `txt`; the empty text clears it.
   void updatePvpText(const std::string& txt, bool showIfNotUpdated = false, const std::string& moreTxt = "");
 
-  // The day's bonus window; it credits and saves the reward two seconds after it opens.
+  // The day's bonus window; it credits and saves the reward as it opens and shows it two seconds later.
   void showDailyReward(const DailyReward& obj);
   // The window that offers 15 energy for a video, above any panel that asked for it.
   void showEnergyWindow();
@@ -141,6 +143,7 @@ public:
   YesNoDialog& yesNoDialog() const { return *yesNoDialog_; }
   Tips& tips() const { return *tips_; }
   Shop& shop() const { return *shop_; }
+  PvpPanel& pvpPanel() const { return *pvpPanel_; }
 
 private:
   void onLibraryLoaded(std::shared_ptr<zembra::Library> library);

@@ -8,11 +8,12 @@
 #include "game/Game.h"
 #include "ui/Links.h"
 #include "ui/PanelKit.h"
+#include "ui/PvpPanel.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
-#include <cmath>
+#include <random>
 #include <utility>
 
 using namespace panelkit;
@@ -44,26 +45,9 @@ engine::Platform& platform() {
   return engine::Engine::current()->services().platform;
 }
 
-// The number of characters (code points) of UTF-8 text.
-std::size_t characters(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text)
-    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
-void dropLastCharacter(std::string& text) {
-  while (!text.empty()) {
-    const bool lead = (static_cast<unsigned char>(text.back()) & 0xC0) != 0x80;
-    text.pop_back();
-    if (lead)
-      return;
-  }
-}
-
 } // namespace
 
-YesNoDialog::YesNoDialog(Ui& ui, MovieCreator& movies) : ui_(ui) {
+YesNoDialog::YesNoDialog(Ui& ui, MovieCreator& movies) : ui_(ui), random_(std::random_device{}()) {
   panel = modalPanel(movies, "yes_no_mc", 220, 170, art_);
   question_ = label(223, 90, Game::inst->currentFontFamily, 20);
   question_->setName("txt");
@@ -200,10 +184,7 @@ void YesNoDialog::showYesNo(bool show, const std::string& question, const std::s
     if (look.buttons == Look::RoomInput) {
       for (const char* name : {"search", "cancel", "input_txt", "arr1", "arr2"})
         offer(name, true);
-      std::string room = "room";
-      for (int digit = 0; digit < 2; ++digit)
-        room += static_cast<char>('0' + static_cast<int>(std::floor(random_.next() * 9)));
-      input_->setText(room);
+      input_->setText(proposedRoomName(random_));
       inputSelected_ = true;
       focusInput(true);
     }
@@ -241,6 +222,8 @@ void YesNoDialog::doYesNo() {
     ui_.clock().delayCall([this] { ui_.showYesNo(true, "rate2", "rate2"); }, 0.5);
   } else if (action == "rate2") {
     platform().openUrl(platform().platformName() == "ios" ? links::appStoreReviews : links::playStorePage);
+  } else if (action == "challengeFriend") {
+    ui_.pvpPanel().challengeFriend(input_->text());
   } else if (action == "showShopBattery") {
     ui_.showShop("lab", true, "battery", Game::inst->gameVars.tutorial.lowEnergy ? "no" : "lowEnergy");
   }

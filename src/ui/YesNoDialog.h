@@ -50,6 +50,6 @@ private:
   bool inputFocused_ = false;
   engine::ListenerKey typedKey_;
   engine::ListenerKey editKey_;
-  // Cosmetic draws: the digits of a proposed room name.
+  // The digits of a proposed room name, drawn afresh in every run so that strangers are not proposed one room.
   engine::Random random_;
 };

@@ -3,6 +3,7 @@
 #include "online/MobileAdsAndInapps.h"
 #include "ui/Ui.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,10 +53,15 @@ TEST_F(ResultsScreen, AnOrdinaryWinPaysItsCoinsAndLeadsToTheMapAfterAnInterstiti
   EXPECT_FALSE(shown("battle/winlose/tolab_mc"));
   EXPECT_TRUE(shown("battle/reward_sp"));
   EXPECT_TRUE(shown("battle/expSprite"));
+  const auto& commands = run.game().ads().adCommands();
+  const auto interstitials = [&commands] { return std::count(commands.begin(), commands.end(), "showInterstitial"); };
+  const auto before = interstitials();
   run.driver().tap("battle/winlose/tomap_mc");
   run.driver().advance(0.5);
-  EXPECT_TRUE(run.game().showInterstAdsAfterLoadingComplete);
   EXPECT_EQ(run.game().currentShowingScene, "scenes::MapScene");
+  EXPECT_TRUE(run.runUntil([&] { return !run.game().showInterstAdsAfterLoadingComplete; }, 5))
+      << "the map's set-up takes the flag";
+  EXPECT_EQ(interstitials(), before + 1) << "and asks for the interstitial";
 }
 
 TEST_F(ResultsScreen, AWonFinalDealsThreeChestsAndAnOpenedOneGrantsThenTheLab) {

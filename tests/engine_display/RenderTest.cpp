@@ -6,10 +6,14 @@
 #include "engine/display/TextField.h"
 #include "engine/render/SoftwareTarget.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -240,4 +244,112 @@ TEST(Render, AScreenSizedPictureOfALargeTextureDrawsWhole) {
       wrong += (left && (c.r < 250 || c.b > 5)) || (right && (c.b < 250 || c.r > 5));
     }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(Render, ByteOfAUnitValueRoundsLikeTheLibrary) {
+  const double justBelowHalf = std::nextafter(0.5 / 255, 0.0), justAboveHalf = std::nextafter(0.5 / 255, 1.0);
+  const double values[] = {0,          -0.0,        -1,  1,    2,   0.5 / 255, justBelowHalf, justAboveHalf,
+                           1.5 / 255,  127.5 / 255, 0.5, 0.25, 0.3, 0.7,       0.999,         std::nextafter(1.0, 0.0),
+                           254.5 / 255};
+  for (double v : values)
+    EXPECT_EQ(unitToByte(v), std::lround(std::clamp(v, 0.0, 1.0) * 255)) << v;
+  EXPECT_EQ(unitToByte(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+namespace {
+
+// Hands its quads to the renderer as one run, as particle systems do.
+class QuadRun : public DisplayObject {
+public:
+  std::vector<QuadMesh> quads;
+  void drawQuads(MeshSink& sink) override { sink.addAll(quads); }
+};
+
+QuadMesh square(const std::shared_ptr<Texture>& texture, int slot) {
+  QuadMesh quad;
+  const float xs[] = {0, 1, 0, 1}, ys[] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i)
+    quad.vertices[i] = {slot * 40 + xs[i] * 32, ys[i] * 32, xs[i], ys[i], 0xFFFFFF, 1};
+  quad.texture = texture ? &texture->data() : nullptr;
+  return quad;
+}
+
+} // namespace
+
+// A run is cut where the texture changes; its quads look as they would one by one, a released texture's skipped.
+TEST(Render, ARunOfQuadsIsBoundPerTexture) {
+  const auto green = fixtures::twoTileAtlas(0x00FF00), magenta = fixtures::twoTileAtlas(0xFF00FF),
+             gone = fixtures::twoTileAtlas(0x0000FF);
+  gone->dispose();
+  struct Case {
+    const char* rule;
+    std::vector<std::shared_ptr<Texture>> textures;
+    int batches;
+    int quads;
+  };
+  const Case cases[] = {
+      {"one texture is one batch", {green, green, green}, 1, 3},
+      {"each change of texture starts a batch", {green, green, magenta, green}, 3, 4},
+      {"plain quads between textured ones", {green, nullptr, nullptr, green}, 3, 4},
+      {"a released texture draws nothing", {green, gone, green}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    auto stage = std::make_shared<Stage>(800, 600, kBackground);
+    auto run = std::make_shared<QuadRun>();
+    auto single = std::make_shared<Sprite>();
+    single->setY(100);
+    for (std::size_t i = 0; i < c.textures.size(); ++i) {
+      run->quads.push_back(square(c.textures[i], static_cast<int>(i)));
+      auto one = std::make_shared<QuadRun>();
+      one->quads.push_back(run->quads.back());
+      single->addChild(one);
+    }
+    stage->addChild(run);
+    SoftwareTarget target(800, 600);
+    target.render(*stage);
+    EXPECT_EQ(target.renderer().stats().batches, c.batches) << c.rule;
+    EXPECT_EQ(target.renderer().stats().quads, c.quads) << c.rule;
+    stage->addChild(single);
+    target.render(*stage);
+    for (std::size_t i = 0; i < c.textures.size(); ++i)
+      for (int x : {4, 28})
+        EXPECT_EQ(target.pixel(static_cast<int>(i) * 40 + x, 16), target.pixel(static_cast<int>(i) * 40 + x, 116))
+            << c.rule << ", quad " << i;
+  }
+}
+
+TEST(Render, AnImageShowsEachChangeOfItsLook) {
+  const auto atlas = fixtures::twoTileAtlas(0x00FF00);
+  struct Case {
+    const char* rule;
+    std::function<void(Image&)> change;
+    int x, y;
+    std::uint32_t rgbBefore, rgbAfter;
+  };
+  const Case cases[] = {
+      {"a tint", [](Image& i) { i.setColor(0xFF0000); }, 16, 16, 0xFFFFFF, 0xFF0000},
+      {"corner colours",
+       [](Image& i) {
+         for (int corner = 0; corner < 4; ++corner)
+           i.setVertexColor(corner, 0x0000FF);
+       },
+       16, 16, 0xFFFFFF, 0x0000FF},
+      {"another texture",
+       [&](Image& i) {
+         i.setTexture(Texture::fromTexture(atlas, {32, 0, 32, 32}));
+       },
+       16, 16, 0xFFFFFF, 0x00FF00},
+      {"a larger box", [](Image& i) { i.setWidth(64); }, 48, 16, 0x202020, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    auto stage = std::make_shared<Stage>(800, 600, kBackground);
+    auto image = std::make_shared<Image>(Texture::fromTexture(atlas, {0, 0, 32, 32}));
+    stage->addChild(image);
+    SoftwareTarget target(800, 600);
+    target.render(*stage);
+    EXPECT_EQ(target.pixel(c.x, c.y) >> 8, c.rgbBefore) << c.rule;
+    c.change(*image);
+    target.render(*stage);
+    EXPECT_EQ(target.pixel(c.x, c.y) >> 8, c.rgbAfter) << c.rule;
+  }
 }

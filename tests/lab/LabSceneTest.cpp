@@ -2,13 +2,17 @@
 #include "creatures/CreaturesManager.h"
 #include "creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "scenes/WindowsScene.h"
+#include "ui/Shop.h"
 #include "ui/Ui.h"
 #include "utils/Base64.h"
 #include "zembra/display/Movie.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +23,54 @@ namespace {
 
 namespace fs = std::filesystem;
 
+scenes::WindowsScene* labOf(const TitleGame& title) {
+  return dynamic_cast<scenes::WindowsScene*>(title.game().mCurrentScene.get());
+}
+
+testing::AssertionResult labReady(TitleGame& title) {
+  return framesUntil(
+      title.driver, [&title] { return labOf(title) && labOf(title)->_player && !title.driver.tryFind("loading"); },
+      "the lab");
+}
+
+void screenshot(TitleGame& title, const std::string& name) {
+  const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
+  fs::create_directories(folder);
+  title.driver.screenshot((folder / (name + ".png")).string());
+}
+
+std::string txt(const std::string& key) {
+  return Game::inst->_txt->text(key);
+}
+
+// How the tutorial tip's arrow, drawn pointing from the bubble's bottom left corner, is mirrored.
+struct ArrowLook {
+  const char* position;
+  double scaleX;
+  double scaleY;
+};
+constexpr ArrowLook kArrows[] = {
+    {"bottom-left", 1, 1}, {"bottom-right", -1, 1}, {"top-left", 1, -1}, {"top-right", -1, -1}};
+
+// The tutorial tip shown, once its entrance is over: its text, its centre in the design area, its arrow.
+testing::AssertionResult tipShown(const std::string& text, double x, double y, const std::string& arrow) {
+  const Ui& ui = *Game::inst->_ui;
+  if (!ui.showingTutorialTip || !ui._tutorial_tip_mc)
+    return testing::AssertionFailure() << "no tutorial tip; expected \"" << text << "\"";
+  engine::Sprite& tip = *ui._tutorial_tip_mc;
+  const std::string shown = dynamic_cast<engine::TextField&>(TitleGame::below(tip, "txt_txt")).text();
+  if (shown != text)
+    return testing::AssertionFailure() << "the tip says \"" << shown << "\", not \"" << text << "\"";
+  if (std::abs(tip.x() - (x + Main::margin())) > 0.01 || std::abs(tip.y() - y) > 0.01)
+    return testing::AssertionFailure() << "the tip is at (" << tip.x() - Main::margin() << ", " << tip.y() << "), not ("
+                                       << x << ", " << y << ")";
+  const engine::DisplayObject& arrrow = TitleGame::below(tip, "bg_mc/arrrow");
+  for (const ArrowLook& look : kArrows)
+    if (arrow == look.position && (arrrow.scaleX() != look.scaleX || arrrow.scaleY() != look.scaleY))
+      return testing::AssertionFailure() << "the arrow is not " << arrow;
+  return testing::AssertionSuccess();
+}
+
 // The real game on a record whose intro and tutorial fight are done, opened into the lab from the title.
 class LabScene : public testing::Test {
 protected:
@@ -28,11 +80,16 @@ protected:
     flags.comix = true;
     flags.firstBattle = true;
     title.tap("play_bt");
-    ASSERT_TRUE(framesUntil(
-        title.driver, [this] { return lab() && lab()->_player && !title.driver.tryFind("loading"); }, "the lab"));
+    ASSERT_TRUE(labReady(title));
   }
 
-  scenes::WindowsScene* lab() const { return dynamic_cast<scenes::WindowsScene*>(title.game().mCurrentScene.get()); }
+  scenes::WindowsScene* lab() const { return labOf(title); }
+  Ui& ui() const { return *title.game()._ui; }
+  // The lab shown anew, as the creature select's back button shows it.
+  testing::AssertionResult reenter() {
+    title.game().closeScene("WindowsScene");
+    return labReady(title);
+  }
   PlayableCreature& dog() const { return *lab()->_player; }
   zembra::Movie& child(zembra::Movie& parent, const std::string& path) const {
     return dynamic_cast<zembra::Movie&>(TitleGame::below(parent, path));
@@ -45,11 +102,7 @@ protected:
     title.driver.tap(TitleGame::below(parent, path));
     title.driver.frame();
   }
-  void screenshot(const std::string& name) {
-    const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
-    fs::create_directories(folder);
-    title.driver.screenshot((folder / (name + ".png")).string());
-  }
+  void screenshot(const std::string& name) { ::screenshot(title, name); }
 
   TitleGame title;
 };
@@ -154,10 +207,13 @@ TEST_F(LabScene, AnUpgradePaysAndAddsAMarkAndOneGemShortIsRefused) {
 
   gems[1] += 1;
   title.game().gameVars.gems = gems;
+  lab()->updateUp();
+  ASSERT_EQ(text(*lab()->up_mc, "gems_1"), std::to_string(gems[1]));
   tapIn(*lab()->genes_mc, "btn_upgrade");
   EXPECT_EQ(saved()["availableCreatures"][0]["skills"][2]["upgrade"], 1);
   EXPECT_EQ(saved()["gameVars"]["gems"], nlohmann::json::array({0, 0, 0, 0}));
   EXPECT_EQ(text(*lab()->genes_mc, "attack_sp/head3/upgrade_txt"), "<");
+  EXPECT_EQ(text(*lab()->up_mc, "gems_1"), "0") << "the top bar shows what was paid";
 }
 
 TEST_F(LabScene, ASecondSelectionDuringTheFoldShowsOnlyItsOwnPanel) {
@@ -262,9 +318,11 @@ TEST_F(LabScene, TheCreatureSelectUnlocksTheRatAtExactly20000Coins) {
   EXPECT_EQ(title.game().gameVars.money, 19999);
   title.game()._ui->showYesNo(false);
   title.game().gameVars.money = 20000;
+  lab()->updateUp();
   tapIn(window, "animals4/unlockforingamemoney");
   EXPECT_EQ(saved()["gameVars"]["money"], 0);
   EXPECT_EQ(saved()["availableCreatures"][2]["available"], true);
+  EXPECT_EQ(text(*lab()->up_mc, "money_txt"), "0");
   EXPECT_EQ(TitleGame::below(window, "animals4").name(), "animals4");
   EXPECT_EQ(engine::Driver::findBelow(window, "animals4/unlockforingamemoney"), nullptr);
 }
@@ -287,6 +345,252 @@ TEST_F(LabScene, ChoosingTheRatReloadsTheLabForItAndResetsTheChain) {
   EXPECT_EQ(saved()["gameVars"]["currentMode"], "worldcup");
   EXPECT_EQ(Game::assets->getByteArray("dog"), nullptr) << "the dog's archive is freed";
   EXPECT_NE(Game::assets->getByteArray("windows"), nullptr);
+}
+
+TEST_F(LabScene, TheFirstVisitsTipsLeadFromGenesToMutateAndPlay) {
+  const zembra::Movie& genesButton = child(*lab()->lab_mc, "btn_genes");
+  EXPECT_FALSE(ui().showingTutorialTip) << "the entry tip waits a second";
+  title.frames(1.6);
+  EXPECT_TRUE(tipShown(txt("tut_textLab") + txt("tut_clickGenes"), genesButton.x() - 160, genesButton.y() - 110,
+                       "bottom-right"));
+  tapIn(*lab()->lab_mc, "btn_genes");
+  title.frames(0.6);
+  EXPECT_TRUE(tipShown(txt("tut_clickNew"), 345, 300, "top-left"));
+  tapIn(*lab()->genes_mc, "attack_sp/head2");
+  EXPECT_FALSE(ui().showingTutorialTip);
+  title.frames(0.6);
+  EXPECT_FALSE(ui().showingTutorialTip) << "the mutate tip waits 0.75 s";
+  title.frames(0.7);
+  EXPECT_TRUE(tipShown(txt("tut_clickMutate"), 470, 415, "bottom-right"));
+  screenshot("lab_tip_mutate");
+  tapIn(*lab()->genes_mc, "btn_submit");
+  EXPECT_FALSE(ui().showingTutorialTip);
+  title.frames(2.3);
+  EXPECT_FALSE(ui().showingTutorialTip) << "the play tip waits for the station";
+  title.frames(0.8);
+  EXPECT_TRUE(tipShown(txt("tut_clickPlay"), 600, 340, "bottom-right"));
+  screenshot("lab_tip_play");
+}
+
+TEST_F(LabScene, ATipStillWaitingIsDroppedOnceThePlayerHasMovedOn) {
+  tapIn(*lab()->lab_mc, "btn_genes");
+  title.frames(1.6);
+  EXPECT_TRUE(tipShown(txt("tut_clickNew"), 345, 300, "top-left")) << "the entry tip does not follow";
+
+  title.game().gameVars.tutorial.lab_new = -1;
+  dog().worldCup.tournament.at(1).levels.at(0).locked = false;
+  ASSERT_TRUE(reenter());
+  tapIn(*lab()->lab_mc, "btn_shop");
+  title.frames(1);
+  EXPECT_TRUE(ui()._shop_mc->visible());
+  EXPECT_FALSE(ui().showingTutorialTip) << "no stimpack tip over the shop";
+}
+
+TEST_F(LabScene, ALabEnteredAfterAMutationButBeforePlayPointsAtPlayAtOnce) {
+  title.game().gameVars.tutorial.lab_new = 3;
+  ASSERT_TRUE(reenter());
+  title.frames(0.6);
+  EXPECT_TRUE(tipShown(txt("tut_clickPlay"), 600, 340, "bottom-right"));
+  title.frames(1);
+  EXPECT_TRUE(tipShown(txt("tut_clickPlay"), 600, 340, "bottom-right")) << "no genes tip follows";
+}
+
+TEST_F(LabScene, TheSecondVisitsTipsLeadThroughTheSupportTreeToOnhead3) {
+  TutorialFlags& flags = title.game().gameVars.tutorial;
+  flags.lab_new = -1;
+  flags.lab_mutate = 0;
+  ASSERT_TRUE(reenter());
+  title.frames(1.6);
+  const zembra::Movie& genesButton = child(*lab()->lab_mc, "btn_genes");
+  EXPECT_TRUE(tipShown(txt("tut_clickGenes"), genesButton.x() - 160, genesButton.y() - 110, "bottom-right"));
+  tapIn(*lab()->lab_mc, "btn_genes");
+  EXPECT_FALSE(ui().showingTutorialTip) << "opening the window hides the tip";
+  title.frames(1);
+  EXPECT_TRUE(tipShown(txt("tut_clickSupport"), 225, 205, "top-right"));
+  zembra::Movie& genes = *lab()->genes_mc;
+  tapIn(genes, "btn_shield");
+  EXPECT_TRUE(ui().showingTutorialTip) << "the defence tab does not answer";
+  tapIn(genes, "btn_heal");
+  EXPECT_EQ(flags.lab_mutate, 2);
+  title.frames(0.6);
+  EXPECT_TRUE(tipShown(txt("tut_clickGene"), 385, 300, "top-left"));
+  tapIn(genes, "support_sp/onhead3");
+  EXPECT_EQ(flags.lab_mutate, 3);
+  EXPECT_FALSE(ui().showingTutorialTip);
+  title.frames(1.3);
+  EXPECT_TRUE(tipShown(txt("tut_clickMutate"), 470, 415, "bottom-right"));
+  tapIn(genes, "btn_back");
+  EXPECT_FALSE(ui().showingTutorialTip) << "back to the lab window hides the tip";
+  EXPECT_EQ(flags.lab_mutate, 1);
+}
+
+TEST_F(LabScene, OneGenesPressOnAsiaWithEveryGeneMutatedSetsBothFlagsAndLeavesTheUpgradeTip) {
+  TutorialFlags& flags = title.game().gameVars.tutorial;
+  flags.lab_new = -1;
+  for (Gene& gene : dog().skills)
+    gene.enabled = true;
+  dog().worldCup.tournament.at(2).levels.at(0).locked = false;
+  title.frames(1.6);
+  tapIn(*lab()->lab_mc, "btn_genes");
+  EXPECT_TRUE(flags.changelook) << "set at the press";
+  EXPECT_TRUE(flags.upgrade);
+  title.frames(1.1);
+  EXPECT_TRUE(tipShown(txt("tut_upgradeGene"), 345, 300, "top-left"));
+  tapIn(*lab()->genes_mc, "btn_back");
+  tapIn(*lab()->lab_mc, "btn_genes");
+  title.frames(1.1);
+  EXPECT_FALSE(ui().showingTutorialTip) << "each tip is given once";
+}
+
+TEST_F(LabScene, TheSkillIconShowsItsTooltipWhileHeld) {
+  title.game().gameVars.tutorial.lab_new = -1;
+  const auto active = std::find_if(dog().skills.begin(), dog().skills.end(),
+                                   [](const Gene& gene) { return gene.active && gene.type == "attack"; });
+  ASSERT_NE(active, dog().skills.end());
+  tapIn(*lab()->lab_mc, "btn_genes");
+  tapIn(*lab()->genes_mc, "attack_sp/" + active->gene.icon);
+  title.frames(1.2);
+  engine::DisplayObject& skillIcon = TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/skillicon_mc");
+  ASSERT_TRUE(skillIcon.visible());
+  title.driver.press(skillIcon);
+  title.driver.frame();
+  EXPECT_TRUE(ui().showingTip);
+  EXPECT_EQ(text(*ui()._tip_mc, "title_txt"), txt(active->active->name));
+  EXPECT_EQ(text(*ui()._tip_mc, "txt_txt"), txt(active->active->txt));
+  title.driver.release(skillIcon);
+  title.driver.frame();
+  EXPECT_FALSE(ui().showingTip);
+}
+
+TEST_F(LabScene, ACreaturesSlotTellsAboutItAndItsFreeGenesWhileHeld) {
+  struct Case {
+    const char* name;
+    int freeGenes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"no free gene", 0, ""},
+      {"one free gene", 1, "\n+1 " + txt("freeGene")},
+      {"three free genes", 3, "\n+3 " + txt("freeGenes")},
+  };
+  auto& rat = dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("rat"));
+  tapIn(*lab()->lab_mc, "animals/btn");
+  zembra::Movie& window = *lab()->charSelect_mc;
+  ASSERT_NE(engine::Driver::findBelow(window, "animals4/new_one"), nullptr);
+  engine::DisplayObject& area = TitleGame::below(window, "animals4/info_sp");
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < rat.skills.size(); ++i)
+      rat.skills[i].justAdded = static_cast<int>(i) < c.freeGenes;
+    title.driver.press(area);
+    title.driver.frame();
+    EXPECT_TRUE(ui().showingTip) << c.name;
+    EXPECT_EQ(text(*ui()._tip_mc, "title_txt"), txt("rat_name")) << c.name;
+    EXPECT_EQ(text(*ui()._tip_mc, "txt_txt"), txt("rat_info") + c.line) << c.name;
+    EXPECT_EQ(engine::Driver::findBelow(window, "animals4/new_one"), nullptr) << c.name;
+    title.driver.release(area);
+    title.driver.frame();
+    EXPECT_FALSE(ui().showingTip) << c.name;
+  }
+}
+
+TEST_F(LabScene, AnInterstitialAskedForDefersTheSetUpWhichThenRunsOnce) {
+  title.game().showInterstAdsAfterLoadingComplete = true;
+  const std::size_t before = title.game().ads().adCommands().size();
+  ASSERT_TRUE(reenter());
+  EXPECT_FALSE(title.game().showInterstAdsAfterLoadingComplete) << "cleared before the ad is asked for";
+  const auto& commands = title.game().ads().adCommands();
+  const auto shown = std::find(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end(),
+                               std::string("showInterstitial"));
+  ASSERT_NE(shown, commands.end());
+  ASSERT_NE(shown + 1, commands.end());
+  EXPECT_EQ(*(shown + 1), "preloadInterstitial") << "the next interstitial is preloaded once the lab is set up";
+  EXPECT_EQ(std::count(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end(),
+                       std::string("showInterstitial")),
+            1);
+  EXPECT_EQ(text(*lab()->lab_mc, "monitor/name_txt"), dog().getCreatureName());
+  EXPECT_TRUE(Game::inst->nowPlaying);
+
+  // A second run of the continuation refreshes the lab and builds nothing twice.
+  const int genesChildren = lab()->genes_mc->numChildren();
+  const int monitorChildren = child(*lab()->lab_mc, "monitor").numChildren();
+  title.game().doAds("showInterstitial", "windows-continueSetupCreature");
+  EXPECT_EQ(commands.back(), "preloadInterstitial");
+  EXPECT_EQ(lab()->genes_mc->numChildren(), genesChildren);
+  EXPECT_EQ(child(*lab()->lab_mc, "monitor").numChildren(), monitorChildren);
+  title.frames(3);
+  tapIn(*lab()->lab_mc, "btn_genes");
+  tapIn(*lab()->genes_mc, "attack_sp/head2");
+  title.frames(1.2);
+  EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "free mutation!");
+  tapIn(*lab()->genes_mc, "btn_submit");
+  EXPECT_EQ(saved()["availableCreatures"][0]["skills"][1]["enabled"], true);
+}
+
+TEST_F(LabScene, TheLabsContinuationDoesNothingOnAnotherScreen) {
+  tapIn(*lab()->lab_mc, "btn_back");
+  title.frames(0.5);
+  ASSERT_EQ(title.game().currentShowingScene, "mainMenu");
+  title.game().doAds("showInterstitial", "windows-continueSetupCreature");
+  EXPECT_EQ(title.game().ads().adCommands().back(), "showInterstitial") << "nothing is preloaded";
+}
+
+// The stimpack tutorial's road: Europe's four cups won, the record saved, the game started again on it, the
+// tip pointing at SHOP, and the shop opening on the stimpack once.
+TEST(LabStimpack, OnceAfricaIsOpenTheShopOpensOnTheStimpackOnce) {
+  engine::MemoryStorage::Entries record;
+  {
+    TitleGame first;
+    first.boot();
+    Game& game = first.game();
+    TutorialFlags& flags = game.gameVars.tutorial;
+    flags.comix = true;
+    flags.firstBattle = true;
+    flags.lab_new = -1;
+    game.gameVars.money = 900;
+    auto& dog = dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("dog"));
+    for (const CupLevel& cup : dog.worldCup.tournament.at(0).levels)
+      for (std::size_t fight = 0; fight < cup.enemies.size(); ++fight)
+        dog.worldCup.winTour(cup.id, flags, game.lastWonObj);
+    ASSERT_FALSE(dog.worldCup.tournament.at(1).levels.at(0).locked);
+    game.writeSO();
+    record = first.savedSlot();
+  }
+
+  TitleGame title;
+  title.boot(record);
+  title.tap("play_bt");
+  ASSERT_TRUE(labReady(title));
+  scenes::WindowsScene& lab = *labOf(title);
+  const zembra::Movie& shopButton = dynamic_cast<zembra::Movie&>(TitleGame::below(*lab.lab_mc, "btn_shop"));
+  title.frames(1.1);
+  EXPECT_TRUE(tipShown(txt("tut_stimpack_clickShop"), shopButton.x() + 160, shopButton.y() - 110, "bottom-left"));
+  screenshot(title, "lab_tip_stimpack");
+  title.driver.tap(shopButton);
+  title.driver.frame();
+  Ui& ui = *title.game()._ui;
+  EXPECT_TRUE(ui._shop_mc->visible());
+  EXPECT_FALSE(ui.showingTutorialTip) << "the shop hides the tip";
+  EXPECT_EQ(ui.showingShopCat, "lab");
+  engine::DisplayObject& info = TitleGame::below(ui.shop().art(), "itemInfo");
+  EXPECT_TRUE(info.visible()) << "the stimpack is shown";
+  EXPECT_EQ(dynamic_cast<engine::TextField&>(TitleGame::below(info, "name_txt")).text(),
+            txt(ui._items.at("stimpack").name));
+  title.driver.tap(TitleGame::below(info, "buy_btn"));
+  title.driver.frame();
+  const nlohmann::json saved = nlohmann::json::parse(Base64::decode(title.savedSlot().at(SaveRecord::mainEntry)));
+  EXPECT_EQ(saved["gameVars"]["tutorial"]["stimpack"], true);
+  EXPECT_EQ(saved["gameVars"]["money"], 0);
+  EXPECT_EQ(saved["shopItems"]["stimpack"], 10) << "ten stimpack fights";
+
+  ui.showShop("", false);
+  title.game().closeScene("WindowsScene");
+  ASSERT_TRUE(labReady(title));
+  title.frames(1.1);
+  EXPECT_FALSE(ui.showingTutorialTip) << "the tip is given once";
+  title.driver.tap(TitleGame::below(*labOf(title)->lab_mc, "btn_shop"));
+  title.driver.frame();
+  EXPECT_TRUE(ui._shop_mc->visible());
+  EXPECT_FALSE(info.visible()) << "no item is shown";
 }
 
 } // namespace

@@ -126,14 +126,23 @@ TEST(MapModes, ARankFightCostsFifteenEnergyAndFacesAnEnemyAtRankPlusNine) {
   }
 }
 
-TEST(MapModes, TooLittleEnergyBeforeTheLowEnergyTutorialAsksForTheShop) {
-  MapGame g;
-  g.game().gameVars.energy = 14;
-  scenes::MapScene& map = openChallenges(g);
-  g.driver.tap(rankupDot(map));
-  EXPECT_EQ(g.game()._ui->_yesFunction, "showShopBattery");
-  EXPECT_EQ(g.game().gameVars.energy, 14);
-  EXPECT_FALSE(g.game().selectedTournament);
+TEST(MapModes, TooLittleEnergyAsksForTheShopOrOpensTheEnergyWindow) {
+  struct Case {
+    bool lowEnergyDone;
+    bool window;
+  } const cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lowEnergyDone);
+    MapGame g;
+    g.game().gameVars.energy = 14;
+    g.game().gameVars.tutorial.lowEnergy = c.lowEnergyDone;
+    scenes::MapScene& map = openChallenges(g);
+    g.driver.tap(rankupDot(map));
+    EXPECT_EQ(g.game()._ui->_yesFunction == "showShopBattery", !c.window);
+    EXPECT_EQ(g.driver.tryFind("energyWindow_sp") != nullptr, c.window);
+    EXPECT_EQ(g.game().gameVars.energy, 14);
+    EXPECT_FALSE(g.game().selectedTournament);
+  }
 }
 
 TEST(MapModes, TheSecretLabOpensTheModLabWithoutEnergy) {

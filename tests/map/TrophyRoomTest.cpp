@@ -2,7 +2,12 @@
 #include "creatures/CreaturesManager.h"
 #include "creatures/CupLevel.h"
 #include "creatures/PlayableCreature.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "online/MobileAdsAndInapps.h"
 #include "scenes/MapScene.h"
+#include "ui/Ui.h"
+#include "ui/Up.h"
 #include "zembra/display/Movie.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +38,42 @@ TEST(TrophyRoom, ANewGameShowsTwelveDarkTrophies) {
   EXPECT_EQ(map.trophy_mc->parent(), &map);
   EXPECT_FALSE(map.map_mc->visible());
   EXPECT_FALSE(map.ui_mc->visible());
-  EXPECT_EQ(map.getChildIndex(map.up_mc.get()), map.numChildren() - 1) << "the top bar stays above the room";
+  EXPECT_EQ(map.getChildIndex(map.up.get()), map.numChildren() - 1) << "the top bar stays above the room";
   for (const auto& row : map.cupCoords) {
     EXPECT_FALSE(lit(map, row.id)) << row.id;
     EXPECT_EQ(map.getCupCoordsByNo(row.no).id, row.id);
   }
   EXPECT_EQ(map.getCupCoordsByNo(8).nametxt, "Europe Cup");
+}
+
+std::string label(const engine::DisplayObjectContainer& parent, const char* name) {
+  return static_cast<const engine::TextField&>(*parent.getChildByName(name)).text();
+}
+
+TEST(TrophyRoom, TheTrophyButtonAlsoAsksForThePlatformsAchievementsView) {
+  MapGame g;
+  const int before = g.game().ads().achievementViews();
+  openRoom(g);
+  EXPECT_EQ(g.game().ads().achievementViews(), before + 1);
+}
+
+TEST(TrophyRoom, AFingerOnATrophyShowsItsTooltipUntilItIsLiftedAnywhere) {
+  MapGame g;
+  scenes::MapScene& map = openRoom(g);
+  Ui& ui = *g.game()._ui;
+  const auto& holder = *map.trophy_mc->childByName("cup8");
+  g.driver.press(holder);
+  ASSERT_TRUE(ui.showingTip);
+  EXPECT_EQ(label(*ui._tip_mc, "title_txt"), "Europe Cup");
+  EXPECT_EQ(label(*ui._tip_mc, "txt_txt"), "Win Europe Cup");
+  g.driver.advance(1);
+  EXPECT_TRUE(ui.showingTip) << "held on the trophy";
+  g.driver.moveTo({700, 580});
+  g.driver.advance(0.2);
+  EXPECT_TRUE(ui.showingTip) << "held outside the trophy";
+  g.driver.releaseAt({700, 580});
+  EXPECT_FALSE(ui.showingTip);
+  EXPECT_EQ(ui._tip_mc->parent(), nullptr);
 }
 
 TEST(TrophyRoom, TrophiesFollowEveryCreaturesProgress) {

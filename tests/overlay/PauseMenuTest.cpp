@@ -1,6 +1,8 @@
 #include "ui/PauseMenu.h"
 
 #include "OverlayTesting.h"
+#include "engine/display/TextField.h"
+#include "game/Languages.h"
 #include "game/Main.h"
 #include "particles/ParticleManager.h"
 #include "zembra/display/Movie.h"
@@ -84,6 +86,29 @@ TEST_F(PauseMenu, ThePlateCoversBothMarginsAndTakesTheTouchesOfTheScreenUnder) {
   EXPECT_NEAR(plate.width, stage.width, 1e-9);
   EXPECT_EQ(plate.x, 0);
   EXPECT_THROW(tap("about_bt"), std::runtime_error) << "the title's about button lies under the plate";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PauseMenu, TheSwitchLabelsFitTheirBoxesInEveryLanguage) {
+  for (const LanguageRow& row : langsArr) {
+    game().gameVars.language = row.id;
+    game().loadLang();
+    for (const char* path : {"quality_bt/effects_text", "quality_bt/effects_explain", "check_bt/prefight_text"}) {
+      const auto& label = dynamic_cast<engine::TextField&>(part(*ui()._pause_mc, path));
+      const engine::Rectangle drawn = label.textBounds();
+      EXPECT_GE(drawn.x, 0) << row.id << " " << path << ": cut at the left";
+      EXPECT_LE(drawn.x + drawn.width, label.boxWidth()) << row.id << " " << path << ": cut at the right";
+      EXPECT_LE(drawn.y + drawn.height, label.boxHeight()) << row.id << " " << path << ": cut at the bottom";
+    }
+  }
+  game().gameVars.language = "eng";
+  game().loadLang();
+  const auto& prefight = dynamic_cast<engine::TextField&>(part(*ui()._pause_mc, "check_bt/prefight_text"));
+  ASSERT_FALSE(prefight.lines().empty());
+  EXPECT_EQ(prefight.lines().front().rfind("Animation", 0), 0u) << "the label starts with its first letter";
 }
 
 } // namespace

@@ -12,7 +12,7 @@ engine::Sprite* window(Game& game, const char* name) {
   return dynamic_cast<engine::Sprite*>(game.getChildByName(name));
 }
 
-TEST_F(Windows, TheDailyRewardCreditsAndSavesTwoSecondsAfterItOpensWithoutATap) {
+TEST_F(Windows, TheDailyRewardIsSavedAsItOpensAndShownCreditedTwoSecondsLater) {
   struct Case {
     int chain;
     DailyReward reward;
@@ -38,14 +38,18 @@ TEST_F(Windows, TheDailyRewardCreditsAndSavesTwoSecondsAfterItOpensWithoutATap) 
     for (int day = 1; day <= 4; ++day)
       EXPECT_EQ(text(*daily, "day" + std::to_string(day) + "_txt"),
                 day == c.chain + 1 ? "TODAY" : "DAY " + std::to_string(day));
-    frames(1.9);
-    EXPECT_EQ(game().gameVars.money, 10) << c.chain;
-    frames(0.2);
+    // Saved as the window opens: the map has already moved the chain on, so quitting now keeps both.
     EXPECT_EQ(game().gameVars.money, 10 + c.reward.money) << c.chain;
     EXPECT_EQ(record().at("gameVars").at("money").get<int>(), 10 + c.reward.money);
     EXPECT_EQ(record().at("gameVars").at("gems").get<std::vector<int>>(),
               (std::vector<int>{c.reward.gems.begin(), c.reward.gems.end()}));
     EXPECT_EQ(record().at("shopItems").at("battery").get<int>(), c.reward.battery);
+    frames(1.9);
+    EXPECT_FALSE(visible(*daily, "collect_bt")) << c.chain;
+    EXPECT_FALSE(ui().showingTip);
+    EXPECT_EQ(map.updateUps, 0);
+    frames(0.2);
+    EXPECT_EQ(game().gameVars.money, 10 + c.reward.money) << "credited once";
     EXPECT_EQ(map.updateUps, 1);
     EXPECT_TRUE(ui().showingTip);
     EXPECT_EQ(text(*ui()._tip_mc, "txt_txt"), c.tip);
