@@ -274,19 +274,27 @@ ActionTableRow parseActionRow(const ActionRow& row) {
   return parsed;
 }
 
-ActionType ActionTableRow::draw(engine::Random& random) const {
-  ActionType drawn = record;
-  for (const PowerRange& range : ranges)
-    drawn.buffs[range.buff].power = std::floor(random.next() * (range.high - range.low + 1) + range.low);
-  return drawn;
+double ActionTableRow::PowerRange::draw(engine::Random& random) const {
+  return std::floor(random.next() * (high - low + 1) + low);
+}
+
+ActionType ActionTableRow::drawn(std::span<const double> powers) const {
+  ActionType record = this->record;
+  for (std::size_t k = 0; k < ranges.size(); ++k)
+    record.buffs[ranges[k].buff].power = powers[firstPower + k];
+  return record;
 }
 
 const std::vector<ActionTableRow>& actionTable() {
   static const std::vector<ActionTableRow> table = [] {
     std::vector<ActionTableRow> rows;
     rows.reserve(std::size(actionRows));
-    for (const ActionRow& row : actionRows)
-      rows.push_back(parseActionRow(row));
+    std::size_t powers = 0;
+    for (const ActionRow& row : actionRows) {
+      ActionTableRow& parsed = rows.emplace_back(parseActionRow(row));
+      parsed.firstPower = powers;
+      powers += parsed.ranges.size();
+    }
     return rows;
   }();
   return table;

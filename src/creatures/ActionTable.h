@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 // A row as the table prints it. anim is teeth, hand, leg or defense; hits 0 means one hit. effects and buffs
@@ -30,16 +31,22 @@ struct ActionTableRow {
     std::size_t buff;
     double low;
     double high;
+
+    // A whole number from low to high.
+    double draw(engine::Random& random) const;
   };
   ActionType record;
   std::vector<PowerRange> ranges;
+  // Where the row's powers start among the draws a creature object makes over the whole table.
+  std::size_t firstPower = 0;
 
-  // The record with its powers drawn from `random`, in buff order.
-  ActionType draw(engine::Random& random) const;
+  // The record with its ranges' powers taken from `powers`, the draws of the whole table.
+  ActionType drawn(std::span<const double> powers) const;
 };
 
 // Throws std::logic_error naming the row and what in it does not parse.
 ActionTableRow parseActionRow(const ActionRow& row);
 
-// The battle-action table's 112 rows in table order, parsed at the first call of the run.
+// The battle-action table's 112 rows in table order, parsed at the first call of the run and shared by every
+// creature object.
 const std::vector<ActionTableRow>& actionTable();

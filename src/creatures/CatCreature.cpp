@@ -46,9 +46,9 @@ const char* const keyWords[] = {
 };
 // clang-format on
 
-// Built at the first call of the run; every cat takes a copy.
-const std::vector<Gene>& catGenes() {
-  static const std::vector<Gene> table = buildGeneTable("cat", normalGenes(), specialRows, keyWords);
+// Built at the first call of the run and shared by every cat.
+const std::vector<GeneTableRow>& catGenes() {
+  static const std::vector<GeneTableRow> table = buildGeneTable("cat", normalGenes(), specialRows, keyWords);
   return table;
 }
 

@@ -1,6 +1,5 @@
 #include "creatures/Creature.h"
 
-#include "creatures/ActionTable.h"
 #include "creatures/LibrarySource.h"
 
 #include <span>
@@ -36,22 +35,24 @@ std::vector<Skill> skills(std::span<const SkillRow> rows) {
   return list;
 }
 
+const std::vector<Skill>& basicSkillTable() {
+  static const std::vector<Skill> table = skills(basicSkillRows);
+  return table;
+}
+
+const std::vector<Skill>& advancedSkillTable() {
+  static const std::vector<Skill> table = skills(advancedSkillRows);
+  return table;
+}
+
 } // namespace
 
 Creature::Creature(engine::Random& random, std::string libraryName)
-    : basicSkills(skills(basicSkillRows)), advancedSkills(skills(advancedSkillRows)),
-      libraryName_(std::move(libraryName)) {
-  const std::vector<ActionTableRow>& table = actionTable();
-  action_types.reserve(table.size());
-  for (const ActionTableRow& row : table)
-    action_types.push_back(row.draw(random));
-}
+    : action_types(random), basicSkills(basicSkillTable()), advancedSkills(advancedSkillTable()),
+      libraryName_(std::move(libraryName)) {}
 
 ActionType* Creature::returnActionById(const std::string& id) {
-  for (ActionType& record : action_types)
-    if (record.id == id)
-      return &record;
-  return nullptr;
+  return action_types.find(id);
 }
 
 Creature::~Creature() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "creatures/ActionType.h"
+#include "creatures/ActionTypes.h"
 #include "creatures/Skill.h"
 #include "engine/core/Random.h"
 
@@ -14,9 +15,10 @@ class Library;
 }
 class LibrarySource;
 
-// The base of every creature object: its own copy of the battle-action table (parsed once per run) and of the
-// basic and advanced skills. The table's four random poison powers are drawn from `random` when the object is
-// made, in table order, so every object keeps its own powers for the run. Each object also loads, holds and
+// The base of every creature object: its own battle-action table over the rows parsed once per run, and the
+// basic and advanced skills, which no one changes and every object shares. The table's four random poison
+// powers are drawn from `random` when the object is made, in table order, so every object keeps its own powers
+// for the run. Each object also loads, holds and
 // frees its own animation library, built from the archive "assets/<libraryName>.zip" kept in the asset store as
 // the byte array <libraryName>.
 class Creature {
@@ -40,9 +42,9 @@ public:
   void disposeLibrary();
   const std::string& libraryName() const { return libraryName_; }
 
-  std::vector<ActionType> action_types;
-  std::vector<Skill> basicSkills;
-  std::vector<Skill> advancedSkills;
+  ActionTypes action_types;
+  const std::vector<Skill>& basicSkills;
+  const std::vector<Skill>& advancedSkills;
   // The library once built; after disposeLibrary it still refers to the disposed library until the next build.
   std::shared_ptr<zembra::Library> _library;
 

@@ -102,10 +102,10 @@ const char* const keyWords[] = {
 
 constexpr std::size_t normalRows = 53;
 
-// Built at the first call of the run; every dog takes a copy.
-const std::vector<Gene>& dogGenes() {
-  static const std::vector<Gene> table = [] {
-    std::vector<Gene> genes =
+// Built at the first call of the run and shared by every dog.
+const std::vector<GeneTableRow>& dogGenes() {
+  static const std::vector<GeneTableRow> table = [] {
+    std::vector<GeneTableRow> genes =
         buildGeneTable("dog", std::span(rows).first(normalRows), std::span(rows).subspan(normalRows), keyWords);
     // The first lab visit's tutorial mutates head2 for free: a new player owns no gems.
     genes[1].justAdded = true;

@@ -44,17 +44,38 @@ struct GeneLook {
   int frame = 0;
 };
 
-// One row of a playable creature's gene table. Only `enabled`, `justAdded` and `upgrade` change in play.
-struct Gene {
+// One row of a playable kind's gene table as the run builds it once: what every object of the kind shares,
+// with the state a new object's gene starts in.
+struct GeneTableRow {
   std::string id;
   std::string action_type;
   bool enabled = false;
   std::string type;
   int level = 0;
   bool justAdded = false;
-  int upgrade = 0;
   GeneNode gene;
   GeneLook look;
   std::optional<SkillActive> active;
   GenePassive passive;
+};
+
+// One gene of a playable creature object. Only `enabled`, `justAdded` and `upgrade` change in play, so only they
+// are the object's own; the other fields refer to the kind's row, which lives for the run, so that making a
+// creature copies no table.
+struct Gene {
+  explicit Gene(const GeneTableRow& row)
+      : id(row.id), action_type(row.action_type), enabled(row.enabled), type(row.type), level(row.level),
+        justAdded(row.justAdded), gene(row.gene), look(row.look), active(row.active), passive(row.passive) {}
+
+  const std::string& id;
+  const std::string& action_type;
+  bool enabled;
+  const std::string& type;
+  const int& level;
+  bool justAdded;
+  int upgrade = 0;
+  const GeneNode& gene;
+  const GeneLook& look;
+  const std::optional<SkillActive>& active;
+  const GenePassive& passive;
 };

@@ -29,8 +29,8 @@ std::vector<std::string> splitIds(std::string_view list) {
   return ids;
 }
 
-Gene makeGene(const GeneRow& row, const std::string& nameKey, bool special) {
-  Gene gene;
+GeneTableRow makeGene(const GeneRow& row, const std::string& nameKey, bool special) {
+  GeneTableRow gene;
   gene.id = row.id;
   gene.action_type = row.action;
   gene.type = row.category;
@@ -58,12 +58,12 @@ Gene makeGene(const GeneRow& row, const std::string& nameKey, bool special) {
 
 } // namespace
 
-std::vector<Gene> buildGeneTable(const std::string& creatureId, std::span<const GeneRow> normal,
-                                 std::span<const GeneRow> special, std::span<const char* const> keyWords) {
+std::vector<GeneTableRow> buildGeneTable(const std::string& creatureId, std::span<const GeneRow> normal,
+                                         std::span<const GeneRow> special, std::span<const char* const> keyWords) {
   if (keyWords.size() != normal.size() + special.size())
     throw std::logic_error("gene table of " + creatureId + " has " + std::to_string(keyWords.size()) +
                            " key words for " + std::to_string(normal.size() + special.size()) + " rows");
-  std::vector<Gene> table;
+  std::vector<GeneTableRow> table;
   table.reserve(keyWords.size());
   for (const GeneRow& row : normal)
     table.push_back(makeGene(row, creatureId + "_" + partWord(row.id) + "_" + keyWords[table.size()], false));
@@ -72,15 +72,15 @@ std::vector<Gene> buildGeneTable(const std::string& creatureId, std::span<const 
   return table;
 }
 
-void changeActions(std::vector<Gene>& genes, std::span<const ActionChange> changes) {
+void changeActions(std::vector<GeneTableRow>& genes, std::span<const ActionChange> changes) {
   for (const ActionChange& change : changes) {
-    Gene& gene = genes.at(change.row);
+    GeneTableRow& gene = genes.at(change.row);
     gene.action_type = change.action;
     gene.active.value().icon = change.action;
   }
 }
 
-void changePassives(std::vector<Gene>& genes, std::span<const PassiveChange> changes) {
+void changePassives(std::vector<GeneTableRow>& genes, std::span<const PassiveChange> changes) {
   for (const PassiveChange& change : changes)
     genes.at(change.row).passive.*change.stat = change.value;
 }

@@ -38,8 +38,8 @@ struct PassiveChange {
 
 // Builds a kind's gene table: the normal rows, then the special rows, named
 // "<kind>_<part word>_<key word>" and "<kind>_special_<part word>_<key word>". The five base genes start enabled.
-std::vector<Gene> buildGeneTable(const std::string& creatureId, std::span<const GeneRow> normal,
-                                 std::span<const GeneRow> special, std::span<const char* const> keyWords);
+std::vector<GeneTableRow> buildGeneTable(const std::string& creatureId, std::span<const GeneRow> normal,
+                                         std::span<const GeneRow> special, std::span<const char* const> keyWords);
 
-void changeActions(std::vector<Gene>& genes, std::span<const ActionChange> changes);
-void changePassives(std::vector<Gene>& genes, std::span<const PassiveChange> changes);
+void changeActions(std::vector<GeneTableRow>& genes, std::span<const ActionChange> changes);
+void changePassives(std::vector<GeneTableRow>& genes, std::span<const PassiveChange> changes);

@@ -25,10 +25,10 @@ const std::string& pick(const std::vector<std::string>& words, engine::Random& r
 } // namespace
 
 PlayableCreature::PlayableCreature(engine::Random& random, std::string id, const CreatureStats& initial,
-                                   const CreatureStats& basicStats, std::vector<Gene> genes)
+                                   const CreatureStats& basicStats, const std::vector<GeneTableRow>& genes)
     : Creature(random, id), creatureId(std::move(id)), life(toInt32(initial.life)), crit(initial.crit),
       attack(initial.attack), defence(initial.defence), heal(initial.heal), evasion(initial.evasion),
-      look(startingLook()), skills(std::move(genes)), random_(random), basicStats(basicStats) {}
+      look(startingLook()), skills(genes.begin(), genes.end()), random_(random), basicStats(basicStats) {}
 
 void PlayableCreature::onLibraryLoaded(std::shared_ptr<zembra::Library> library) {
   if (creatureName.empty())

@@ -55,7 +55,7 @@ public:
 protected:
   // `initial` holds the stat fields until the first calculation; `basicStats` is what calculations start from.
   PlayableCreature(engine::Random& random, std::string id, const CreatureStats& initial,
-                   const CreatureStats& basicStats, std::vector<Gene> genes);
+                   const CreatureStats& basicStats, const std::vector<GeneTableRow>& genes);
 
   // A creature without a name gets one, in the library source's active text table, on its first built library.
   void onLibraryLoaded(std::shared_ptr<zembra::Library> library) override;

@@ -103,10 +103,10 @@ const TipKey tipKeys[] = {
     {71, "rrat_special_onbody_eyes_txt"},
 };
 
-// Built at the first call of the run; every rat takes a copy.
-const std::vector<Gene>& ratGenes() {
-  static const std::vector<Gene> table = [] {
-    std::vector<Gene> genes = buildGeneTable("rat", normalGenes(), specialRows, keyWords);
+// Built at the first call of the run and shared by every rat.
+const std::vector<GeneTableRow>& ratGenes() {
+  static const std::vector<GeneTableRow> table = [] {
+    std::vector<GeneTableRow> genes = buildGeneTable("rat", normalGenes(), specialRows, keyWords);
     changeActions(genes, actionChanges);
     changePassives(genes, passiveChanges);
     for (const TipKey& key : tipKeys)

@@ -49,10 +49,10 @@ const ActionChange actionChanges[] = {
     {20, "ult_turtle_leg"},
 };
 
-// Built at the first call of the run; every turtle takes a copy.
-const std::vector<Gene>& turtleGenes() {
-  static const std::vector<Gene> table = [] {
-    std::vector<Gene> genes = buildGeneTable("turtle", normalGenes(), specialRows, keyWords);
+// Built at the first call of the run and shared by every turtle.
+const std::vector<GeneTableRow>& turtleGenes() {
+  static const std::vector<GeneTableRow> table = [] {
+    std::vector<GeneTableRow> genes = buildGeneTable("turtle", normalGenes(), specialRows, keyWords);
     changeActions(genes, actionChanges);
     return genes;
   }();

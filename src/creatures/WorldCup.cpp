@@ -81,30 +81,44 @@ Reward rewardOf(const RewardRow& row, int fight) {
   return {paid.money, {paid.gems[0], paid.gems[1], paid.gems[2], paid.gems[3]}, false};
 }
 
+// The starting state of every creature object's campaign, built at the first call of the run; each object
+// copies it rather than building its own from the tables.
+struct Progress {
+  std::vector<ContinentCoord> coords;
+  std::vector<CupTournament> tournament;
+};
+
+const Progress& startingProgress() {
+  static const Progress progress = [] {
+    Progress start;
+    const RewardRow* rewards = rewardRows;
+    start.coords.reserve(std::size(continentRows));
+    start.tournament.reserve(std::size(continentRows));
+    for (const ContinentRow& continent : continentRows) {
+      ContinentCoord& coord =
+          start.coords.emplace_back(ContinentCoord{continent.point.x, continent.point.y, continent.id, {}});
+      CupTournament& tour = start.tournament.emplace_back(CupTournament{continent.id, {}});
+      coord.levels.reserve(cupsPerContinent);
+      tour.levels.reserve(cupsPerContinent);
+      for (int cup = 0; cup < cupsPerContinent; ++cup, ++rewards) {
+        const std::string cupId = tour.id + std::to_string(cup + 1);
+        coord.levels.push_back({continent.cups[cup].x, continent.cups[cup].y, cupId});
+        CupLevel& level = tour.levels.emplace_back();
+        level.id = cupId;
+        level.enemies.reserve(fightsPerCup);
+        for (int fight = 0; fight < fightsPerCup; ++fight)
+          level.enemies.push_back({cupId + "-" + std::to_string(fight + 1), false, rewardOf(*rewards, fight)});
+      }
+    }
+    start.tournament.front().levels.front().locked = false;
+    return start;
+  }();
+  return progress;
+}
+
 } // namespace
 
-WorldCup::WorldCup() {
-  // Every creature object builds its own progress, so the lists are sized once rather than grown.
-  const RewardRow* rewards = rewardRows;
-  coords.reserve(std::size(continentRows));
-  tournament.reserve(std::size(continentRows));
-  for (const ContinentRow& continent : continentRows) {
-    ContinentCoord& coord = coords.emplace_back(ContinentCoord{continent.point.x, continent.point.y, continent.id, {}});
-    CupTournament& tour = tournament.emplace_back(CupTournament{continent.id, {}});
-    coord.levels.reserve(cupsPerContinent);
-    tour.levels.reserve(cupsPerContinent);
-    for (int cup = 0; cup < cupsPerContinent; ++cup, ++rewards) {
-      const std::string cupId = tour.id + std::to_string(cup + 1);
-      coord.levels.push_back({continent.cups[cup].x, continent.cups[cup].y, cupId});
-      CupLevel& level = tour.levels.emplace_back();
-      level.id = cupId;
-      level.enemies.reserve(fightsPerCup);
-      for (int fight = 0; fight < fightsPerCup; ++fight)
-        level.enemies.push_back({cupId + "-" + std::to_string(fight + 1), false, rewardOf(*rewards, fight)});
-    }
-  }
-  tournament.front().levels.front().locked = false;
-}
+WorldCup::WorldCup() : coords(startingProgress().coords), tournament(startingProgress().tournament) {}
 
 WorldCup::CoordRef WorldCup::getCoordById(const std::string& id) {
   for (ContinentCoord& continent : coords) {

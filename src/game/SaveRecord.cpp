@@ -15,6 +15,10 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+// A stored record is read into map-backed JSON: the reader only looks members up, and the ordered form's
+// vector copies every member's whole subtree each time an object grows, about a third of reading a record of
+// four creatures.
+using Stored = nlohmann::json;
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error("save record: " + what);
@@ -43,16 +47,16 @@ std::string encode(const Json& json) {
   return Base64::encode(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-Json decode(const std::string& entry, const char* name) {
+Stored decode(const std::string& entry, const char* name) {
   try {
-    return Json::parse(Base64::decode(entry));
+    return Stored::parse(Base64::decode(entry));
   } catch (const Json::exception& error) {
     fail(std::string(name) + " is not JSON: " + error.what());
   }
 }
 
 // A member that a step reads: its absence ends the load.
-const Json& need(const Json& record, const char* key, const std::string& path) {
+const Stored& need(const Stored& record, const char* key, const std::string& path) {
   const auto found = record.find(key);
   if (found == record.end())
     fail(member(path, key) + " is missing");
@@ -60,8 +64,8 @@ const Json& need(const Json& record, const char* key, const std::string& path) {
 }
 
 // A list that a step restores by position onto a table of `tableSize` rows.
-const Json& needList(const Json& record, const char* key, const std::string& path, std::size_t tableSize) {
-  const Json& list = need(record, key, path);
+const Stored& needList(const Stored& record, const char* key, const std::string& path, std::size_t tableSize) {
+  const Stored& list = need(record, key, path);
   if (!list.is_array())
     fail(member(path, key) + " is not a list");
   if (list.size() > tableSize)
@@ -154,41 +158,41 @@ concept Visitable = requires(Record r) {
   fields(r, [](const char*, auto&) {});
 };
 
-template <class T> bool read(const Json& value, std::optional<T>& out, const std::string& path);
-template <Visitable Record> bool read(const Json& value, Record& out, const std::string& path);
+template <class T> bool read(const Stored& value, std::optional<T>& out, const std::string& path);
+template <Visitable Record> bool read(const Stored& value, Record& out, const std::string& path);
 template <class T> Json write(const std::optional<T>& value);
 template <Visitable Record> Json write(const Record& record);
 
 // The readers answer false, leaving `out` untouched, when the stored value has another type.
-bool read(const Json& value, bool& out, const std::string&) {
+bool read(const Stored& value, bool& out, const std::string&) {
   if (!value.is_boolean())
     return false;
   out = value.get<bool>();
   return true;
 }
 
-bool read(const Json& value, std::int32_t& out, const std::string&) {
+bool read(const Stored& value, std::int32_t& out, const std::string&) {
   if (!value.is_number())
     return false;
   out = toInt32(value.get<double>());
   return true;
 }
 
-bool read(const Json& value, double& out, const std::string&) {
+bool read(const Stored& value, double& out, const std::string&) {
   if (!value.is_number())
     return false;
   out = value.get<double>();
   return true;
 }
 
-bool read(const Json& value, std::string& out, const std::string&) {
+bool read(const Stored& value, std::string& out, const std::string&) {
   if (!value.is_string())
     return false;
   out = value.get<std::string>();
   return true;
 }
 
-template <std::size_t N> bool read(const Json& value, std::array<int, N>& out, const std::string& path) {
+template <std::size_t N> bool read(const Stored& value, std::array<int, N>& out, const std::string& path) {
   if (!value.is_array() || value.size() != N)
     return false;
   std::array<int, N> numbers{};
@@ -199,7 +203,7 @@ template <std::size_t N> bool read(const Json& value, std::array<int, N>& out, c
   return true;
 }
 
-bool read(const Json& value, std::vector<int>& out, const std::string& path) {
+bool read(const Stored& value, std::vector<int>& out, const std::string& path) {
   if (!value.is_array())
     return false;
   std::vector<int> numbers(value.size());
@@ -210,12 +214,12 @@ bool read(const Json& value, std::vector<int>& out, const std::string& path) {
   return true;
 }
 
-bool read(const Json& value, std::vector<LookPart>& out, const std::string& path) {
+bool read(const Stored& value, std::vector<LookPart>& out, const std::string& path) {
   if (!value.is_array())
     return false;
   std::vector<LookPart> parts(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
-    const Json& part = value[i];
+    const Stored& part = value[i];
     if (!part.is_object())
       return false;
     const auto name = part.find("name");
@@ -230,7 +234,7 @@ bool read(const Json& value, std::vector<LookPart>& out, const std::string& path
 }
 
 // null stands for none.
-template <class T> bool read(const Json& value, std::optional<T>& out, const std::string& path) {
+template <class T> bool read(const Stored& value, std::optional<T>& out, const std::string& path) {
   if (value.is_null()) {
     out.reset();
     return true;
@@ -242,20 +246,32 @@ template <class T> bool read(const Json& value, std::optional<T>& out, const std
   return true;
 }
 
-template <class T> void take(const Json& value, T& field, const std::string& path) {
+template <class T> void take(const Stored& value, T& field, const std::string& path) {
   if (!read(value, field, path))
     wrongType(path);
 }
 
-template <class T> void takeMember(const Json& record, const char* key, T& field, const std::string& path) {
-  take(need(record, key, path), field, member(path, key));
+// Only a sub-record reads with its own path (for its members'); for every other member the path is made when
+// a message needs it, as a record holds thousands of members.
+template <class T> constexpr bool readsWithPath = Visitable<T>;
+template <class T> constexpr bool readsWithPath<std::optional<T>> = Visitable<T>;
+
+template <class T> void takeAt(const Stored& value, T& field, const std::string& path, const char* key) {
+  if constexpr (readsWithPath<T>)
+    take(value, field, member(path, key));
+  else if (!read(value, field, path))
+    wrongType(member(path, key));
+}
+
+template <class T> void takeMember(const Stored& record, const char* key, T& field, const std::string& path) {
+  takeAt(need(record, key, path), field, path, key);
 }
 
 // Members of gameVars that an older record lacks keep their defaults.
-template <class T> void takeIfPresent(const Json& record, const char* key, T& field, const std::string& path) {
+template <class T> void takeIfPresent(const Stored& record, const char* key, T& field, const std::string& path) {
   const auto found = record.find(key);
   if (found != record.end())
-    take(*found, field, member(path, key));
+    takeAt(*found, field, path, key);
 }
 
 Json write(bool value) {
@@ -299,7 +315,7 @@ template <Visitable Record> Json write(const Record& record) {
 }
 
 // A sub-record of gameVars: its members in turn keep their defaults when absent or of the wrong type.
-template <Visitable Record> bool read(const Json& value, Record& out, const std::string& path) {
+template <Visitable Record> bool read(const Stored& value, Record& out, const std::string& path) {
   if (!value.is_object())
     return false;
   Record record = out;
@@ -308,7 +324,7 @@ template <Visitable Record> bool read(const Json& value, Record& out, const std:
   return true;
 }
 
-GameVars readGameVars(const Json& stored) {
+GameVars readGameVars(const Stored& stored) {
   GameVars vars;
   // Absence is what the mod challenge's migration looks for.
   vars.challenges.mod.reset();
@@ -318,7 +334,7 @@ GameVars readGameVars(const Json& stored) {
 }
 
 // Brings a record of an older version up to date; true when anything changed.
-bool migrate(GameVars& vars, const Json& stored) {
+bool migrate(GameVars& vars, const Stored& stored) {
   bool migrated = false;
   const auto mode = stored.find("currentMode");
   if (mode == stored.end() || *mode == "") {
@@ -377,8 +393,8 @@ Json creatureJson(const SavedCreatureRow& row) {
 }
 
 // The look is replaced whole, so it must name the creature's ten parts in their order.
-void restoreLook(const Json& stored, PlayableCreature& creature, const std::string& path) {
-  const Json& value = need(stored, "look", path);
+void restoreLook(const Stored& stored, PlayableCreature& creature, const std::string& path) {
+  const Stored& value = need(stored, "look", path);
   std::vector<LookPart> look;
   bool fits = read(value, look, path) && look.size() == creature.look.size();
   for (std::size_t i = 0; fits && i < look.size(); ++i)
@@ -389,27 +405,30 @@ void restoreLook(const Json& stored, PlayableCreature& creature, const std::stri
     wrongType(member(path, "look"));
 }
 
-void restoreCupTable(const Json& stored, WorldCup& worldCup, const std::string& path) {
-  const Json& continents = needList(stored, "worldCup", path, worldCup.tournament.size());
+void restoreCupTable(const Stored& stored, WorldCup& worldCup, const std::string& path) {
+  const Stored& continents = needList(stored, "worldCup", path, worldCup.tournament.size());
+  const std::string continentsPath = member(path, "worldCup");
   for (std::size_t c = 0; c < continents.size(); ++c) {
-    const std::string continentPath = element(member(path, "worldCup"), c);
+    const std::string continentPath = element(continentsPath, c);
     CupTournament& continent = worldCup.tournament[c];
-    const Json& cups = needList(continents[c], "levels", continentPath, continent.levels.size());
+    const Stored& cups = needList(continents[c], "levels", continentPath, continent.levels.size());
+    const std::string cupsPath = member(continentPath, "levels");
     for (std::size_t l = 0; l < cups.size(); ++l) {
-      const std::string cupPath = element(member(continentPath, "levels"), l);
+      const std::string cupPath = element(cupsPath, l);
       CupLevel& cup = continent.levels[l];
       takeMember(cups[l], "locked", cup.locked, cupPath);
       takeMember(cups[l], "completed", cup.completed, cupPath);
       takeMember(cups[l], "started", cup.started, cupPath);
-      const Json& fights = needList(cups[l], "enemies", cupPath, cup.enemies.size());
+      const Stored& fights = needList(cups[l], "enemies", cupPath, cup.enemies.size());
+      const std::string fightsPath = member(cupPath, "enemies");
       for (std::size_t f = 0; f < fights.size(); ++f)
-        takeMember(fights[f], "completed", cup.enemies[f].completed, element(member(cupPath, "enemies"), f));
+        takeMember(fights[f], "completed", cup.enemies[f].completed, element(fightsPath, f));
     }
   }
 }
 
-void restoreCreature(const Json& stored, SaveState& state, const std::string& path) {
-  const Json& name = need(stored, "name", path);
+void restoreCreature(const Stored& stored, SaveState& state, const std::string& path) {
+  const Stored& name = need(stored, "name", path);
   const auto row = std::find_if(state.creatures.begin(), state.creatures.end(),
                                 [&](const SavedCreatureRow& candidate) { return name == candidate.name; });
   if (row == state.creatures.end())
@@ -419,9 +438,10 @@ void restoreCreature(const Json& stored, SaveState& state, const std::string& pa
     return;
   }
   PlayableCreature& creature = *row->creature;
-  const Json& genes = needList(stored, "skills", path, creature.skills.size());
+  const Stored& genes = needList(stored, "skills", path, creature.skills.size());
+  const std::string genesPath = member(path, "skills");
   for (std::size_t k = 0; k < genes.size(); ++k) {
-    const std::string genePath = element(member(path, "skills"), k);
+    const std::string genePath = element(genesPath, k);
     Gene& gene = creature.skills[k];
     takeMember(genes[k], "enabled", gene.enabled, genePath);
     takeMember(genes[k], "justAdded", gene.justAdded, genePath);
@@ -438,8 +458,8 @@ void restoreCreature(const Json& stored, SaveState& state, const std::string& pa
   takeMember(stored, "exp", creature.exp, path);
 }
 
-void restoreShopItems(const Json& record, SaveState& state) {
-  const Json& items = need(record, "shopItems", "");
+void restoreShopItems(const Stored& record, SaveState& state) {
+  const Stored& items = need(record, "shopItems", "");
   if (!items.is_object())
     fail("shopItems is not a record");
   for (const ShopItemMember& stored : SaveRecord::shopItemMembers) {
@@ -451,7 +471,7 @@ void restoreShopItems(const Json& record, SaveState& state) {
   }
 }
 
-void restoreSelectedCreature(const Json& record, SaveState& state) {
+void restoreSelectedCreature(const Stored& record, SaveState& state) {
   std::string selected = state.selectedChar;
   takeMember(record, "selectedCreature", selected, "");
   for (const SavedCreatureRow& row : state.creatures)
@@ -481,15 +501,15 @@ SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
     return Outcome::FirstStart;
   }
   try {
-    const Json record = decode(*main, mainEntry);
-    const Json& creatures = need(record, "availableCreatures", "");
+    const Stored record = decode(*main, mainEntry);
+    const Stored& creatures = need(record, "availableCreatures", "");
     if (!creatures.is_array())
       fail("availableCreatures is not a list");
     for (std::size_t i = 0; i < creatures.size(); ++i)
       restoreCreature(creatures[i], state, element("availableCreatures", i));
     restoreShopItems(record, state);
     restoreSelectedCreature(record, state);
-    const Json& storedVars = need(record, "gameVars", "");
+    const Stored& storedVars = need(record, "gameVars", "");
     state.gameVars = readGameVars(storedVars);
     state.loadLang();
     if (!stamp)

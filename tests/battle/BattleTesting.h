@@ -12,6 +12,17 @@
 #include <string>
 #include <vector>
 
+// A row with a gene's content, for a test that gives a creature genes its kind's table does not hold.
+inline GeneTableRow rowOf(const Gene& gene) {
+  return {gene.id,        gene.action_type, gene.enabled, gene.type,   gene.level,
+          gene.justAdded, gene.gene,        gene.look,    gene.active, gene.passive};
+}
+
+// Gives the creature genes over `rows`, which must outlive its use of them.
+inline void setGenes(PlayableCreature& creature, const std::vector<GeneTableRow>& rows) {
+  creature.skills = std::vector<Gene>(rows.begin(), rows.end());
+}
+
 // A view that keeps what it was asked to draw, as lines such as "hp enemy 9 crit=0 100>91 @0.8".
 class RecordingView : public NullBattleView {
 public:

@@ -64,8 +64,12 @@ TEST(MoveChoice, AHealthEntryOfOneHundredFiresOnTheFirstMove) {
 
 TEST(MoveChoice, TheOpponentPoolOfAnAllPassivePlayerIsTheFiveAdvancedSkills) {
   BattleFixture f;
-  for (Gene& gene : f.cat().skills)
-    gene.action_type = "passive";
+  std::vector<GeneTableRow> rows;
+  for (const Gene& gene : f.cat().skills) {
+    rows.push_back(rowOf(gene));
+    rows.back().action_type = "passive";
+  }
+  setGenes(f.cat(), rows);
   BattleSetup setup = f.cupSetup("europe1-1");
   setup.enemyRecord.logic = {{"opponent"}, {}, {}};
   // The pick from `moves`, the pick from the pool (the fourth of five), then the hit's two rolls and variance.

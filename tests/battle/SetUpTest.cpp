@@ -42,8 +42,11 @@ TEST(ArenaChoice, TicketsPickTheirPools) {
 TEST(ModStats, GenesAddAtThePassiveOrActiveWeights) {
   BattleFixture f;
   PlayableCreature& cat = f.cat();
-  Gene& passive = cat.skills[0];
-  Gene& active = cat.skills[1];
+  std::vector<GeneTableRow> rows;
+  for (const Gene& gene : cat.skills)
+    rows.push_back(rowOf(gene));
+  GeneTableRow& passive = rows[0];
+  GeneTableRow& active = rows[1];
   passive.action_type = "passive";
   passive.passive = {};
   passive.passive.attack = 16;
@@ -54,6 +57,7 @@ TEST(ModStats, GenesAddAtThePassiveOrActiveWeights) {
   active.passive.attack = 5;
   active.passive.crit = 0.01;
   active.passive.attack_bonus = 0.02;
+  setGenes(cat, rows);
   const CreatureStats one = modChallengeStats(cat, {0});
   EXPECT_EQ(one.attack, 40 + 64);
   EXPECT_DOUBLE_EQ(one.crit, 0.04 + 0.1);

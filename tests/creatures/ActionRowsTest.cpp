@@ -61,7 +61,7 @@ TEST(ActionRows, AreParsedOnceAndKeepTheirPowerRanges) {
   EXPECT_EQ(poison.ranges[0].low, 10);
   EXPECT_EQ(poison.ranges[0].high, 14);
   engine::ScriptedRandom top{0.999};
-  EXPECT_EQ(poison.draw(top).buffs[0].power, 14);
+  EXPECT_EQ(poison.ranges[0].draw(top), 14);
 }
 
 TEST(ActionRows, ARowThatDoesNotParseNamesItself) {

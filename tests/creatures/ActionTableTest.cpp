@@ -1,3 +1,5 @@
+#include "creatures/ActionTable.h"
+
 #include "CreatureTesting.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +200,27 @@ TEST(ActionTable, PoisonPowersCoverExactlyTheirRangeOverManyObjects) {
       expected.insert(value);
     EXPECT_EQ(seen[range.id], expected) << range.id;
   }
+}
+
+// The objects share the table's parsed rows; each keeps its own draws and what is written on its records.
+TEST(ActionTable, ObjectsShareTheRowsButNotTheirDrawsOrRecords) {
+  engine::ScriptedRandom random{0.0, 0.0, 0.0, 0.0, 0.999, 0.999, 0.999, 0.999};
+  Creature low(random);
+  Creature high(random);
+  EXPECT_EQ(poisonPower(low, "ult_dog_arm"), 25);
+  EXPECT_EQ(poisonPower(high, "ult_dog_arm"), 32);
+  low.returnActionById("ult_dog_arm")->buffs.back().power = 99;
+  low.returnActionById("basic_head")->damage = 7;
+  EXPECT_EQ(poisonPower(low, "ult_dog_arm"), 99);
+  EXPECT_EQ(poisonPower(high, "ult_dog_arm"), 32);
+  EXPECT_EQ(high.returnActionById("basic_head")->damage, 0.25);
+  EXPECT_EQ(actionTable()[0].record.damage, 0.25);
+  // Two later objects with the same draws hold equal tables, and not the one written on.
+  engine::ScriptedRandom lowAgain{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const Creature later(lowAgain);
+  const Creature alsoLater(lowAgain);
+  EXPECT_TRUE(later.action_types == alsoLater.action_types);
+  EXPECT_FALSE(later.action_types == low.action_types);
 }
 
 TEST(ActionTable, EverySkillAndGeneActionResolves) {

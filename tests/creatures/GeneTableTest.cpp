@@ -139,6 +139,25 @@ TEST(GeneTables, StartWithTheBaseGenesEnabled) {
   }
 }
 
+// The rows are the kind's one table; the flags are each object's own.
+TEST(GeneTables, ObjectsOfAKindShareTheRowsButNotTheFlags) {
+  engine::Random random;
+  DogCreature first(random);
+  DogCreature second(random);
+  Gene& changed = geneOf(first, "head2");
+  changed.enabled = true;
+  changed.justAdded = false;
+  changed.upgrade = 2;
+  const Gene& other = geneOf(second, "head2");
+  EXPECT_EQ(&other.gene, &changed.gene);
+  EXPECT_FALSE(other.enabled);
+  EXPECT_TRUE(other.justAdded);
+  EXPECT_EQ(other.upgrade, 0);
+  DogCreature later(random);
+  EXPECT_FALSE(geneOf(later, "head2").enabled);
+  EXPECT_TRUE(geneOf(later, "head2").justAdded);
+}
+
 // Level, price and mana of a special gene follow its tree row; each carries exactly one bonus and no plain stat.
 TEST(GeneTables, SpecialGenesFollowTheirTreeRow) {
   struct Row {

@@ -170,6 +170,11 @@ TEST(WorldCup, TwoTablesKeepTheirOwnProgress) {
   dogs.tournament[0].levels[1].locked = false;
   EXPECT_FALSE(cats.tournament[0].levels[0].enemies[0].completed);
   EXPECT_TRUE(cats.tournament[0].levels[1].locked);
+  // Every table starts from one state the run builds once; a table made later starts from it unchanged.
+  const WorldCup rats;
+  EXPECT_FALSE(rats.tournament[0].levels[0].enemies[0].completed);
+  EXPECT_TRUE(rats.tournament[0].levels[1].locked);
+  EXPECT_FALSE(rats.tournament[0].levels[0].locked);
 }
 
 } // namespace
