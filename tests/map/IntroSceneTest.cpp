@@ -51,7 +51,9 @@ TEST(IntroScene, FourCaptionedPartsLeadToTheButton) {
     EXPECT_EQ(caption(scene), captions[part - 2]);
   }
   EXPECT_FALSE(button(scene).hasEventListener(engine::Event::TOUCH));
+  EXPECT_FALSE(scene.intro_mc->getChildByName("part_5")->visible()) << "no button shown that does not answer yet";
   g.driver.advance(kPart);
+  EXPECT_TRUE(scene.intro_mc->getChildByName("part_5")->visible());
   EXPECT_EQ(scene.intro_step, 5);
   EXPECT_EQ(scene.intro_mc->state(), zembra::Movie::PLAYING_CHILDREN_ONLY);
   EXPECT_FALSE(button(scene).hasEventListener(engine::Event::TOUCH)) << "the button is set up 0.2 s later";
