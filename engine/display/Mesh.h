@@ -12,15 +12,18 @@ namespace engine {
 
 enum class BlendMode { Auto, Normal, Add, Multiply, None };
 
-// A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255) (halves away from zero, NaN as 0), without
-// the library call that would otherwise run for every vertex of every frame.
+// std::lround of a value from 0 to INT_MAX, without the library call that would otherwise run for every vertex of
+// every frame. The fraction of a double is exact, so this is the rounding std::lround does (halves up).
+inline int roundHalfUp(double v) {
+  const int whole = static_cast<int>(v);
+  return whole + (v - whole >= 0.5 ? 1 : 0);
+}
+
+// A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0.
 inline std::uint8_t unitToByte(double v) {
   if (!(v > 0))
     return 0;
-  const double scaled = std::min(v, 1.0) * 255;
-  const int whole = static_cast<int>(scaled);
-  // The fraction of a double is exact, so this is the rounding std::lround does.
-  return static_cast<std::uint8_t>(whole + (scaled - whole >= 0.5 ? 1 : 0));
+  return static_cast<std::uint8_t>(roundHalfUp(std::min(v, 1.0) * 255));
 }
 
 struct MeshVertex {

@@ -396,10 +396,8 @@ MeshVertex Renderer::blend(const std::array<MeshVertex, 4>& c, float s, float t)
   const auto channel = [&](int shift) {
     const auto value = [&](int k) { return static_cast<float>(c[k].color >> shift & 0xFF); };
     const float top = value(0) + (value(1) - value(0)) * s, bottom = value(2) + (value(3) - value(2)) * s;
-    // A channel stays within 0..255: rounded as std::lround does, halves up.
-    const float mixed = top + (bottom - top) * t;
-    const int whole = static_cast<int>(mixed);
-    return static_cast<std::uint32_t>(whole + (mixed - whole >= 0.5f ? 1 : 0)) << shift;
+    // A channel stays within 0..255.
+    return static_cast<std::uint32_t>(roundHalfUp(top + (bottom - top) * t)) << shift;
   };
   MeshVertex v;
   v.x = mix(&MeshVertex::x);

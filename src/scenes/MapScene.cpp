@@ -217,10 +217,7 @@ void MapScene::setupMap(std::shared_ptr<zembra::Library> library) {
 
   up_mc = _movieCreator->createMovie("main_menu_up");
   up_mc->setName("up_mc");
-  up = std::make_shared<Up>();
-  up->setName("up");
-  up->up_mc = up_mc;
-  up->setupUp();
+  up = Up::over(up_mc);
   addChild(up);
 
   continueSetupMap();
@@ -337,13 +334,8 @@ void MapScene::buildChallengeDots() {
   childIn(*_challengeDotMod, "star2").setY(childIn(*_challengeDotMod, "star2").y() - 20);
   auto lab = addText(*_challengeDotMod, "txt_txt", -60, 34, 120, 32, "SECRET LAB", "Anton", 26, 0xFFFFFF);
   lab->setAutoScale(true);
-  if (!tutorial().modchallenge) {
-    auto badge = _movieCreator->createMovie("new_one");
-    badge->setName("new_one");
-    badge->setTouchable(false);
-    badge->setPosition(40, -50);
-    _challengeDotMod->addChild(badge);
-  }
+  if (!tutorial().modchallenge)
+    addBadge(*_movieCreator, *_challengeDotMod, "new_one", 40, -50);
   _challengeDotMod->setVisible(false);
   for (zembra::Movie* challengeDot : {_challengeDot.get(), _challengeDotMod.get()})
     challengeDot->addEventListener(engine::Event::TOUCH, [this, challengeDot](engine::Event& event) {
@@ -533,16 +525,6 @@ void MapScene::markLabButton(zembra::Movie& button) {
 
 void MapScene::checkNewButton() {
   markLabButton(uiButton("btn_lab"));
-}
-
-void MapScene::updateUp() {
-  if (up)
-    up->updateUp();
-}
-
-void MapScene::updateEnegry(int no) {
-  if (up)
-    up->updateEnegry(no);
 }
 
 void MapScene::buildTrophy() {
@@ -1144,12 +1126,8 @@ void MapScene::setupMode(const std::string& whatMode) {
   challengesTutorial();
   zembra::Movie& challenges = uiButton("btn_challenges");
   if (!tutorial().modchallenge && _player->level >= kChallengeLevel && !challenges.getChildByName("new_one")) {
-    auto badge = _movieCreator->createMovie("new_one");
-    badge->setName("new_one");
-    badge->setTouchable(false);
     const engine::Rectangle box = challenges.getBounds(&challenges);
-    badge->setPosition(box.x + box.width + 10, box.y + 10);
-    challenges.addChild(badge);
+    addBadge(*_movieCreator, challenges, "new_one", box.x + box.width + 10, box.y + 10);
   }
 }
 

@@ -25,7 +25,6 @@ class Movie;
 
 struct CupLevel;
 class PlayableCreature;
-class Up;
 
 namespace scenes {
 
@@ -60,8 +59,6 @@ public:
   // The PvP link asks every scene to hide its battle interface; the map has none.
   void hideAllUi() {}
   void dispose() override;
-  void updateUp() override;
-  void updateEnegry(int no = -1) override;
   bool isCupPanelOpen() const override { return torn_mc_visible; }
 
   // The day's bonus of the four-day chain when one is due, once the first lab tutorial is over.
@@ -83,10 +80,8 @@ public:
   // Animates a rank-ladder result on the rank-up dot: "star+", "star-", "next" (the third star) or "nextRank".
   void unlockNextRankDot(const std::string& how);
 
-  // The top bar's movie "main_menu_up", and the bar over it that the shell, the overlay and the ads front
-  // refresh.
+  // The top bar's movie "main_menu_up"; the bar over it is the scene's `up`.
   std::shared_ptr<zembra::Movie> up_mc;
-  std::shared_ptr<Up> up;
   bool torn_mc_visible = false;
   std::string currentShowing;
   PlayableCreature* _player = nullptr;

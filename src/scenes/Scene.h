@@ -4,6 +4,10 @@
 #include "engine/display/Sprite.h"
 #include "scenes/SceneHooks.h"
 
+#include <memory>
+
+class Up;
+
 namespace scenes {
 
 // The base of the five scenes: a display container with a clock of its own. Whatever a scene schedules on
@@ -14,6 +18,11 @@ public:
   Scene() = default;
 
   engine::ClockScope& clock() { return _clock; }
+
+  // The top bar of the map and the labs, which the shell, the overlay and the ads front refresh; none elsewhere.
+  std::shared_ptr<Up> up;
+  void updateUp() override;
+  void updateEnegry(int no = -1) override;
 
   // Scenes free what they hold, then call this, which stops the clock and disposes the children.
   void dispose() override;

@@ -87,10 +87,7 @@ void WindowsScene::setupWindows(std::shared_ptr<zembra::Library> library) {
   _movieCreator = std::make_unique<MovieCreator>(library_, &_clock.juggler());
   up_mc = _movieCreator->createMovie("main_menu_up");
   up_mc->setName("up_mc");
-  up = std::make_shared<Up>();
-  up->setName("up");
-  up->up_mc = up_mc;
-  up->setupUp();
+  up = Up::over(up_mc);
   lab_mc = _movieCreator->createMovie("main_menu");
   lab_mc->setName("lab_mc");
   genes_mc = _movieCreator->createMovie("menu_genes");
@@ -278,16 +275,6 @@ void WindowsScene::mutationComplete() {
 
 void WindowsScene::closeLater(const std::string& showWhatScene) {
   engine::MainLoop::current().post(_clock.guard([showWhatScene] { Game::inst->closeScene(showWhatScene); }));
-}
-
-void WindowsScene::updateUp() {
-  if (up)
-    up->updateUp();
-}
-
-void WindowsScene::updateEnegry(int no) {
-  if (up)
-    up->updateEnegry(no);
 }
 
 void WindowsScene::dispose() {

@@ -16,7 +16,6 @@ class Library;
 class Movie;
 } // namespace zembra
 class MovieCreator;
-class Up;
 class MutationStation;
 class PlayableCreature;
 class StatsMonitor;
@@ -45,10 +44,8 @@ public:
   WindowsScene();
   ~WindowsScene() override;
 
-  // The top bar's movie "main_menu_up", and the bar over it that the shell, the overlay and the ads front
-  // refresh.
+  // The top bar's movie "main_menu_up"; the bar over it is the scene's `up`.
   std::shared_ptr<zembra::Movie> up_mc;
-  std::shared_ptr<Up> up;
   bool genes_mc_visible = false;
   bool charSelect_mc_visible = false;
 
@@ -83,8 +80,6 @@ public:
   void purchaseCharComplete(const std::string& who);
 
   void dispose() override;
-  void updateUp() override;
-  void updateEnegry(int no) override;
   bool isGenesOpen() const override { return genes_mc_visible; }
   bool isCharSelectOpen() const override { return charSelect_mc_visible; }
 

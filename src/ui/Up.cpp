@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <numbers>
 #include <string>
+#include <utility>
 
 using namespace panelkit;
 
@@ -31,6 +32,14 @@ std::shared_ptr<engine::TextField> barText(const std::string& name, double size,
 
 engine::TextField& Up::field(const std::string& name) const {
   return dynamic_cast<engine::TextField&>(*up_mc->getChildByName(name));
+}
+
+std::shared_ptr<Up> Up::over(std::shared_ptr<engine::Sprite> art) {
+  auto up = std::make_shared<Up>();
+  up->setName("up");
+  up->up_mc = std::move(art);
+  up->setupUp();
+  return up;
 }
 
 void Up::setupUp() {

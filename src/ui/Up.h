@@ -16,6 +16,9 @@ public:
   // energy fill at "bars/energy/bar".
   std::shared_ptr<engine::Sprite> up_mc;
 
+  // The bar named "up" over the scene's art, set up and filled from the record.
+  static std::shared_ptr<Up> over(std::shared_ptr<engine::Sprite> art);
+
   void setupUp();
   void updateUp();
   // `no`: the seconds to the next energy point, shown while energy is below its maximum; -1 for none.
