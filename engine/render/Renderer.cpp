@@ -341,9 +341,11 @@ void Renderer::addQuads(std::span<const QuadMesh> quads, const State& state) {
       b.blend = state.blend;
       b.clip = state.clip;
     }
+    // Only SDL's software filler needs large quads in pieces; discarded geometry reaches no filler.
+    const bool splitsPieces = texture && software_;
     for (const QuadMesh& quad : run) {
       const Corners screen = onScreen(quad.vertices, state.matrix);
-      const int pieces = texture && software_ ? softwarePieces(screen, textureExtent) : 1;
+      const int pieces = splitsPieces ? softwarePieces(screen, textureExtent) : 1;
       if (pieces == 1)
         appendVertices(quad.vertices, screen, state.alpha);
       else
@@ -413,21 +415,27 @@ void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, const Co
   Batch& b = *batch_;
   const int base = static_cast<int>(b.vertices.size());
   SDL_Vertex* out = b.vertices.extend(4);
-  // Corners mostly share one alpha.
-  const float firstAlpha = corners[0].alpha;
-  const Uint8 firstByte = unitToByte(firstAlpha * alpha);
-  const auto write = [&](int i) {
-    const MeshVertex& v = corners[i];
-    const Uint8 a = v.alpha == firstAlpha ? firstByte : unitToByte(v.alpha * alpha);
-    out[i] = {{static_cast<float>(screen[i].x), static_cast<float>(screen[i].y)},
-              {static_cast<Uint8>(v.color >> 16 & 0xFF), static_cast<Uint8>(v.color >> 8 & 0xFF),
-               static_cast<Uint8>(v.color & 0xFF), a},
-              {v.u, v.v}};
+  // Most quads are one colour at all four corners: converted once.
+  const auto colorOf = [&](const MeshVertex& v) {
+    return SDL_Color{static_cast<Uint8>(v.color >> 16 & 0xFF), static_cast<Uint8>(v.color >> 8 & 0xFF),
+                     static_cast<Uint8>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
   };
-  write(0);
-  write(1);
-  write(2);
-  write(3);
+  const auto write = [&](int i, SDL_Color color) {
+    out[i] = {{static_cast<float>(screen[i].x), static_cast<float>(screen[i].y)}, color, {corners[i].u, corners[i].v}};
+  };
+  const MeshVertex& first = corners[0];
+  const SDL_Color color = colorOf(first);
+  write(0, color);
+  if (std::all_of(corners.begin() + 1, corners.end(),
+                  [&](const MeshVertex& v) { return v.color == first.color && v.alpha == first.alpha; })) {
+    write(1, color);
+    write(2, color);
+    write(3, color);
+  } else {
+    write(1, colorOf(corners[1]));
+    write(2, colorOf(corners[2]));
+    write(3, colorOf(corners[3]));
+  }
   int* index = b.indices.extend(6);
   index[0] = base;
   index[1] = index[3] = base + 1;
