@@ -342,7 +342,7 @@ void Renderer::addQuads(std::span<const QuadMesh> quads, const State& state) {
       b.clip = state.clip;
     }
     // Only SDL's software filler needs large quads in pieces; discarded geometry reaches no filler.
-    const bool splitsPieces = texture && software_;
+    const bool splitsPieces = texture && software_ && !discardGeometry;
     for (const QuadMesh& quad : run) {
       const Corners screen = onScreen(quad.vertices, state.matrix);
       const int pieces = splitsPieces ? softwarePieces(screen, textureExtent) : 1;
