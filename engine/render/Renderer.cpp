@@ -312,6 +312,54 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
   return texture;
 }
 
+// Inlined into the per-quad loop, as is appending the vertices.
+inline Renderer::Corners Renderer::onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m) {
+  const auto at = [&](const MeshVertex& v) { return m.apply({v.x, v.y}); };
+  return {at(corners[0]), at(corners[1]), at(corners[2]), at(corners[3])};
+}
+
+// SDL's software triangle filler sums (screen area x texture size) in 32 bits and crashes past about 2^29, so a
+// large textured quad goes out as a grid of smaller ones; kept well below that limit.
+int Renderer::softwarePieces(const Corners& screen, int textureExtent) {
+  const Point &p0 = screen[0], &p1 = screen[1], &p2 = screen[2];
+  const double area = std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
+  constexpr double kLimit = 1 << 27;
+  const double load = area * textureExtent;
+  return load <= kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(load / kLimit)));
+}
+
+inline void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, const Corners& screen, double alpha) {
+  Batch& b = *batch_;
+  const int base = static_cast<int>(b.vertices.size());
+  SDL_Vertex* out = b.vertices.extend(4);
+  // Most quads are one colour at all four corners: converted once.
+  const auto colorOf = [&](const MeshVertex& v) {
+    return SDL_Color{static_cast<Uint8>(v.color >> 16 & 0xFF), static_cast<Uint8>(v.color >> 8 & 0xFF),
+                     static_cast<Uint8>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
+  };
+  const auto write = [&](int i, SDL_Color color) {
+    out[i] = {{static_cast<float>(screen[i].x), static_cast<float>(screen[i].y)}, color, {corners[i].u, corners[i].v}};
+  };
+  const MeshVertex& first = corners[0];
+  const SDL_Color color = colorOf(first);
+  write(0, color);
+  if (std::all_of(corners.begin() + 1, corners.end(),
+                  [&](const MeshVertex& v) { return v.color == first.color && v.alpha == first.alpha; })) {
+    write(1, color);
+    write(2, color);
+    write(3, color);
+  } else {
+    write(1, colorOf(corners[1]));
+    write(2, colorOf(corners[2]));
+    write(3, colorOf(corners[3]));
+  }
+  int* index = b.indices.extend(6);
+  index[0] = base;
+  index[1] = index[3] = base + 1;
+  index[2] = index[5] = base + 2;
+  index[4] = base + 3;
+}
+
 void Renderer::addQuads(std::span<const QuadMesh> quads, const State& state) {
   for (std::size_t next = 0; next < quads.size();) {
     // A run of quads with one texture and smoothing is bound once.
@@ -373,21 +421,6 @@ void Renderer::appendPieces(const std::array<MeshVertex, 4>& corners, int pieces
     }
 }
 
-Renderer::Corners Renderer::onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m) {
-  const auto at = [&](const MeshVertex& v) { return m.apply({v.x, v.y}); };
-  return {at(corners[0]), at(corners[1]), at(corners[2]), at(corners[3])};
-}
-
-// SDL's software triangle filler sums (screen area x texture size) in 32 bits and crashes past about 2^29, so a
-// large textured quad goes out as a grid of smaller ones; kept well below that limit.
-int Renderer::softwarePieces(const Corners& screen, int textureExtent) {
-  const Point &p0 = screen[0], &p1 = screen[1], &p2 = screen[2];
-  const double area = std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
-  constexpr double kLimit = 1 << 27;
-  const double load = area * textureExtent;
-  return load <= kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(load / kLimit)));
-}
-
 // The point at (s, t) of the quad's corners, every attribute interpolated along both edges.
 MeshVertex Renderer::blend(const std::array<MeshVertex, 4>& c, float s, float t) {
   const auto mix = [&](auto MeshVertex::*field) {
@@ -409,38 +442,6 @@ MeshVertex Renderer::blend(const std::array<MeshVertex, 4>& c, float s, float t)
   v.alpha = mix(&MeshVertex::alpha);
   v.color = channel(16) | channel(8) | channel(0);
   return v;
-}
-
-void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, const Corners& screen, double alpha) {
-  Batch& b = *batch_;
-  const int base = static_cast<int>(b.vertices.size());
-  SDL_Vertex* out = b.vertices.extend(4);
-  // Most quads are one colour at all four corners: converted once.
-  const auto colorOf = [&](const MeshVertex& v) {
-    return SDL_Color{static_cast<Uint8>(v.color >> 16 & 0xFF), static_cast<Uint8>(v.color >> 8 & 0xFF),
-                     static_cast<Uint8>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
-  };
-  const auto write = [&](int i, SDL_Color color) {
-    out[i] = {{static_cast<float>(screen[i].x), static_cast<float>(screen[i].y)}, color, {corners[i].u, corners[i].v}};
-  };
-  const MeshVertex& first = corners[0];
-  const SDL_Color color = colorOf(first);
-  write(0, color);
-  if (std::all_of(corners.begin() + 1, corners.end(),
-                  [&](const MeshVertex& v) { return v.color == first.color && v.alpha == first.alpha; })) {
-    write(1, color);
-    write(2, color);
-    write(3, color);
-  } else {
-    write(1, colorOf(corners[1]));
-    write(2, colorOf(corners[2]));
-    write(3, colorOf(corners[3]));
-  }
-  int* index = b.indices.extend(6);
-  index[0] = base;
-  index[1] = index[3] = base + 1;
-  index[2] = index[5] = base + 2;
-  index[4] = base + 3;
 }
 
 void Renderer::flush() {
