@@ -186,25 +186,33 @@ void ParticleSystem::drawQuads(MeshSink& sink) {
   // The particles go out as one run: the texture corners are the same for all.
   const float us[] = {static_cast<float>(u0), static_cast<float>(u1), static_cast<float>(u0), static_cast<float>(u1)};
   const float vs[] = {static_cast<float>(v0), static_cast<float>(v0), static_cast<float>(v1), static_cast<float>(v1)};
+  const std::shared_ptr<TextureData>* texture = &texture_->data();
   meshes_.resize(particles_.size());
   for (std::size_t n = 0; n < particles_.size(); ++n) {
     const Particle& p = particles_[n];
     QuadMesh& mesh = meshes_[n];
-    const double halfW = p.size / 2, halfH = p.size * aspect / 2;
-    // Most recipes never turn their particles; the cosine of (either) zero is exactly 1, its sine itself.
-    const bool turned = p.rotation != 0;
-    const double cosR = turned ? std::cos(p.rotation) : 1, sinR = turned ? std::sin(p.rotation) : p.rotation;
-    const double xs[] = {-halfW, halfW, -halfW, halfW}, ys[] = {-halfH, -halfH, halfH, halfH};
     const std::uint32_t color = packed(p.color);
     const float alpha = static_cast<float>(std::clamp(p.color.alpha, 0.0, 1.0));
+    const double halfW = p.size / 2, halfH = p.size * aspect / 2;
+    float xs[4], ys[4];
+    if (p.rotation == 0) {
+      // Unturned, the corners are the box around the particle: what the turned form gives with a cosine of 1
+      // and a sine of zero.
+      xs[0] = xs[2] = static_cast<float>(p.x - halfW);
+      xs[1] = xs[3] = static_cast<float>(p.x + halfW);
+      ys[0] = ys[1] = static_cast<float>(p.y - halfH);
+      ys[2] = ys[3] = static_cast<float>(p.y + halfH);
+    } else {
+      const double cosR = std::cos(p.rotation), sinR = std::sin(p.rotation);
+      const double dxs[] = {-halfW, halfW, -halfW, halfW}, dys[] = {-halfH, -halfH, halfH, halfH};
+      for (int i = 0; i < 4; ++i) {
+        xs[i] = static_cast<float>(p.x + dxs[i] * cosR - dys[i] * sinR);
+        ys[i] = static_cast<float>(p.y + dxs[i] * sinR + dys[i] * cosR);
+      }
+    }
     for (int i = 0; i < 4; ++i)
-      mesh.vertices[i] = {static_cast<float>(p.x + xs[i] * cosR - ys[i] * sinR),
-                          static_cast<float>(p.y + xs[i] * sinR + ys[i] * cosR),
-                          us[i],
-                          vs[i],
-                          color,
-                          alpha};
-    mesh.texture = &texture_->data();
+      mesh.vertices[i] = {xs[i], ys[i], us[i], vs[i], color, alpha};
+    mesh.texture = texture;
   }
   sink.addAll(meshes_);
 }
