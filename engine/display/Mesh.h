@@ -41,6 +41,8 @@ struct QuadMesh {
   std::array<MeshVertex, 4> vertices;
   const std::shared_ptr<TextureData>* texture = nullptr;
   bool smoothing = true;
+  // Set by makers whose four corners share one colour and alpha, so the renderer converts it once.
+  bool oneColor = false;
 };
 
 // What a leaf hands its quads to while the tree is drawn.

@@ -38,6 +38,9 @@ QuadMesh Quad::plainMesh() const {
   const float xs[] = {0, w, 0, w}, ys[] = {0, 0, h, h};
   for (int i = 0; i < 4; ++i)
     mesh.vertices[i] = {xs[i], ys[i], 0, 0, colors_[i], static_cast<float>(alphas_[i])};
+  mesh.oneColor = std::all_of(mesh.vertices.begin() + 1, mesh.vertices.end(), [&](const MeshVertex& v) {
+    return v.color == mesh.vertices[0].color && v.alpha == mesh.vertices[0].alpha;
+  });
   return mesh;
 }
 

@@ -447,6 +447,7 @@ void TextField::drawQuads(MeshSink& sink) {
   for (int i = 0; i < 4; ++i)
     mesh.vertices[i] = {xs[i], ys[i], us[i], vs[i], format_.color, 1};
   mesh.texture = &rendered_->data();
+  mesh.oneColor = true;
   sink.add(mesh);
 }
 

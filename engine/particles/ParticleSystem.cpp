@@ -213,6 +213,7 @@ void ParticleSystem::drawQuads(MeshSink& sink) {
     for (int i = 0; i < 4; ++i)
       mesh.vertices[i] = {xs[i], ys[i], us[i], vs[i], color, alpha};
     mesh.texture = texture;
+    mesh.oneColor = true;
   }
   sink.addAll(meshes_);
 }

@@ -284,6 +284,7 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
                         0xFFFFFF,
                         1};
   quad.texture = &entry.texture->data();
+  quad.oneColor = true;
   addQuads({&quad, 1}, state);
 }
 
@@ -328,11 +329,11 @@ int Renderer::softwarePieces(const Corners& screen, int textureExtent) {
   return load <= kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(load / kLimit)));
 }
 
-inline void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, const Corners& screen, double alpha) {
+inline void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, bool oneColor, const Corners& screen,
+                                     double alpha) {
   Batch& b = *batch_;
   const int base = static_cast<int>(b.vertices.size());
   SDL_Vertex* out = b.vertices.extend(4);
-  // Most quads are one colour at all four corners: converted once.
   const auto colorOf = [&](const MeshVertex& v) {
     return SDL_Color{static_cast<Uint8>(v.color >> 16 & 0xFF), static_cast<Uint8>(v.color >> 8 & 0xFF),
                      static_cast<Uint8>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
@@ -340,11 +341,9 @@ inline void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, c
   const auto write = [&](int i, SDL_Color color) {
     out[i] = {{static_cast<float>(screen[i].x), static_cast<float>(screen[i].y)}, color, {corners[i].u, corners[i].v}};
   };
-  const MeshVertex& first = corners[0];
-  const SDL_Color color = colorOf(first);
+  const SDL_Color color = colorOf(corners[0]);
   write(0, color);
-  if (std::all_of(corners.begin() + 1, corners.end(),
-                  [&](const MeshVertex& v) { return v.color == first.color && v.alpha == first.alpha; })) {
+  if (oneColor) {
     write(1, color);
     write(2, color);
     write(3, color);
@@ -395,7 +394,7 @@ void Renderer::addQuads(std::span<const QuadMesh> quads, const State& state) {
       const Corners screen = onScreen(quad.vertices, state.matrix);
       const int pieces = splitsPieces ? softwarePieces(screen, textureExtent) : 1;
       if (pieces == 1)
-        appendVertices(quad.vertices, screen, state.alpha);
+        appendVertices(quad.vertices, quad.oneColor, screen, state.alpha);
       else
         appendPieces(quad.vertices, pieces, state);
       ++stats_.quads;
@@ -416,7 +415,7 @@ void Renderer::appendPieces(const std::array<MeshVertex, 4>& corners, int pieces
     for (int i = 0; i < pieces; ++i) {
       const GridPoint* row = &grid_[static_cast<std::size_t>(j) * side + i];
       const GridPoint* points[] = {row, row + 1, row + side, row + side + 1};
-      appendVertices({points[0]->vertex, points[1]->vertex, points[2]->vertex, points[3]->vertex},
+      appendVertices({points[0]->vertex, points[1]->vertex, points[2]->vertex, points[3]->vertex}, false,
                      {points[0]->screen, points[1]->screen, points[2]->screen, points[3]->screen}, state.alpha);
     }
 }

@@ -88,7 +88,7 @@ private:
   static Corners onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m);
   static int softwarePieces(const Corners& screen, int textureExtent);
   static MeshVertex blend(const std::array<MeshVertex, 4>& corners, float s, float t);
-  void appendVertices(const std::array<MeshVertex, 4>& corners, const Corners& screen, double alpha);
+  void appendVertices(const std::array<MeshVertex, 4>& corners, bool oneColor, const Corners& screen, double alpha);
   void flush();
   void submit(const Batch& b);
   SDL_Texture* upload(const std::shared_ptr<TextureData>& data);
