@@ -29,9 +29,9 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
   }
 }
 
+// An odd multiplier is invertible: a change to any one value always changes the stamp.
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-  return h;
+  return (h ^ v) * 0x9E3779B97F4A7C15ULL;
 }
 
 std::uint64_t mix(std::uint64_t h, double v) {
@@ -289,13 +289,12 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
 }
 
 SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
-  // Runs of quads share a texture: the one before is found without the map. The weak reference keeps its
-  // control block, so an equal owner is this very object, alive.
-  const std::weak_ptr<TextureData>& last = lastUpload_.data;
-  if (data.get() == lastUpload_.pointer && !last.owner_before(data) && !data.owner_before(last))
+  // Runs of quads share a texture: the one before is found without the map. Every texture has an id of its own,
+  // and the caller holds this one alive.
+  if (data->id == lastUpload_.id)
     return lastUpload_.texture;
   if (auto it = uploads_.find(data->id); it != uploads_.end() && it->second.data.lock() == data) {
-    lastUpload_ = {it->second.data, data.get(), it->second.texture};
+    lastUpload_ = {data->id, it->second.texture};
     return it->second.texture;
   }
   SDL_Texture* texture =
@@ -309,7 +308,7 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
   if (slot.texture)
     SDL_DestroyTexture(slot.texture);
   slot = {data, texture};
-  lastUpload_ = {data, data.get(), texture};
+  lastUpload_ = {data->id, texture};
   return texture;
 }
 

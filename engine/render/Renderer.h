@@ -102,8 +102,7 @@ private:
   std::vector<GridPoint> grid_;
   SDL_Texture* lastTexture_ = nullptr;
   struct LastUpload {
-    std::weak_ptr<TextureData> data;
-    const TextureData* pointer = nullptr;
+    std::uint64_t id = 0;
     SDL_Texture* texture = nullptr;
   } lastUpload_;
   std::map<std::uint64_t, Upload> uploads_;
