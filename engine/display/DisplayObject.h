@@ -59,7 +59,7 @@ public:
   double height() const;
   void setHeight(double h);
 
-  double alpha() const override { return alpha_; }
+  double alpha() const final { return alpha_; }
   void setAlpha(double v) override;
   bool visible() const { return visible_; }
   void setVisible(bool v);
