@@ -77,9 +77,7 @@ Stage* DisplayObject::stage() {
   return base()->asStage();
 }
 
-const Matrix& DisplayObject::transformationMatrix() const {
-  if (!matrixDirty_)
-    return matrix_;
+const Matrix& DisplayObject::updatedMatrix() const {
   matrixDirty_ = false;
   Matrix m;
   if (skewX_ == 0 && skewY_ == 0) {

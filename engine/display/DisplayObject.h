@@ -78,8 +78,8 @@ public:
   // The stage this object is shown on, or null.
   Stage* stage();
 
-  // From this object's space to its parent's.
-  const Matrix& transformationMatrix() const;
+  // From this object's space to its parent's; worked out again only after a change.
+  const Matrix& transformationMatrix() const { return matrixDirty_ ? updatedMatrix() : matrix_; }
   // From this object's space to `targetSpace` (null: the root's space).
   Matrix transformationMatrixTo(const DisplayObject* targetSpace) const;
   virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
@@ -129,6 +129,7 @@ private:
     field = v;
     matrixDirty_ = true;
   }
+  const Matrix& updatedMatrix() const;
   void emitHere(Event& event);
   std::shared_ptr<DisplayObject> heldForDispatch();
 
