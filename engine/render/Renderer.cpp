@@ -312,7 +312,7 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
   return texture;
 }
 
-// Inlined into the per-quad loop, as is appending the vertices.
+// Inlined into the per-quad loop.
 inline Renderer::Corners Renderer::onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m) {
   const auto at = [&](const MeshVertex& v) { return m.apply({v.x, v.y}); };
   return {at(corners[0]), at(corners[1]), at(corners[2]), at(corners[3])};
@@ -328,8 +328,8 @@ int Renderer::softwarePieces(const Corners& screen, int textureExtent) {
   return load <= kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(load / kLimit)));
 }
 
-inline void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, bool oneColor, const Corners& screen,
-                                     double alpha) {
+void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, bool oneColor, const Corners& screen,
+                              double alpha) {
   Batch& b = *batch_;
   const int base = static_cast<int>(b.vertices.size());
   SDL_Vertex* out = b.vertices.extend(4);
