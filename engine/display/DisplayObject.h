@@ -133,18 +133,19 @@ private:
   void emitHere(Event& event);
   std::shared_ptr<DisplayObject> heldForDispatch();
 
-  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
+  // What the renderer reads of every object on every frame first, together in as few cache lines as can be.
+  mutable Matrix matrix_;
   double alpha_ = 1;
   bool visible_ = true;
-  bool touchable_ = true;
-  std::string name_;
+  mutable bool matrixDirty_ = false;
   BlendMode blendMode_ = BlendMode::Auto;
   std::vector<Filter> filters_;
+  std::uint64_t lookVersion_ = 0;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
+  bool touchable_ = true;
+  std::string name_;
   DisplayObjectContainer* parent_ = nullptr;
   std::map<std::string, Signal<Event&>> listeners_;
-  std::uint64_t lookVersion_ = 0;
-  mutable Matrix matrix_;
-  mutable bool matrixDirty_ = false;
 };
 
 } // namespace engine
