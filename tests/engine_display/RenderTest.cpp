@@ -318,6 +318,24 @@ TEST(Render, ARunOfQuadsIsBoundPerTexture) {
   }
 }
 
+// An image drawn in one colour and then given a corner of another blends towards that corner only.
+TEST(Render, ACornerGivenItsOwnColourAfterAFrameTintsItsSide) {
+  const auto atlas = fixtures::twoTileAtlas(0x00FF00);
+  auto stage = std::make_shared<Stage>(800, 600, kBackground);
+  auto image = std::make_shared<Image>(Texture::fromTexture(atlas, {0, 0, 32, 32}));
+  image->setScale(4);
+  stage->addChild(image);
+  SoftwareTarget target(800, 600);
+  target.render(*stage);
+  image->setVertexColor(3, 0x0000FF);
+  target.render(*stage);
+  const Rgb farCorner = rgb(target.pixel(2, 2)), nearCorner = rgb(target.pixel(125, 125));
+  EXPECT_GT(farCorner.r, 240);
+  EXPECT_GT(farCorner.b, 240);
+  EXPECT_LT(nearCorner.r, 30);
+  EXPECT_GT(nearCorner.b, 240);
+}
+
 TEST(Render, AnImageShowsEachChangeOfItsLook) {
   const auto atlas = fixtures::twoTileAtlas(0x00FF00);
   struct Case {
