@@ -8,6 +8,55 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+void restore(PlayableCreature& creature, const PlayableCreature& built) {
+  creature.creatureName = built.creatureName;
+  creature.level = built.level;
+  creature.skillSlots = built.skillSlots;
+  creature.exp = built.exp;
+  // The cup table's flags; its ids and rewards stay as built.
+  for (std::size_t c = 0; c < creature.worldCup.tournament.size(); ++c)
+    for (std::size_t l = 0; l < creature.worldCup.tournament[c].levels.size(); ++l) {
+      CupLevel& cup = creature.worldCup.tournament[c].levels[l];
+      const CupLevel& builtCup = built.worldCup.tournament[c].levels[l];
+      cup.locked = builtCup.locked;
+      cup.completed = builtCup.completed;
+      cup.started = builtCup.started;
+      for (std::size_t f = 0; f < cup.enemies.size(); ++f)
+        cup.enemies[f].completed = builtCup.enemies[f].completed;
+    }
+  creature.look = built.look;
+  // A gene's own state; the rest refers to its kind's table.
+  for (std::size_t k = 0; k < creature.skills.size(); ++k) {
+    creature.skills[k].enabled = built.skills[k].enabled;
+    creature.skills[k].justAdded = built.skills[k].justAdded;
+    creature.skills[k].upgrade = built.skills[k].upgrade;
+  }
+}
+
+// The parts a load restores into are built once, as building five creatures for every input took a fifth of
+// the time; before each input, whatever a load may change is put back as it was built.
+struct Parts {
+  SavedParts built;
+  SavedParts parts;
+  SaveState state = parts.state();
+
+  SaveState& fresh() {
+    for (std::size_t i = 0; i < 4; ++i)
+      restore(*parts.creatures()[i], *built.creatures()[i]);
+    restore(parts.enemyDog, built.enemyDog);
+    parts.available = built.available;
+    parts.items = built.items;
+    parts.gameVars = built.gameVars;
+    parts.selectedChar = built.selectedChar;
+    parts.languagesLoaded.clear();
+    return state;
+  }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0)
     return 0;
@@ -23,11 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storage.set(SaveRecord::slot, SaveRecord::stampEntry, entry(rest.substr(split + 1)));
 
   engine::TraceCapture quiet;
-  SavedParts parts;
-  SaveState state = parts.state();
+  static Parts parts;
   SaveRecord record;
   try {
-    record.load(storage, state);
+    record.load(storage, parts.fresh());
   } catch (const std::runtime_error&) {
   }
   return 0;
