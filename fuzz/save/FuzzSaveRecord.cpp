@@ -10,29 +10,36 @@
 
 namespace {
 
+// Calls `f` on each row of `rows` with the row of `built` at its place; the lists have the same shape.
+template <class Rows, class F> void pairwise(Rows& rows, const Rows& built, F f) {
+  auto from = built.begin();
+  for (auto& row : rows)
+    f(row, *from++);
+}
+
 void restore(PlayableCreature& creature, const PlayableCreature& built) {
   creature.creatureName = built.creatureName;
   creature.level = built.level;
   creature.skillSlots = built.skillSlots;
   creature.exp = built.exp;
-  // The cup table's flags; its ids and rewards stay as built.
-  for (std::size_t c = 0; c < creature.worldCup.tournament.size(); ++c)
-    for (std::size_t l = 0; l < creature.worldCup.tournament[c].levels.size(); ++l) {
-      CupLevel& cup = creature.worldCup.tournament[c].levels[l];
-      const CupLevel& builtCup = built.worldCup.tournament[c].levels[l];
-      cup.locked = builtCup.locked;
-      cup.completed = builtCup.completed;
-      cup.started = builtCup.started;
-      for (std::size_t f = 0; f < cup.enemies.size(); ++f)
-        cup.enemies[f].completed = builtCup.enemies[f].completed;
-    }
   creature.look = built.look;
   // A gene's own state; the rest refers to its kind's table.
-  for (std::size_t k = 0; k < creature.skills.size(); ++k) {
-    creature.skills[k].enabled = built.skills[k].enabled;
-    creature.skills[k].justAdded = built.skills[k].justAdded;
-    creature.skills[k].upgrade = built.skills[k].upgrade;
-  }
+  pairwise(creature.skills, built.skills, [](Gene& gene, const Gene& from) {
+    gene.enabled = from.enabled;
+    gene.justAdded = from.justAdded;
+    gene.upgrade = from.upgrade;
+  });
+  // The cup table's flags; its ids and rewards stay as built.
+  pairwise(creature.worldCup.tournament, built.worldCup.tournament,
+           [](CupTournament& continent, const CupTournament& from) {
+             pairwise(continent.levels, from.levels, [](CupLevel& cup, const CupLevel& fromCup) {
+               cup.locked = fromCup.locked;
+               cup.completed = fromCup.completed;
+               cup.started = fromCup.started;
+               pairwise(cup.enemies, fromCup.enemies,
+                        [](CupFight& fight, const CupFight& fromFight) { fight.completed = fromFight.completed; });
+             });
+           });
 }
 
 // The parts a load restores into are built once, as building five creatures for every input took a fifth of
