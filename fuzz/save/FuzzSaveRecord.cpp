@@ -8,6 +8,62 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+// Calls `f` on each row of `rows` with the row of `built` at its place; the lists have the same shape.
+template <class Rows, class F> void pairwise(Rows& rows, const Rows& built, F f) {
+  auto from = built.begin();
+  for (auto& row : rows)
+    f(row, *from++);
+}
+
+void restore(PlayableCreature& creature, const PlayableCreature& built) {
+  creature.creatureName = built.creatureName;
+  creature.level = built.level;
+  creature.skillSlots = built.skillSlots;
+  creature.exp = built.exp;
+  creature.look = built.look;
+  // A gene's own state; the rest refers to its kind's table.
+  pairwise(creature.skills, built.skills, [](Gene& gene, const Gene& from) {
+    gene.enabled = from.enabled;
+    gene.justAdded = from.justAdded;
+    gene.upgrade = from.upgrade;
+  });
+  // The cup table's flags; its ids and rewards stay as built.
+  pairwise(creature.worldCup.tournament, built.worldCup.tournament,
+           [](CupTournament& continent, const CupTournament& from) {
+             pairwise(continent.levels, from.levels, [](CupLevel& cup, const CupLevel& fromCup) {
+               cup.locked = fromCup.locked;
+               cup.completed = fromCup.completed;
+               cup.started = fromCup.started;
+               pairwise(cup.enemies, fromCup.enemies,
+                        [](CupFight& fight, const CupFight& fromFight) { fight.completed = fromFight.completed; });
+             });
+           });
+}
+
+// The parts a load restores into are built once, as building five creatures for every input took a fifth of
+// the time; before each input, whatever a load may change is put back as it was built.
+struct Parts {
+  SavedParts built;
+  SavedParts parts;
+  SaveState state = parts.state();
+
+  SaveState& fresh() {
+    for (std::size_t i = 0; i < 4; ++i)
+      restore(*parts.creatures()[i], *built.creatures()[i]);
+    restore(parts.enemyDog, built.enemyDog);
+    parts.available = built.available;
+    parts.items = built.items;
+    parts.gameVars = built.gameVars;
+    parts.selectedChar = built.selectedChar;
+    parts.languagesLoaded.clear();
+    return state;
+  }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0)
     return 0;
@@ -23,11 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storage.set(SaveRecord::slot, SaveRecord::stampEntry, entry(rest.substr(split + 1)));
 
   engine::TraceCapture quiet;
-  SavedParts parts;
-  SaveState state = parts.state();
+  static Parts parts;
   SaveRecord record;
   try {
-    record.load(storage, state);
+    record.load(storage, parts.fresh());
   } catch (const std::runtime_error&) {
   }
   return 0;

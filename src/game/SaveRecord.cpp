@@ -5,6 +5,7 @@
 #include "engine/core/Storage.h"
 #include "engine/core/Trace.h"
 #include "utils/Base64.h"
+#include "utils/JsonTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,8 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-// A stored record is read into map-backed JSON: the reader only looks members up, and the ordered form's
-// vector copies every member's whole subtree each time an object grows, about a third of reading a record of
-// four creatures.
-using Stored = nlohmann::json;
+// A stored record is read into a flat table: the reader only looks values up.
+using Stored = JsonTable::Value;
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error("save record: " + what);
@@ -47,26 +46,26 @@ std::string encode(const Json& json) {
   return Base64::encode(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-Stored decode(const std::string& entry, const char* name) {
+JsonTable decode(const std::string& entry, const char* name) {
   try {
-    return Stored::parse(Base64::decode(entry));
+    return JsonTable(Base64::decode(entry));
   } catch (const Json::exception& error) {
     fail(std::string(name) + " is not JSON: " + error.what());
   }
 }
 
 // A member that a step reads: its absence ends the load.
-const Stored& need(const Stored& record, const char* key, const std::string& path) {
+Stored need(Stored record, const char* key, const std::string& path) {
   const auto found = record.find(key);
-  if (found == record.end())
+  if (!found)
     fail(member(path, key) + " is missing");
   return *found;
 }
 
 // A list that a step restores by position onto a table of `tableSize` rows.
-const Stored& needList(const Stored& record, const char* key, const std::string& path, std::size_t tableSize) {
-  const Stored& list = need(record, key, path);
-  if (!list.is_array())
+Stored needList(Stored record, const char* key, const std::string& path, std::size_t tableSize) {
+  const Stored list = need(record, key, path);
+  if (!list.isArray())
     fail(member(path, key) + " is not a list");
   if (list.size() > tableSize)
     fail(member(path, key) + " holds " + std::to_string(list.size()) + " rows, the table " + std::to_string(tableSize));
@@ -158,42 +157,42 @@ concept Visitable = requires(Record r) {
   fields(r, [](const char*, auto&) {});
 };
 
-template <class T> bool read(const Stored& value, std::optional<T>& out, const std::string& path);
-template <Visitable Record> bool read(const Stored& value, Record& out, const std::string& path);
+template <class T> bool read(Stored value, std::optional<T>& out, const std::string& path);
+template <Visitable Record> bool read(Stored value, Record& out, const std::string& path);
 template <class T> Json write(const std::optional<T>& value);
 template <Visitable Record> Json write(const Record& record);
 
 // The readers answer false, leaving `out` untouched, when the stored value has another type.
-bool read(const Stored& value, bool& out, const std::string&) {
-  if (!value.is_boolean())
+bool read(Stored value, bool& out, const std::string&) {
+  if (!value.isBoolean())
     return false;
-  out = value.get<bool>();
+  out = value.boolean();
   return true;
 }
 
-bool read(const Stored& value, std::int32_t& out, const std::string&) {
-  if (!value.is_number())
+bool read(Stored value, std::int32_t& out, const std::string&) {
+  if (!value.isNumber())
     return false;
-  out = toInt32(value.get<double>());
+  out = toInt32(value.number());
   return true;
 }
 
-bool read(const Stored& value, double& out, const std::string&) {
-  if (!value.is_number())
+bool read(Stored value, double& out, const std::string&) {
+  if (!value.isNumber())
     return false;
-  out = value.get<double>();
+  out = value.number();
   return true;
 }
 
-bool read(const Stored& value, std::string& out, const std::string&) {
-  if (!value.is_string())
+bool read(Stored value, std::string& out, const std::string&) {
+  if (!value.isString())
     return false;
-  out = value.get<std::string>();
+  out = std::string(value.string());
   return true;
 }
 
-template <std::size_t N> bool read(const Stored& value, std::array<int, N>& out, const std::string& path) {
-  if (!value.is_array() || value.size() != N)
+template <std::size_t N> bool read(Stored value, std::array<int, N>& out, const std::string& path) {
+  if (!value.isArray() || value.size() != N)
     return false;
   std::array<int, N> numbers{};
   for (std::size_t i = 0; i < N; ++i)
@@ -203,8 +202,8 @@ template <std::size_t N> bool read(const Stored& value, std::array<int, N>& out,
   return true;
 }
 
-bool read(const Stored& value, std::vector<int>& out, const std::string& path) {
-  if (!value.is_array())
+bool read(Stored value, std::vector<int>& out, const std::string& path) {
+  if (!value.isArray())
     return false;
   std::vector<int> numbers(value.size());
   for (std::size_t i = 0; i < value.size(); ++i)
@@ -214,19 +213,19 @@ bool read(const Stored& value, std::vector<int>& out, const std::string& path) {
   return true;
 }
 
-bool read(const Stored& value, std::vector<LookPart>& out, const std::string& path) {
-  if (!value.is_array())
+bool read(Stored value, std::vector<LookPart>& out, const std::string& path) {
+  if (!value.isArray())
     return false;
   std::vector<LookPart> parts(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
-    const Stored& part = value[i];
-    if (!part.is_object())
+    const Stored part = value[i];
+    if (!part.isObject())
       return false;
     const auto name = part.find("name");
     const auto frame = part.find("frame");
     const auto filter = part.find("filter");
-    if (name == part.end() || frame == part.end() || !read(*name, parts[i].name, path) ||
-        !read(*frame, parts[i].frame, path) || (filter != part.end() && !read(*filter, parts[i].filter, path)))
+    if (!name || !frame || !read(*name, parts[i].name, path) || !read(*frame, parts[i].frame, path) ||
+        (filter && !read(*filter, parts[i].filter, path)))
       return false;
   }
   out = std::move(parts);
@@ -234,8 +233,8 @@ bool read(const Stored& value, std::vector<LookPart>& out, const std::string& pa
 }
 
 // null stands for none.
-template <class T> bool read(const Stored& value, std::optional<T>& out, const std::string& path) {
-  if (value.is_null()) {
+template <class T> bool read(Stored value, std::optional<T>& out, const std::string& path) {
+  if (value.isNull()) {
     out.reset();
     return true;
   }
@@ -246,7 +245,7 @@ template <class T> bool read(const Stored& value, std::optional<T>& out, const s
   return true;
 }
 
-template <class T> void take(const Stored& value, T& field, const std::string& path) {
+template <class T> void take(Stored value, T& field, const std::string& path) {
   if (!read(value, field, path))
     wrongType(path);
 }
@@ -256,21 +255,20 @@ template <class T> void take(const Stored& value, T& field, const std::string& p
 template <class T> constexpr bool readsWithPath = Visitable<T>;
 template <class T> constexpr bool readsWithPath<std::optional<T>> = Visitable<T>;
 
-template <class T> void takeAt(const Stored& value, T& field, const std::string& path, const char* key) {
+template <class T> void takeAt(Stored value, T& field, const std::string& path, const char* key) {
   if constexpr (readsWithPath<T>)
     take(value, field, member(path, key));
   else if (!read(value, field, path))
     wrongType(member(path, key));
 }
 
-template <class T> void takeMember(const Stored& record, const char* key, T& field, const std::string& path) {
+template <class T> void takeMember(Stored record, const char* key, T& field, const std::string& path) {
   takeAt(need(record, key, path), field, path, key);
 }
 
 // Members of gameVars that an older record lacks keep their defaults.
-template <class T> void takeIfPresent(const Stored& record, const char* key, T& field, const std::string& path) {
-  const auto found = record.find(key);
-  if (found != record.end())
+template <class T> void takeIfPresent(Stored record, const char* key, T& field, const std::string& path) {
+  if (const auto found = record.find(key))
     takeAt(*found, field, path, key);
 }
 
@@ -315,8 +313,8 @@ template <Visitable Record> Json write(const Record& record) {
 }
 
 // A sub-record of gameVars: its members in turn keep their defaults when absent or of the wrong type.
-template <Visitable Record> bool read(const Stored& value, Record& out, const std::string& path) {
-  if (!value.is_object())
+template <Visitable Record> bool read(Stored value, Record& out, const std::string& path) {
+  if (!value.isObject())
     return false;
   Record record = out;
   fields(record, [&](const char* key, auto& field) { takeIfPresent(value, key, field, path); });
@@ -324,7 +322,7 @@ template <Visitable Record> bool read(const Stored& value, Record& out, const st
   return true;
 }
 
-GameVars readGameVars(const Stored& stored) {
+GameVars readGameVars(Stored stored) {
   GameVars vars;
   // Absence is what the mod challenge's migration looks for.
   vars.challenges.mod.reset();
@@ -334,10 +332,10 @@ GameVars readGameVars(const Stored& stored) {
 }
 
 // Brings a record of an older version up to date; true when anything changed.
-bool migrate(GameVars& vars, const Stored& stored) {
+bool migrate(GameVars& vars, Stored stored) {
   bool migrated = false;
   const auto mode = stored.find("currentMode");
-  if (mode == stored.end() || *mode == "") {
+  if (!mode || *mode == "") {
     vars.currentMode = "worldcup";
     vars.lastBonusDayTime = 0;
     vars.multiplayer.streak = 0;
@@ -346,7 +344,7 @@ bool migrate(GameVars& vars, const Stored& stored) {
     vars.challenges = Challenges{RankupState{1, 0, "samerica", "samerica2-3", 0.123}, std::nullopt};
     migrated = true;
   }
-  if (!stored.contains("bonusChain")) {
+  if (!stored.find("bonusChain")) {
     vars.tutorial.newrat = false;
     vars.bonusChain = 0;
     migrated = true;
@@ -393,8 +391,8 @@ Json creatureJson(const SavedCreatureRow& row) {
 }
 
 // The look is replaced whole, so it must name the creature's ten parts in their order.
-void restoreLook(const Stored& stored, PlayableCreature& creature, const std::string& path) {
-  const Stored& value = need(stored, "look", path);
+void restoreLook(Stored stored, PlayableCreature& creature, const std::string& path) {
+  const Stored value = need(stored, "look", path);
   std::vector<LookPart> look;
   bool fits = read(value, look, path) && look.size() == creature.look.size();
   for (std::size_t i = 0; fits && i < look.size(); ++i)
@@ -405,13 +403,13 @@ void restoreLook(const Stored& stored, PlayableCreature& creature, const std::st
     wrongType(member(path, "look"));
 }
 
-void restoreCupTable(const Stored& stored, WorldCup& worldCup, const std::string& path) {
-  const Stored& continents = needList(stored, "worldCup", path, worldCup.tournament.size());
+void restoreCupTable(Stored stored, WorldCup& worldCup, const std::string& path) {
+  const Stored continents = needList(stored, "worldCup", path, worldCup.tournament.size());
   const std::string continentsPath = member(path, "worldCup");
   for (std::size_t c = 0; c < continents.size(); ++c) {
     const std::string continentPath = element(continentsPath, c);
     CupTournament& continent = worldCup.tournament[c];
-    const Stored& cups = needList(continents[c], "levels", continentPath, continent.levels.size());
+    const Stored cups = needList(continents[c], "levels", continentPath, continent.levels.size());
     const std::string cupsPath = member(continentPath, "levels");
     for (std::size_t l = 0; l < cups.size(); ++l) {
       const std::string cupPath = element(cupsPath, l);
@@ -419,7 +417,7 @@ void restoreCupTable(const Stored& stored, WorldCup& worldCup, const std::string
       takeMember(cups[l], "locked", cup.locked, cupPath);
       takeMember(cups[l], "completed", cup.completed, cupPath);
       takeMember(cups[l], "started", cup.started, cupPath);
-      const Stored& fights = needList(cups[l], "enemies", cupPath, cup.enemies.size());
+      const Stored fights = needList(cups[l], "enemies", cupPath, cup.enemies.size());
       const std::string fightsPath = member(cupPath, "enemies");
       for (std::size_t f = 0; f < fights.size(); ++f)
         takeMember(fights[f], "completed", cup.enemies[f].completed, element(fightsPath, f));
@@ -427,8 +425,8 @@ void restoreCupTable(const Stored& stored, WorldCup& worldCup, const std::string
   }
 }
 
-void restoreCreature(const Stored& stored, SaveState& state, const std::string& path) {
-  const Stored& name = need(stored, "name", path);
+void restoreCreature(Stored stored, SaveState& state, const std::string& path) {
+  const Stored name = need(stored, "name", path);
   const auto row = std::find_if(state.creatures.begin(), state.creatures.end(),
                                 [&](const SavedCreatureRow& candidate) { return name == candidate.name; });
   if (row == state.creatures.end())
@@ -438,7 +436,7 @@ void restoreCreature(const Stored& stored, SaveState& state, const std::string& 
     return;
   }
   PlayableCreature& creature = *row->creature;
-  const Stored& genes = needList(stored, "skills", path, creature.skills.size());
+  const Stored genes = needList(stored, "skills", path, creature.skills.size());
   const std::string genesPath = member(path, "skills");
   for (std::size_t k = 0; k < genes.size(); ++k) {
     const std::string genePath = element(genesPath, k);
@@ -458,9 +456,9 @@ void restoreCreature(const Stored& stored, SaveState& state, const std::string& 
   takeMember(stored, "exp", creature.exp, path);
 }
 
-void restoreShopItems(const Stored& record, SaveState& state) {
-  const Stored& items = need(record, "shopItems", "");
-  if (!items.is_object())
+void restoreShopItems(Stored record, SaveState& state) {
+  const Stored items = need(record, "shopItems", "");
+  if (!items.isObject())
     fail("shopItems is not a record");
   for (const ShopItemMember& stored : SaveRecord::shopItemMembers) {
     int& field = state.shopItems.at(stored.name).*stored.field;
@@ -471,7 +469,7 @@ void restoreShopItems(const Stored& record, SaveState& state) {
   }
 }
 
-void restoreSelectedCreature(const Stored& record, SaveState& state) {
+void restoreSelectedCreature(Stored record, SaveState& state) {
   std::string selected = state.selectedChar;
   takeMember(record, "selectedCreature", selected, "");
   for (const SavedCreatureRow& row : state.creatures)
@@ -501,20 +499,22 @@ SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
     return Outcome::FirstStart;
   }
   try {
-    const Stored record = decode(*main, mainEntry);
-    const Stored& creatures = need(record, "availableCreatures", "");
-    if (!creatures.is_array())
+    const JsonTable table = decode(*main, mainEntry);
+    const Stored record = table.root();
+    const Stored creatures = need(record, "availableCreatures", "");
+    if (!creatures.isArray())
       fail("availableCreatures is not a list");
     for (std::size_t i = 0; i < creatures.size(); ++i)
       restoreCreature(creatures[i], state, element("availableCreatures", i));
     restoreShopItems(record, state);
     restoreSelectedCreature(record, state);
-    const Stored& storedVars = need(record, "gameVars", "");
+    const Stored storedVars = need(record, "gameVars", "");
     state.gameVars = readGameVars(storedVars);
     state.loadLang();
     if (!stamp)
       fail(std::string(stampEntry) + " is missing");
-    takeMember(decode(*stamp, stampEntry), "time", state.gameVars.lastLocalTime, stampEntry);
+    const JsonTable stampTable = decode(*stamp, stampEntry);
+    takeMember(stampTable.root(), "time", state.gameVars.lastLocalTime, stampEntry);
     return migrate(state.gameVars, storedVars) ? Outcome::Migrated : Outcome::Restored;
   } catch (...) {
     unread_[mainEntry] = *main;

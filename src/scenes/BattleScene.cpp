@@ -22,6 +22,7 @@
 #include "online/MobileAdsAndInapps.h"
 #include "particles/ParticleManager.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -405,14 +406,8 @@ std::shared_ptr<zembra::Movie> BattleScene::uiMovie(const std::string& symbol, c
 std::shared_ptr<engine::TextField> BattleScene::field(double width, double height, const std::string& font, double size,
                                                       std::uint32_t color, const std::string& name,
                                                       engine::HAlign align) {
-  engine::TextFormat format;
-  format.font = font;
-  format.size = size;
-  format.color = color;
-  format.hAlign = align;
-  auto text = std::make_shared<engine::TextField>(width, height, "", format);
+  auto text = panelkit::label(width, height, font, size, "", color, align);
   text->setName(name);
-  text->setTouchable(false);
   return text;
 }
 

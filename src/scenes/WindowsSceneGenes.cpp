@@ -11,6 +11,7 @@
 #include "scenes/LabButtons.h"
 #include "scenes/WindowsScene.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -73,14 +74,8 @@ std::string upgradeMarks(int upgrade) {
 std::shared_ptr<engine::TextField> textField(const std::string& name, double x, double y, double width, double height,
                                              const std::string& font, double size,
                                              engine::HAlign align = engine::HAlign::Center) {
-  engine::TextFormat format;
-  format.font = font;
-  format.size = size;
-  format.color = kWhite;
-  format.hAlign = align;
-  auto field = std::make_shared<engine::TextField>(width, height, "", format);
+  auto field = panelkit::label(width, height, font, size, "", kWhite, align);
   field->setName(name);
-  field->setTouchable(false);
   field->setPosition(x, y);
   return field;
 }

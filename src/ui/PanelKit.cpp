@@ -71,11 +71,12 @@ std::string proposedRoomName(engine::Random& random) {
 }
 
 std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,
-                                         const std::string& content) {
+                                         const std::string& content, std::uint32_t color, engine::HAlign align) {
   engine::TextFormat format;
   format.font = font;
   format.size = size;
-  format.color = 0xFFFFFF;
+  format.color = color;
+  format.hAlign = align;
   auto field = std::make_shared<engine::TextField>(width, height, content, format);
   field->setTouchable(false);
   return field;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/display/TextField.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +14,6 @@ class Random;
 class DisplayObjectContainer;
 class Quad;
 class Sprite;
-class TextField;
 } // namespace engine
 
 namespace zembra {
@@ -36,9 +38,10 @@ void dropLastCharacter(std::string& text);
 char roomDigit(engine::Random& random);
 std::string proposedRoomName(engine::Random& random);
 
-// A text that takes no touches, white, in `font` at `size`.
+// A text that takes no touches, in `font` at `size`, white and centred unless said otherwise.
 std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,
-                                         const std::string& content = "");
+                                         const std::string& content = "", std::uint32_t color = 0xFFFFFF,
+                                         engine::HAlign align = engine::HAlign::Center);
 void setFont(engine::TextField& field, const std::string& font);
 // An invisible area that still takes touches.
 std::shared_ptr<engine::Quad> touchArea(double width, double height);
