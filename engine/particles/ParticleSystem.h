@@ -52,15 +52,19 @@ public:
   Signal<> complete;
 
 private:
+  // What a draw reads first, in as few cache lines as can be; then what only the motion needs.
   struct Particle {
     double x, y;
+    double size;
+    double rotation;
+    ParticleConfig::Color color;
     double startX, startY;
     double velocityX, velocityY;
     double radialAcceleration, tangentialAcceleration;
     double angle, radius, radiusDelta, rotatePerSecond;
-    double size, sizeDelta;
-    double rotation, rotationDelta;
-    ParticleConfig::Color color, colorDelta;
+    double sizeDelta;
+    double rotationDelta;
+    ParticleConfig::Color colorDelta;
     double timeLeft;
   };
 
