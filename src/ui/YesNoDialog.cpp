@@ -125,18 +125,10 @@ void YesNoDialog::onTyped(const std::string& typed) {
     return;
   std::string name = inputSelected_ ? "" : input_->text();
   inputSelected_ = false;
-  std::string character;
-  for (const char c : typed) {
-    const bool lead = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (lead && !character.empty()) {
-      if (characters(name) >= kRoomNameLength)
-        break;
-      name += std::exchange(character, "");
-    }
-    character += c;
-  }
-  if (!character.empty() && characters(name) < kRoomNameLength)
-    name += character;
+  // What fits of the typed characters, whole.
+  const std::size_t held = characters(name);
+  if (held < kRoomNameLength)
+    name += firstCharacters(typed, kRoomNameLength - held);
   input_->setText(name);
 }
 

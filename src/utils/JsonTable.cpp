@@ -39,11 +39,12 @@ private:
   bool add(Node node) {
     const auto index = std::uint32_t(table_.nodes_.size());
     if (depth_ > 0) {
-      if (table_.nodes_[open_[depth_ - 1]].kind == Kind::Object) {
+      Open& parent = open_[depth_ - 1];
+      if (table_.nodes_[parent.node].kind == Kind::Object) {
         node.keyAt = keyAt_;
         node.keySize = keySize_;
       }
-      entries_[depth_ - 1].push_back(index);
+      parent.entries.push_back(index);
     }
     table_.nodes_.push_back(node);
     return true;
@@ -52,31 +53,34 @@ private:
   bool open(Kind kind) {
     const auto index = std::uint32_t(table_.nodes_.size());
     add({.kind = kind});
-    if (depth_ == open_.size()) {
+    if (depth_ == open_.size())
       open_.emplace_back();
-      entries_.emplace_back();
-    }
-    open_[depth_] = index;
-    entries_[depth_].clear();
+    open_[depth_].node = index;
+    open_[depth_].entries.clear();
     ++depth_;
     return true;
   }
 
   bool close() {
-    --depth_;
-    Node& container = table_.nodes_[open_[depth_]];
-    const std::vector<std::uint32_t>& entries = entries_[depth_];
+    const Open& open = open_[--depth_];
+    Node& container = table_.nodes_[open.node];
+    const std::vector<std::uint32_t>& entries = open.entries;
     container.at = std::uint32_t(table_.children_.size());
     container.size = std::uint32_t(entries.size());
     table_.children_.insert(table_.children_.end(), entries.begin(), entries.end());
     return true;
   }
 
+  // A container being read: its node and the entries it has gathered so far.
+  struct Open {
+    std::uint32_t node = 0;
+    std::vector<std::uint32_t> entries;
+  };
+
   JsonTable& table_;
+  // The open containers, outermost first; those past depth_ are kept for their storage.
+  std::vector<Open> open_;
   std::size_t depth_ = 0;
-  // Per depth: the open container's node and the entries it has gathered so far.
-  std::vector<std::uint32_t> open_;
-  std::vector<std::vector<std::uint32_t>> entries_;
   std::uint32_t keyAt_ = 0;
   std::uint32_t keySize_ = 0;
 };
