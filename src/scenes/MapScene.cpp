@@ -366,6 +366,7 @@ void MapScene::buildUi() {
   pressButton(uiButton("btn_back"), &MapScene::onBackButtonTriggered);
   pressButton(uiButton("btn_lab"), &MapScene::onLabButtonTriggered);
   pressButton(uiButton("btn_achi"), &MapScene::onAchiButtonTriggered);
+  pressButton(uiButton("btn_pvp"), &MapScene::onPvpButtonTriggered);
 
   zembra::Movie& challenges = uiButton("btn_challenges");
   if (!tutorial().challenges || _player->level < kChallengeLevel) {
@@ -658,6 +659,11 @@ void MapScene::onAchiButtonTriggered() {
   playSound("click");
   showTrophy_mc(true);
   Game::inst->showAchivements();
+}
+
+void MapScene::onPvpButtonTriggered() {
+  playSound("click");
+  Game::inst->_ui->showPvp(true);
 }
 
 void MapScene::onCupAcivButtonTriggered(engine::Event& event, engine::DisplayObjectContainer& holder) {

@@ -107,6 +107,7 @@ private:
   void buildTrophy();
   void onTrophyBackButtonTriggered();
   void onAchiButtonTriggered();
+  void onPvpButtonTriggered();
   void onCupAcivButtonTriggered(engine::Event& event, engine::DisplayObjectContainer& holder);
   // The "new" badge beside a lab button, by the can-mutate test.
   void markLabButton(zembra::Movie& button);

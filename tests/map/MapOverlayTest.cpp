@@ -83,6 +83,16 @@ TEST(MapTopBar, TheBatteryAreaOpensTheShopAtTheBattery) {
   EXPECT_FALSE(map.torn_mc_visible);
 }
 
+TEST(MapPvp, ThePvpButtonOpensThePanelAboveTheMap) {
+  MapGame g;
+  scenes::MapScene& map = g.openMap();
+  g.driver.advance(1);
+  EXPECT_FALSE(g.game()._ui->_pvp_mc->stage());
+  g.driver.tap(*map.ui_mc->childByName("btn_pvp"));
+  EXPECT_TRUE(g.game()._ui->_pvp_mc->visible());
+  EXPECT_TRUE(g.game()._ui->_pvp_mc->stage());
+}
+
 TEST(MapInterstitial, ADueInterstitialIsAskedForAndTheSetUpRunsAsItsContinuation) {
   MapGame g;
   g.game().showInterstAdsAfterLoadingComplete = true;
