@@ -10,7 +10,6 @@
 #include "game/Main.h"
 #include "scenes/BattleScene.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -22,7 +21,7 @@
 namespace {
 
 struct Recorded {
-  std::vector<SDL_Vertex> vertices;
+  std::vector<engine::ScreenVertex> vertices;
   std::vector<int> indices;
 };
 
@@ -68,7 +67,7 @@ FightFrame& fight() {
 
 // The batch arrays the plain loop writes into, as large as the largest batch.
 struct Output {
-  std::vector<SDL_Vertex> vertices;
+  std::vector<engine::ScreenVertex> vertices;
   std::vector<int> indices;
 
   explicit Output(const std::vector<Recorded>& batches) {
@@ -83,8 +82,8 @@ struct Output {
 // precomputed vertices and its six indices written into the batch arrays.
 void writeVertices(const std::vector<Recorded>& batches, Output& out) {
   for (const Recorded& b : batches) {
-    const SDL_Vertex* from = b.vertices.data();
-    SDL_Vertex* vertex = out.vertices.data();
+    const engine::ScreenVertex* from = b.vertices.data();
+    engine::ScreenVertex* vertex = out.vertices.data();
     int* index = out.indices.data();
     const int quads = static_cast<int>(b.vertices.size() / 4);
     for (int q = 0; q < quads; ++q, index += 6) {
@@ -124,24 +123,29 @@ void plainVertices(benchmark::State& state) {
 BENCHMARK(treeAndBatcher)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainVertices)->Unit(benchmark::kMicrosecond);
 
-// Both timed alternately, so that the ratio does not depend on the order they run in.
+// Both timed alternately, so that the ratio does not depend on the order they run in; the medians, so that
+// a round slowed by the rest of the machine does not move it.
 void summary() {
   FightFrame& frame = fight();
   const auto batches = frame.record();
   const int quads = frame.target.renderer().stats().vertices / 4;
   Output out(batches);
-  constexpr int kRounds = 500;
-  double timeA = 0, timeB = 0;
+  constexpr int kRounds = 1001;
+  std::vector<double> timesA, timesB;
   for (int i = 0; i < kRounds; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     frame.target.render(frame.driver.stage());
     const auto t1 = std::chrono::steady_clock::now();
     writeVertices(batches, out);
     const auto t2 = std::chrono::steady_clock::now();
-    timeA += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    timeB += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    timesA.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+    timesB.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
   }
-  const double a = timeA / kRounds / quads, b = timeB / kRounds / quads;
+  const auto median = [](std::vector<double>& times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+  };
+  const double a = median(timesA) / quads, b = median(timesB) / quads;
   std::printf("fight frame: %d quads in %zu batches\n", quads, batches.size());
   std::printf("A (tree, transforms, batching): %.1f ns/quad, B (plain vertex writes): %.1f ns/quad, A/B = %.2f\n", a, b,
               a / b);

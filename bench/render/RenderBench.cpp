@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 #include <x86intrin.h>
 
@@ -120,7 +121,9 @@ struct Recorded {
 std::vector<Recorded> record(SoftwareTarget& target, Stage& stage) {
   std::vector<Recorded> batches;
   target.renderer().onBatch = [&](const BatchRecord& b) {
-    batches.push_back({b.texture, {b.vertices, b.vertices + b.numVertices}, {b.indices, b.indices + b.numIndices}});
+    Recorded& r = batches.emplace_back(Recorded{b.texture, {}, {b.indices, b.indices + b.numIndices}});
+    for (const ScreenVertex& v : std::span(b.vertices, b.numVertices))
+      r.vertices.push_back({{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
   };
   target.render(stage);
   target.renderer().onBatch = nullptr;

@@ -51,19 +51,42 @@ void DisplayObject::setHeight(double h) {
 }
 
 void DisplayObject::setAlpha(double v) {
-  alpha_ = std::clamp(v, 0.0, 1.0);
+  v = std::clamp(v, 0.0, 1.0);
+  if (alpha_ == v)
+    return;
+  alpha_ = v;
+  placeChanged();
 }
 
 void DisplayObject::setVisible(bool v) {
+  if (visible_ == v)
+    return;
   visible_ = v;
+  placeChanged();
 }
 
 void DisplayObject::setBlendMode(BlendMode m) {
+  if (blendMode_ == m)
+    return;
   blendMode_ = m;
+  placeChanged();
 }
 
 void DisplayObject::setFilters(std::vector<Filter> filters) {
+  if (filters_ == filters)
+    return;
   filters_ = std::move(filters);
+  placeChanged();
+}
+
+void DisplayObject::contentChanged() {
+  for (DisplayObject* object = this; object; object = object->parent_)
+    ++object->contentVersion_;
+}
+
+void DisplayObject::placeChanged() {
+  if (parent_)
+    parent_->contentChanged();
 }
 
 DisplayObject* DisplayObject::base() {
@@ -148,7 +171,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 void DisplayObject::dispose() {
   // Disconnecting (not erasing) is safe when a listener disposes the object it is running on.
   removeEventListeners();
-  filters_.clear();
+  setFilters({});
 }
 
 void DisplayObject::addEventListener(const std::string& type, ListenerKey key, Listener fn) {

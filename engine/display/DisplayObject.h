@@ -109,26 +109,39 @@ public:
 
   // Hands this object's own quads to the renderer, in its own coordinates. Containers draw nothing themselves.
   virtual void drawQuads(MeshSink& sink) {}
-  // This object as a container or as the stage, or null: what the walks over the tree ask on every frame,
-  // cheaper than a cast.
-  virtual DisplayObjectContainer* asContainer() { return nullptr; }
-  virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+  // This object as a container, or null: what the walks over the tree ask of every object on every frame, without
+  // a call.
+  DisplayObjectContainer* asContainer() { return container_; }
+  const DisplayObjectContainer* asContainer() const { return container_; }
   virtual Stage* asStage() { return nullptr; }
-  // Changes whenever what drawQuads produces changes (colours, texture, size, text), so that a filtered object
-  // is drawn again only when its look changed.
+  // Changes whenever what drawQuads produces changes (colours, texture, size, text).
   std::uint64_t lookVersion() const { return lookVersion_; }
+  // Changes whenever anything changes how this object and everything below it look in this object's own space:
+  // a look, or the place, alpha, visibility, blending or filters of an object below, or the children of a
+  // container in it. A filtered object is drawn again only after its version moved.
+  std::uint64_t contentVersion() const { return contentVersion_; }
 
 protected:
-  void markLookChanged() { ++lookVersion_; }
+  void markLookChanged() {
+    ++lookVersion_;
+    contentChanged();
+  }
+  // This object's own content changed, and with it that of every ancestor.
+  void contentChanged();
   // Adds this object and, for containers, everything below it in drawing order.
   virtual void appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out);
 
 private:
   friend class DisplayObjectContainer;
   void setTransformField(double& field, double v) {
+    if (field == v)
+      return;
     field = v;
     matrixDirty_ = true;
+    placeChanged();
   }
+  // Something of this object that shows in its parent changed.
+  void placeChanged();
   const Matrix& updatedMatrix() const;
   void emitHere(Event& event);
   std::shared_ptr<DisplayObject> heldForDispatch();
@@ -139,8 +152,11 @@ private:
   bool visible_ = true;
   mutable bool matrixDirty_ = false;
   BlendMode blendMode_ = BlendMode::Auto;
+  // Set by DisplayObjectContainer to itself.
+  DisplayObjectContainer* container_ = nullptr;
   std::vector<Filter> filters_;
   std::uint64_t lookVersion_ = 0;
+  std::uint64_t contentVersion_ = 0;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
   bool touchable_ = true;
   std::string name_;

@@ -32,6 +32,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
   index = std::min(index, numChildren());
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
+  contentChanged();
   Event added(Event::ADDED, true);
   child->dispatchEvent(added);
   if (stage()) {
@@ -66,6 +67,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
   if (auto it = std::find(children_.begin(), children_.end(), child); it != children_.end()) {
     children_.erase(it);
     child->parent_ = nullptr;
+    contentChanged();
   }
   if (dispose)
     child->dispose();
@@ -110,6 +112,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
   auto held = children_[old];
   children_.erase(children_.begin() + old);
   children_.insert(children_.begin() + index, std::move(held));
+  contentChanged();
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
@@ -123,15 +126,12 @@ void DisplayObjectContainer::swapChildrenAt(int a, int b) {
   checkIndex(a, numChildren() - 1);
   checkIndex(b, numChildren() - 1);
   std::swap(children_[a], children_[b]);
+  contentChanged();
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
   std::stable_sort(children_.begin(), children_.end(), [&](const auto& l, const auto& r) { return less(*l, *r); });
-}
-
-const std::optional<Rectangle>& DisplayObjectContainer::clipRect() const {
-  static const std::optional<Rectangle> none;
-  return none;
+  contentChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {

@@ -14,6 +14,7 @@ namespace engine {
 // are being drawn, touched or broadcast to is safe: those walks run over snapshots.
 class DisplayObjectContainer : public DisplayObject {
 public:
+  DisplayObjectContainer() { container_ = this; }
   ~DisplayObjectContainer() override;
 
   // Adding a child that has a parent takes it from there first; adding it to its own parent moves it to the top.
@@ -41,10 +42,8 @@ public:
   bool contains(const DisplayObject* object) const;
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
-  DisplayObjectContainer* asContainer() override { return this; }
-  const DisplayObjectContainer* asContainer() const override { return this; }
-  // What cuts the drawing of the children, in this container's space; none here.
-  virtual const std::optional<Rectangle>& clipRect() const;
+  // What cuts the drawing of the children, in this container's space; containers that clip set it.
+  const std::optional<Rectangle>& clipRect() const { return clipRect_; }
 
   // Union of the children's bounds; an empty container is a zero-size box at its origin.
   Rectangle getBounds(const DisplayObject* targetSpace) const override;
@@ -53,6 +52,7 @@ public:
 
 protected:
   void appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) override;
+  std::optional<Rectangle> clipRect_;
 
 private:
   void checkIndex(int index, int limit) const;

@@ -37,6 +37,18 @@ struct Matrix {
   static Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
 };
 
+// Two doubles that the compiler keeps in one vector register (SSE2 on x86-64, NEON on arm64): the loops that
+// move every corner of a frame through a matrix take x and y at once. A GCC and Clang extension.
+using Double2 = double __attribute__((vector_size(16)));
+
+// A matrix as its columns, for Double2 points: where (1, 0) and (0, 1) go, and the translation.
+struct PointTransform {
+  Double2 x, y, t;
+
+  explicit PointTransform(const Matrix& m) : x{m.a, m.b}, y{m.c, m.d}, t{m.tx, m.ty} {}
+  Double2 apply(double px, double py) const { return x * px + y * py + t; }
+};
+
 inline bool contains(const Rectangle& r, Point p) {
   return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
 }

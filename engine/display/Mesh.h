@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/display/Geometry.h"
 #include "engine/display/Texture.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 namespace engine {
 
@@ -19,11 +19,11 @@ inline int roundHalfUp(double v) {
   return whole + (v - whole >= 0.5 ? 1 : 0);
 }
 
-// A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0.
+// A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0. Without a branch, so that
+// several in a row can go at once.
 inline std::uint8_t unitToByte(double v) {
-  if (!(v > 0))
-    return 0;
-  return static_cast<std::uint8_t>(roundHalfUp(std::min(v, 1.0) * 255));
+  // std::max keeps its first argument when the second is NaN.
+  return static_cast<std::uint8_t>(roundHalfUp(std::min(std::max(0.0, v), 1.0) * 255));
 }
 
 struct MeshVertex {
@@ -45,16 +45,33 @@ struct QuadMesh {
   bool oneColor = false;
 };
 
-// What a leaf hands its quads to while the tree is drawn.
+// A corner as the renderer hands it on: its place on screen, its colour bytes and its texture coordinates.
+struct ScreenVertex {
+  struct Color {
+    std::uint8_t r, g, b, a;
+  };
+  float x, y;
+  Color color;
+  float u, v;
+
+  void place(Double2 p) {
+    x = static_cast<float>(p[0]);
+    y = static_cast<float>(p[1]);
+  }
+};
+
+// What a leaf hands its quads to while the tree is drawn: a quad at a time in the leaf's own coordinates, or,
+// for leaves with many quads of one texture (particles), room in the batch to write them on screen directly.
 class MeshSink {
 public:
   virtual ~MeshSink() = default;
   virtual void add(const QuadMesh& quad) = 0;
-  // Several at once, as particles come: a run that shares a texture is bound once.
-  virtual void addAll(std::span<const QuadMesh> quads) {
-    for (const QuadMesh& quad : quads)
-      add(quad);
-  }
+  // From the leaf's space to the screen, and the alpha the leaf is drawn at.
+  virtual const Matrix& toScreen() const = 0;
+  virtual double alpha() const = 0;
+  // Room for `count` quads of four corners each (in QuadMesh's corner order), to be written whole; null when the
+  // texture cannot be drawn.
+  virtual ScreenVertex* quadsOnScreen(const std::shared_ptr<TextureData>& texture, bool smoothing, int count) = 0;
 };
 
 } // namespace engine

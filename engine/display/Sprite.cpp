@@ -2,6 +2,11 @@
 
 namespace engine {
 
+void Sprite::setClipRect(std::optional<Rectangle> rect) {
+  clipRect_ = rect;
+  contentChanged();
+}
+
 DisplayObject* Sprite::hitTest(Point local) {
   if (clipRect_ && !engine::contains(*clipRect_, local))
     return nullptr;

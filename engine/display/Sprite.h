@@ -10,14 +10,10 @@ namespace engine {
 // screen) cuts what it draws and where it can be touched.
 class Sprite : public DisplayObjectContainer {
 public:
-  const std::optional<Rectangle>& clipRect() const override { return clipRect_; }
-  void setClipRect(std::optional<Rectangle> rect) { clipRect_ = rect; }
+  void setClipRect(std::optional<Rectangle> rect);
 
   DisplayObject* hitTest(Point local) override;
   Rectangle getBounds(const DisplayObject* targetSpace) const override;
-
-private:
-  std::optional<Rectangle> clipRect_;
 };
 
 } // namespace engine

@@ -16,7 +16,17 @@ std::uint64_t nextTextureId() {
   return next++;
 }
 
+std::atomic<std::uint64_t> textureEndings{0};
+
 } // namespace
+
+TextureData::~TextureData() {
+  ++textureEndings;
+}
+
+std::uint64_t TextureData::endings() {
+  return textureEndings;
+}
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba, double scale) {
   if (width <= 0 || height <= 0 || scale <= 0)
@@ -92,6 +102,8 @@ double Texture::height() const {
 void Texture::dispose() {
   if (!data_)
     return;
+  if (!data_->released)
+    ++textureEndings;
   data_->released = true;
   data_->rgba.clear();
   data_->rgba.shrink_to_fit();

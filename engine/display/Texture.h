@@ -23,6 +23,11 @@ struct TextureData {
   std::vector<std::uint8_t> rgba;
   bool released = false;
   std::uint64_t id = 0;
+
+  ~TextureData();
+  // How many roots have been released or destroyed so far: while it stands still, every upload a renderer
+  // keeps is still wanted.
+  static std::uint64_t endings();
 };
 
 // A picture to draw: a root texture, or a region of one (an atlas sub-texture), in points of `scale` pixels.

@@ -19,10 +19,6 @@ double radians(double degrees) {
   return degrees * std::numbers::pi / 180;
 }
 
-std::uint32_t packed(const ParticleConfig::Color& c) {
-  return std::uint32_t{unitToByte(c.red)} << 16 | std::uint32_t{unitToByte(c.green)} << 8 | unitToByte(c.blue);
-}
-
 const std::shared_ptr<Texture>& checked(const std::shared_ptr<Texture>& texture) {
   if (!texture)
     throw std::invalid_argument("ParticleSystem needs a texture");
@@ -178,44 +174,43 @@ void ParticleSystem::advanceTime(double seconds) {
 void ParticleSystem::drawQuads(MeshSink& sink) {
   if (texture_->disposed() || particles_.empty())
     return;
+  ScreenVertex* out = sink.quadsOnScreen(texture_->data(), true, numParticles());
+  if (!out)
+    return;
   const Rectangle& region = texture_->region();
   const TextureData& data = *texture_->data();
-  const double u0 = region.x / data.width, u1 = (region.x + region.width) / data.width;
-  const double v0 = region.y / data.height, v1 = (region.y + region.height) / data.height;
+  const float u0 = static_cast<float>(region.x / data.width);
+  const float u1 = static_cast<float>((region.x + region.width) / data.width);
+  const float v0 = static_cast<float>(region.y / data.height);
+  const float v1 = static_cast<float>((region.y + region.height) / data.height);
   const double aspect = texture_->width() > 0 ? texture_->height() / texture_->width() : 1;
-  // The particles go out as one run: the texture corners are the same for all.
-  const float us[] = {static_cast<float>(u0), static_cast<float>(u1), static_cast<float>(u0), static_cast<float>(u1)};
-  const float vs[] = {static_cast<float>(v0), static_cast<float>(v0), static_cast<float>(v1), static_cast<float>(v1)};
-  const std::shared_ptr<TextureData>* texture = &texture_->data();
-  meshes_.resize(particles_.size());
-  for (std::size_t n = 0; n < particles_.size(); ++n) {
-    const Particle& p = particles_[n];
-    QuadMesh& mesh = meshes_[n];
-    const std::uint32_t color = packed(p.color);
-    const float alpha = static_cast<float>(std::clamp(p.color.alpha, 0.0, 1.0));
+  const PointTransform toScreen(sink.toScreen());
+  const double alpha = sink.alpha();
+  // Each particle is its centre on screen and the screen vectors of half its width (e) and half its height (f);
+  // the corners are the centre plus or minus those.
+  for (const Particle& p : particles_) {
     const double halfW = p.size / 2, halfH = p.size * aspect / 2;
-    float xs[4], ys[4];
-    if (p.rotation == 0) {
-      // Unturned, the corners are the box around the particle: what the turned form gives with a cosine of 1
-      // and a sine of zero.
-      xs[0] = xs[2] = static_cast<float>(p.x - halfW);
-      xs[1] = xs[3] = static_cast<float>(p.x + halfW);
-      ys[0] = ys[1] = static_cast<float>(p.y - halfH);
-      ys[2] = ys[3] = static_cast<float>(p.y + halfH);
-    } else {
+    Double2 e = toScreen.x * halfW, f = toScreen.y * halfH;
+    if (p.rotation != 0) {
       const double cosR = std::cos(p.rotation), sinR = std::sin(p.rotation);
-      const double dxs[] = {-halfW, halfW, -halfW, halfW}, dys[] = {-halfH, -halfH, halfH, halfH};
-      for (int i = 0; i < 4; ++i) {
-        xs[i] = static_cast<float>(p.x + dxs[i] * cosR - dys[i] * sinR);
-        ys[i] = static_cast<float>(p.y + dxs[i] * sinR + dys[i] * cosR);
-      }
+      e = (toScreen.x * cosR + toScreen.y * sinR) * halfW;
+      f = (toScreen.y * cosR - toScreen.x * sinR) * halfH;
     }
-    for (int i = 0; i < 4; ++i)
-      mesh.vertices[i] = {xs[i], ys[i], us[i], vs[i], color, alpha};
-    mesh.texture = texture;
-    mesh.oneColor = true;
+    const Double2 centre = toScreen.apply(p.x, p.y), left = centre - e, right = centre + e;
+    const ScreenVertex::Color color{unitToByte(p.color.red), unitToByte(p.color.green), unitToByte(p.color.blue),
+                                    unitToByte(std::min(p.color.alpha, 1.0) * alpha)};
+    const auto corner = [&](ScreenVertex& vertex, Double2 at, float u, float v) {
+      vertex.place(at);
+      vertex.color = color;
+      vertex.u = u;
+      vertex.v = v;
+    };
+    corner(out[0], left - f, u0, v0);
+    corner(out[1], right - f, u1, v0);
+    corner(out[2], left + f, u0, v1);
+    corner(out[3], right + f, u1, v1);
+    out += 4;
   }
-  sink.addAll(meshes_);
 }
 
 } // namespace engine

@@ -76,8 +76,6 @@ private:
   std::shared_ptr<Texture> texture_;
   Random& random_;
   std::vector<Particle> particles_;
-  // What the last draw handed out, kept for its storage.
-  std::vector<QuadMesh> meshes_;
   double emitterX_;
   double emitterY_;
   double emissionTime_ = 0;

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -27,33 +27,6 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
   default:
     return SDL_BLENDMODE_BLEND;
   }
-}
-
-// An odd multiplier is invertible: a change to any one value always changes the stamp.
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-  return (h ^ v) * 0x9E3779B97F4A7C15ULL;
-}
-
-std::uint64_t mix(std::uint64_t h, double v) {
-  return mix(h, std::bit_cast<std::uint64_t>(v));
-}
-
-// Everything that decides how a filtered object's content looks, in its own space.
-std::uint64_t contentStamp(const DisplayObject& object, bool isRoot) {
-  std::uint64_t h = mix(0, object.lookVersion());
-  h = mix(h, static_cast<std::uint64_t>(object.visible()) | static_cast<std::uint64_t>(object.blendMode()) << 1);
-  if (!isRoot) {
-    const Matrix& m = object.transformationMatrix();
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha()})
-      h = mix(h, v);
-    h = mix(h, static_cast<std::uint64_t>(object.filters().size()));
-  }
-  if (const DisplayObjectContainer* container = object.asContainer()) {
-    h = mix(h, static_cast<std::uint64_t>(container->numChildren()));
-    for (const auto& child : container->children())
-      h = mix(h, contentStamp(*child, false));
-  }
-  return h;
 }
 
 // A growing array of plain values that keeps its storage from frame to frame and leaves what it hands out
@@ -93,8 +66,8 @@ struct Renderer::Batch {
   bool smoothing = true;
   BlendMode blend = BlendMode::Normal;
   std::optional<Clip> clip;
-  PodBuffer<SDL_Vertex> vertices;
-  PodBuffer<int> indices;
+  int textureExtent = 0;
+  PodBuffer<ScreenVertex> vertices;
 };
 
 struct Renderer::Upload {
@@ -105,7 +78,7 @@ struct Renderer::Upload {
 struct Renderer::FilterEntry {
   std::weak_ptr<DisplayObject> owner;
   std::vector<Filter> filters;
-  std::uint64_t stamp = 0;
+  std::uint64_t contentVersion = 0;
   double pixelsPerPoint = 0;
   std::shared_ptr<Texture> texture;
   Rectangle placement;
@@ -114,8 +87,12 @@ struct Renderer::FilterEntry {
 class Renderer::Sink : public MeshSink {
 public:
   Sink(Renderer& renderer, const State& state) : renderer_(renderer), state_(state) {}
-  void add(const QuadMesh& quad) override { renderer_.addQuads({&quad, 1}, state_); }
-  void addAll(std::span<const QuadMesh> quads) override { renderer_.addQuads(quads, state_); }
+  void add(const QuadMesh& quad) override { renderer_.addQuad(quad, state_); }
+  const Matrix& toScreen() const override { return state_.matrix; }
+  double alpha() const override { return state_.alpha; }
+  ScreenVertex* quadsOnScreen(const std::shared_ptr<TextureData>& texture, bool smoothing, int count) override {
+    return renderer_.reserve(&texture, smoothing, count, state_);
+  }
 
 private:
   Renderer& renderer_;
@@ -133,6 +110,11 @@ Renderer::~Renderer() {
 }
 
 void Renderer::sweep() {
+  lastUpload_ = {};
+  std::erase_if(filterCache_, [](const auto& entry) { return entry.second.owner.expired(); });
+  if (TextureData::endings() == sweptAtEnding_)
+    return;
+  sweptAtEnding_ = TextureData::endings();
   for (auto it = uploads_.begin(); it != uploads_.end();) {
     const auto data = it->second.data.lock();
     if (!data || data->released) {
@@ -142,8 +124,6 @@ void Renderer::sweep() {
       ++it;
     }
   }
-  std::erase_if(filterCache_, [](const auto& entry) { return entry.second.owner.expired(); });
-  lastUpload_ = {};
 }
 
 void Renderer::render(Stage& stage) {
@@ -166,43 +146,48 @@ void Renderer::render(Stage& stage) {
   flush();
 }
 
-void Renderer::draw(DisplayObject& object, const State& parent) {
-  if (!object.visible() || object.alpha() <= 0)
-    return;
-  State state{object.transformationMatrix().followedBy(parent.matrix), parent.alpha * object.alpha(),
-              object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode(), parent.clip};
-  DisplayObjectContainer* container = object.asContainer();
-  if (const std::optional<Rectangle>* clipRect = container ? &container->clipRect() : nullptr; clipRect && *clipRect) {
-    const Rectangle r = transformedBounds(state.matrix, **clipRect);
-    Clip clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), 0, 0};
-    clip.w = std::max(0, static_cast<int>(std::ceil(r.x + r.width)) - clip.x);
-    clip.h = std::max(0, static_cast<int>(std::ceil(r.y + r.height)) - clip.y);
-    if (state.clip) {
-      const int right = std::min(clip.x + clip.w, state.clip->x + state.clip->w);
-      const int bottom = std::min(clip.y + clip.h, state.clip->y + state.clip->h);
-      clip.x = std::max(clip.x, state.clip->x);
-      clip.y = std::max(clip.y, state.clip->y);
-      clip.w = std::max(0, right - clip.x);
-      clip.h = std::max(0, bottom - clip.y);
-    }
-    if (clip.w == 0 || clip.h == 0)
-      return;
-    state.clip = clip;
-  }
-  if (!object.filters().empty())
-    drawFiltered(object, state);
-  else
-    drawContent(object, state);
-}
-
 void Renderer::drawContent(DisplayObject& object, const State& state) {
-  if (DisplayObjectContainer* container = object.asContainer()) {
-    for (const auto& child : container->children())
-      draw(*child, state);
+  if (const DisplayObjectContainer* container = object.asContainer()) {
+    drawChildren(*container, state);
     return;
   }
   Sink sink(*this, state);
   object.drawQuads(sink);
+}
+
+void Renderer::drawChildren(const DisplayObjectContainer& container, const State& parent) {
+  for (const auto& child : container.children()) {
+    DisplayObject& object = *child;
+    // Invisible and fully transparent objects are passed over with all below them.
+    if (!object.visible() || object.alpha() <= 0)
+      continue;
+    State state{object.transformationMatrix().followedBy(parent.matrix), parent.alpha * object.alpha(),
+                object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode(), parent.clip};
+    if (const DisplayObjectContainer* group = object.asContainer(); group && group->clipRect())
+      if (!narrowClip(*group->clipRect(), state))
+        continue;
+    if (!object.filters().empty())
+      drawFiltered(object, state);
+    else
+      drawContent(object, state);
+  }
+}
+
+bool Renderer::narrowClip(const Rectangle& rect, State& state) {
+  const Rectangle r = transformedBounds(state.matrix, rect);
+  Clip clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), 0, 0};
+  clip.w = std::max(0, static_cast<int>(std::ceil(r.x + r.width)) - clip.x);
+  clip.h = std::max(0, static_cast<int>(std::ceil(r.y + r.height)) - clip.y);
+  if (state.clip) {
+    const int right = std::min(clip.x + clip.w, state.clip->x + state.clip->w);
+    const int bottom = std::min(clip.y + clip.h, state.clip->y + state.clip->h);
+    clip.x = std::max(clip.x, state.clip->x);
+    clip.y = std::max(clip.y, state.clip->y);
+    clip.w = std::max(0, right - clip.x);
+    clip.h = std::max(0, bottom - clip.y);
+  }
+  state.clip = clip;
+  return clip.w > 0 && clip.h > 0;
 }
 
 void Renderer::drawFiltered(DisplayObject& object, const State& state) {
@@ -211,12 +196,12 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
   for (const Filter& f : filters)
     resolution = std::min(resolution, filterResolution(f));
   const double pps = pixelsPerUnit_ * std::max(resolution, 0.01);
-  const std::uint64_t stamp = contentStamp(object, true);
+  const std::uint64_t version = object.contentVersion();
   FilterEntry& entry = filterCache_[&object];
-  const bool fresh = entry.owner.lock().get() == &object && entry.filters == filters && entry.stamp == stamp &&
-                     entry.pixelsPerPoint == pps;
+  const bool fresh = entry.owner.lock().get() == &object && entry.filters == filters &&
+                     entry.contentVersion == version && entry.pixelsPerPoint == pps;
   if (!fresh) {
-    entry = FilterEntry{object.weak_from_this(), filters, stamp, pps, nullptr, {}};
+    entry = FilterEntry{object.weak_from_this(), filters, version, pps, nullptr, {}};
     const Rectangle bounds = object.getBounds(&object);
     int pad = 0;
     for (const Filter& f : filters)
@@ -266,6 +251,7 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
     SDL_FreeSurface(surface);
     for (const Filter& f : filters)
       image = applyFilter(image, f, pps);
+    ++stats_.filtersDrawn;
     entry.texture = Texture::fromPixels(w, h, std::move(image.rgba), pps);
     entry.placement = {bounds.x - pad / pps, bounds.y - pad / pps, w / pps, h / pps};
   }
@@ -285,15 +271,15 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
                         1};
   quad.texture = &entry.texture->data();
   quad.oneColor = true;
-  addQuads({&quad, 1}, state);
+  addQuad(quad, state);
 }
 
 SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
-  // Runs of quads share a texture: the one before is found without the map. Every texture has an id of its own,
-  // and the caller holds this one alive.
+  // Runs of quads share a texture: the one before is found without the map. Every texture has an id of its own
+  // that no other ever gets, and the caller holds this one alive.
   if (data->id == lastUpload_.id)
     return lastUpload_.texture;
-  if (auto it = uploads_.find(data->id); it != uploads_.end() && it->second.data.lock() == data) {
+  if (auto it = uploads_.find(data->id); it != uploads_.end()) {
     lastUpload_ = {data->id, it->second.texture};
     return it->second.texture;
   }
@@ -312,134 +298,123 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
   return texture;
 }
 
-// Inlined into the per-quad loop.
-inline Renderer::Corners Renderer::onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m) {
-  const auto at = [&](const MeshVertex& v) { return m.apply({v.x, v.y}); };
-  return {at(corners[0]), at(corners[1]), at(corners[2]), at(corners[3])};
+ScreenVertex* Renderer::reserve(const std::shared_ptr<TextureData>* texture, bool smoothing, int quads,
+                                const State& state) {
+  SDL_Texture* bound = nullptr;
+  int textureExtent = 0;
+  if (texture) {
+    const auto& data = *texture;
+    if (!data || data->released)
+      return nullptr;
+    bound = upload(data);
+    if (!bound)
+      return nullptr;
+    textureExtent = std::max(data->width, data->height);
+  }
+  Batch& b = *batch_;
+  if (!bound)
+    smoothing = true;
+  if (b.texture != bound || b.smoothing != smoothing || b.blend != state.blend || b.clip != state.clip) {
+    flush();
+    b.texture = bound;
+    b.smoothing = smoothing;
+    b.blend = state.blend;
+    b.clip = state.clip;
+    b.textureExtent = textureExtent;
+  }
+  stats_.quads += quads;
+  return b.vertices.extend(4 * static_cast<std::size_t>(quads));
+}
+
+void Renderer::addQuad(const QuadMesh& quad, const State& state) {
+  ScreenVertex* out = reserve(quad.texture, quad.smoothing, 1, state);
+  if (!out)
+    return;
+  const auto colorOf = [alpha = state.alpha](const MeshVertex& v) {
+    return ScreenVertex::Color{static_cast<std::uint8_t>(v.color >> 16 & 0xFF),
+                               static_cast<std::uint8_t>(v.color >> 8 & 0xFF),
+                               static_cast<std::uint8_t>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
+  };
+  const PointTransform toScreen(state.matrix);
+  const ScreenVertex::Color first = colorOf(quad.vertices[0]);
+  for (int i = 0; i < 4; ++i) {
+    const MeshVertex& v = quad.vertices[i];
+    ScreenVertex& corner = out[i];
+    corner.place(toScreen.apply(v.x, v.y));
+    corner.color = quad.oneColor || i == 0 ? first : colorOf(v);
+    corner.u = v.u;
+    corner.v = v.v;
+  }
 }
 
 // SDL's software triangle filler sums (screen area x texture size) in 32 bits and crashes past about 2^29, so a
 // large textured quad goes out as a grid of smaller ones; kept well below that limit.
-int Renderer::softwarePieces(const Corners& screen, int textureExtent) {
-  const Point &p0 = screen[0], &p1 = screen[1], &p2 = screen[2];
-  const double area = std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
+int Renderer::softwarePieces(const ScreenVertex* quad, int textureExtent) {
+  const ScreenVertex &p0 = quad[0], &p1 = quad[1], &p2 = quad[2];
+  const double area =
+      std::abs((double{p1.x} - p0.x) * (double{p2.y} - p0.y) - (double{p1.y} - p0.y) * (double{p2.x} - p0.x));
   constexpr double kLimit = 1 << 27;
   const double load = area * textureExtent;
   return load <= kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(load / kLimit)));
 }
 
-void Renderer::appendVertices(const std::array<MeshVertex, 4>& corners, bool oneColor, const Corners& screen,
-                              double alpha) {
-  Batch& b = *batch_;
-  const int base = static_cast<int>(b.vertices.size());
-  SDL_Vertex* out = b.vertices.extend(4);
-  const auto colorOf = [&](const MeshVertex& v) {
-    return SDL_Color{static_cast<Uint8>(v.color >> 16 & 0xFF), static_cast<Uint8>(v.color >> 8 & 0xFF),
-                     static_cast<Uint8>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
-  };
-  const auto write = [&](int i, SDL_Color color) {
-    out[i] = {{static_cast<float>(screen[i].x), static_cast<float>(screen[i].y)}, color, {corners[i].u, corners[i].v}};
-  };
-  const SDL_Color color = colorOf(corners[0]);
-  write(0, color);
-  if (oneColor) {
-    write(1, color);
-    write(2, color);
-    write(3, color);
-  } else {
-    write(1, colorOf(corners[1]));
-    write(2, colorOf(corners[2]));
-    write(3, colorOf(corners[3]));
+// The batch's vertices as the software filler can take them: null when no quad needs cutting.
+const ScreenVertex* Renderer::splitLargeQuads(const Batch& b, int& numVertices) {
+  const ScreenVertex* quads = b.vertices.data();
+  const int count = static_cast<int>(b.vertices.size() / 4);
+  int q = 0;
+  while (q < count && softwarePieces(quads + 4 * q, b.textureExtent) == 1)
+    ++q;
+  if (q == count)
+    return nullptr;
+  pieces_.assign(quads, quads + 4 * q);
+  for (; q < count; ++q) {
+    const ScreenVertex* corners = quads + 4 * q;
+    const int pieces = softwarePieces(corners, b.textureExtent);
+    // The grid's points, each shared by up to four pieces, worked out once. The transform is affine, so a
+    // point blended on screen is where the same blend in the object's space lands.
+    const int side = pieces + 1;
+    grid_.clear();
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i)
+        grid_.push_back(blend(corners, static_cast<float>(i) / pieces, static_cast<float>(j) / pieces));
+    for (int j = 0; j < pieces; ++j)
+      for (int i = 0; i < pieces; ++i) {
+        const ScreenVertex* row = &grid_[static_cast<std::size_t>(j) * side + i];
+        pieces_.insert(pieces_.end(), {row[0], row[1], row[side], row[side + 1]});
+      }
   }
-  int* index = b.indices.extend(6);
-  index[0] = base;
-  index[1] = index[3] = base + 1;
-  index[2] = index[5] = base + 2;
-  index[4] = base + 3;
-}
-
-void Renderer::addQuads(std::span<const QuadMesh> quads, const State& state) {
-  for (std::size_t next = 0; next < quads.size();) {
-    // A run of quads with one texture and smoothing is bound once.
-    const QuadMesh& head = quads[next];
-    std::size_t end = next + 1;
-    while (end < quads.size() && quads[end].texture == head.texture && quads[end].smoothing == head.smoothing)
-      ++end;
-    const std::span<const QuadMesh> run = quads.subspan(next, end - next);
-    next = end;
-    SDL_Texture* texture = nullptr;
-    int textureExtent = 0;
-    if (head.texture) {
-      const auto& data = *head.texture;
-      if (!data || data->released)
-        continue;
-      texture = upload(data);
-      if (!texture)
-        continue;
-      textureExtent = std::max(data->width, data->height);
-    }
-    Batch& b = *batch_;
-    const bool smoothing = texture ? head.smoothing : true;
-    if (b.texture != texture || b.smoothing != smoothing || b.blend != state.blend || b.clip != state.clip) {
-      flush();
-      b.texture = texture;
-      b.smoothing = smoothing;
-      b.blend = state.blend;
-      b.clip = state.clip;
-    }
-    // Only SDL's software filler needs large quads in pieces; discarded geometry reaches no filler.
-    const bool splitsPieces = texture && software_ && !discardGeometry;
-    for (const QuadMesh& quad : run) {
-      const Corners screen = onScreen(quad.vertices, state.matrix);
-      const int pieces = splitsPieces ? softwarePieces(screen, textureExtent) : 1;
-      if (pieces == 1)
-        appendVertices(quad.vertices, quad.oneColor, screen, state.alpha);
-      else
-        appendPieces(quad.vertices, pieces, state);
-      ++stats_.quads;
-    }
-  }
-}
-
-void Renderer::appendPieces(const std::array<MeshVertex, 4>& corners, int pieces, const State& state) {
-  // The grid's points, each shared by up to four pieces, worked out once.
-  const int side = pieces + 1;
-  grid_.clear();
-  for (int j = 0; j < side; ++j)
-    for (int i = 0; i < side; ++i) {
-      const MeshVertex v = blend(corners, static_cast<float>(i) / pieces, static_cast<float>(j) / pieces);
-      grid_.push_back({v, state.matrix.apply({v.x, v.y})});
-    }
-  for (int j = 0; j < pieces; ++j)
-    for (int i = 0; i < pieces; ++i) {
-      const GridPoint* row = &grid_[static_cast<std::size_t>(j) * side + i];
-      const GridPoint* points[] = {row, row + 1, row + side, row + side + 1};
-      appendVertices({points[0]->vertex, points[1]->vertex, points[2]->vertex, points[3]->vertex}, false,
-                     {points[0]->screen, points[1]->screen, points[2]->screen, points[3]->screen}, state.alpha);
-    }
+  numVertices = static_cast<int>(pieces_.size());
+  return pieces_.data();
 }
 
 // The point at (s, t) of the quad's corners, every attribute interpolated along both edges.
-MeshVertex Renderer::blend(const std::array<MeshVertex, 4>& c, float s, float t) {
-  const auto mix = [&](auto MeshVertex::*field) {
-    const auto top = c[0].*field + (c[1].*field - c[0].*field) * s;
-    const auto bottom = c[2].*field + (c[3].*field - c[2].*field) * s;
+ScreenVertex Renderer::blend(const ScreenVertex* c, float s, float t) {
+  const auto mix = [&](auto field) {
+    const float top = c[0].*field + (c[1].*field - c[0].*field) * s;
+    const float bottom = c[2].*field + (c[3].*field - c[2].*field) * s;
     return top + (bottom - top) * t;
   };
-  const auto channel = [&](int shift) {
-    const auto value = [&](int k) { return static_cast<float>(c[k].color >> shift & 0xFF); };
-    const float top = value(0) + (value(1) - value(0)) * s, bottom = value(2) + (value(3) - value(2)) * s;
-    // A channel stays within 0..255.
-    return static_cast<std::uint32_t>(roundHalfUp(top + (bottom - top) * t)) << shift;
+  // A channel stays within 0..255.
+  const auto channel = [&](std::uint8_t ScreenVertex::Color::*field) {
+    const float top = c[0].color.*field + (c[1].color.*field - c[0].color.*field) * s;
+    const float bottom = c[2].color.*field + (c[3].color.*field - c[2].color.*field) * s;
+    return static_cast<std::uint8_t>(roundHalfUp(top + (bottom - top) * t));
   };
-  MeshVertex v;
-  v.x = mix(&MeshVertex::x);
-  v.y = mix(&MeshVertex::y);
-  v.u = mix(&MeshVertex::u);
-  v.v = mix(&MeshVertex::v);
-  v.alpha = mix(&MeshVertex::alpha);
-  v.color = channel(16) | channel(8) | channel(0);
-  return v;
+  using Color = ScreenVertex::Color;
+  return {mix(&ScreenVertex::x),
+          mix(&ScreenVertex::y),
+          {channel(&Color::r), channel(&Color::g), channel(&Color::b), channel(&Color::a)},
+          mix(&ScreenVertex::u),
+          mix(&ScreenVertex::v)};
+}
+
+const int* Renderer::quadIndices(int quads) {
+  for (int q = static_cast<int>(indices_.size() / 6); q < quads; ++q) {
+    const int base = 4 * q;
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  }
+  return indices_.data();
 }
 
 void Renderer::flush() {
@@ -451,18 +426,26 @@ void Renderer::flush() {
       ++stats_.textureSwitches;
     lastTexture_ = b.texture;
   }
+  int n = static_cast<int>(b.vertices.size());
+  const ScreenVertex* vertices = b.vertices.data();
+  // Only SDL's software filler needs large quads in pieces; discarded geometry reaches no filler.
+  if (b.texture && software_ && !discardGeometry)
+    if (const ScreenVertex* pieces = splitLargeQuads(b, n))
+      vertices = pieces;
+  const int* indices = quadIndices(n / 4);
   if (!discardGeometry)
-    submit(b);
-  const int n = static_cast<int>(b.vertices.size()), ni = static_cast<int>(b.indices.size());
+    submit(b, vertices, n, indices);
   ++stats_.batches;
   stats_.vertices += n;
   if (onBatch)
-    onBatch({b.texture, b.vertices.data(), n, b.indices.data(), ni});
+    onBatch({b.texture, vertices, n, indices, n / 4 * 6});
   b.vertices.clear();
-  b.indices.clear();
 }
 
-void Renderer::submit(const Batch& b) {
+void Renderer::submit(const Batch& b, const ScreenVertex* vertices, int numVertices, const int* indices) {
+  static_assert(sizeof(ScreenVertex) == sizeof(SDL_Vertex) &&
+                offsetof(ScreenVertex, color) == offsetof(SDL_Vertex, color) &&
+                offsetof(ScreenVertex, u) == offsetof(SDL_Vertex, tex_coord));
   if (b.clip) {
     const SDL_Rect r{b.clip->x, b.clip->y, b.clip->w, b.clip->h};
     SDL_RenderSetClipRect(target_, &r);
@@ -475,8 +458,8 @@ void Renderer::submit(const Batch& b) {
   } else {
     SDL_SetRenderDrawBlendMode(target_, sdlBlend(b.blend));
   }
-  SDL_RenderGeometry(target_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                     static_cast<int>(b.indices.size()));
+  SDL_RenderGeometry(target_, b.texture, reinterpret_cast<const SDL_Vertex*>(vertices), numVertices, indices,
+                     numVertices / 4 * 6);
 }
 
 } // namespace engine

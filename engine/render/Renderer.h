@@ -2,21 +2,20 @@
 
 #include "engine/display/DisplayObject.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace engine {
 
+class DisplayObjectContainer;
 class Stage;
 
 // What one frame cost. A texture switch is a batch bound to another texture than the one before it (the
@@ -26,12 +25,14 @@ struct FrameStats {
   int textureSwitches = 0;
   int vertices = 0;
   int quads = 0;
+  // Filtered objects drawn into new pixels (the others reused theirs).
+  int filtersDrawn = 0;
 };
 
 // One SDL_RenderGeometry call as it was made, for tools that replay or inspect a frame.
 struct BatchRecord {
   SDL_Texture* texture;
-  const SDL_Vertex* vertices;
+  const ScreenVertex* vertices;
   int numVertices;
   const int* indices;
   int numIndices;
@@ -75,22 +76,19 @@ private:
     std::optional<Clip> clip;
   };
 
-  void draw(DisplayObject& object, const State& parent);
   void drawContent(DisplayObject& object, const State& state);
+  void drawChildren(const DisplayObjectContainer& container, const State& parent);
+  // Narrows the clip to `rect` (in the state's space); false when nothing is left inside.
+  static bool narrowClip(const Rectangle& rect, State& state);
   void drawFiltered(DisplayObject& object, const State& state);
-  using Corners = std::array<Point, 4>;
-  struct GridPoint {
-    MeshVertex vertex;
-    Point screen;
-  };
-  void addQuads(std::span<const QuadMesh> quads, const State& state);
-  void appendPieces(const std::array<MeshVertex, 4>& corners, int pieces, const State& state);
-  static Corners onScreen(const std::array<MeshVertex, 4>& corners, const Matrix& m);
-  static int softwarePieces(const Corners& screen, int textureExtent);
-  static MeshVertex blend(const std::array<MeshVertex, 4>& corners, float s, float t);
-  void appendVertices(const std::array<MeshVertex, 4>& corners, bool oneColor, const Corners& screen, double alpha);
+  void addQuad(const QuadMesh& quad, const State& state);
+  ScreenVertex* reserve(const std::shared_ptr<TextureData>* texture, bool smoothing, int quads, const State& state);
+  const ScreenVertex* splitLargeQuads(const Batch& b, int& numVertices);
+  static int softwarePieces(const ScreenVertex* quad, int textureExtent);
+  static ScreenVertex blend(const ScreenVertex* corners, float s, float t);
+  const int* quadIndices(int quads);
   void flush();
-  void submit(const Batch& b);
+  void submit(const Batch& b, const ScreenVertex* vertices, int numVertices, const int* indices);
   SDL_Texture* upload(const std::shared_ptr<TextureData>& data);
   void sweep();
 
@@ -99,13 +97,18 @@ private:
   double pixelsPerUnit_ = 1;
   FrameStats stats_;
   std::unique_ptr<Batch> batch_;
-  std::vector<GridPoint> grid_;
+  // Quad q's two triangles are always corners 4q + (0 1 2) and (1 3 2): one list serves every batch.
+  std::vector<int> indices_;
+  std::vector<ScreenVertex> pieces_;
+  std::vector<ScreenVertex> grid_;
   SDL_Texture* lastTexture_ = nullptr;
   struct LastUpload {
     std::uint64_t id = 0;
     SDL_Texture* texture = nullptr;
   } lastUpload_;
-  std::map<std::uint64_t, Upload> uploads_;
+  std::unordered_map<std::uint64_t, Upload> uploads_;
+  // Uploads are looked over only after a texture ended somewhere.
+  std::uint64_t sweptAtEnding_ = ~std::uint64_t{0};
   std::map<const DisplayObject*, FilterEntry> filterCache_;
 };
 

@@ -215,6 +215,59 @@ TEST(Render, FilterIsComputedOnceAndAgainWhenTheLookChanges) {
   EXPECT_EQ(rgb(target.pixel(350, 130)).g, 0) << "a new colour is filtered again";
 }
 
+// A filtered object's pixels are made again after a change inside it, and only then: its own place and alpha
+// are applied to the pixels it has.
+TEST(Render, AFilteredObjectIsDrawnAgainOnlyWhenWhatIsInsideItChanged) {
+  struct Parts {
+    std::shared_ptr<Sprite> group = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> inner = std::make_shared<Sprite>();
+    std::shared_ptr<Quad> left = std::make_shared<Quad>(40, 40, 0xFFFFFF);
+    std::shared_ptr<Quad> right = std::make_shared<Quad>(40, 40, 0xFF0000);
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Parts&)> apply;
+    int drawn;
+  };
+  const Case cases[] = {
+      {"nothing", [](Parts&) {}, 0},
+      {"the group moves", [](Parts& p) { p.group->setX(200); }, 0},
+      {"the group fades", [](Parts& p) { p.group->setAlpha(0.5); }, 0},
+      {"a child is put where it is", [](Parts& p) { p.right->setX(p.right->x()); }, 0},
+      {"a child moves", [](Parts& p) { p.right->setX(60); }, 1},
+      {"a child fades", [](Parts& p) { p.right->setAlpha(0.5); }, 1},
+      {"a child is hidden", [](Parts& p) { p.inner->setVisible(false); }, 1},
+      {"a child deeper down changes colour", [](Parts& p) { p.left->setColor(0x00FF00); }, 1},
+      {"a child deeper down turns", [](Parts& p) { p.left->setRotation(0.3); }, 1},
+      {"a child is added", [](Parts& p) { p.group->addChild(std::make_shared<Quad>(10, 10)); }, 1},
+      {"a child is taken away", [](Parts& p) { p.group->removeChild(p.right.get()); }, 1},
+      {"children change places", [](Parts& p) { p.group->swapChildren(p.inner.get(), p.right.get()); }, 1},
+      {"a child is filtered",
+       [](Parts& p) {
+         p.right->setFilters({BlurFilter{2, 2}});
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto stage = std::make_shared<Stage>(800, 600, kBackground);
+    Parts parts;
+    parts.inner->addChild(parts.left);
+    parts.right->setX(50);
+    parts.group->addChild(parts.inner);
+    parts.group->addChild(parts.right);
+    parts.group->setPosition(100, 100);
+    parts.group->setFilters({GlowFilter{0xFFFF00, 1, 4, 1}});
+    stage->addChild(parts.group);
+    SoftwareTarget target(800, 600);
+    target.render(*stage);
+    EXPECT_EQ(target.renderer().stats().filtersDrawn, 1);
+    c.apply(parts);
+    target.render(*stage);
+    EXPECT_EQ(target.renderer().stats().filtersDrawn, c.drawn);
+  }
+}
+
 // SDL's software filler cannot take a screen-sized triangle of a large texture at once; such a picture is
 // drawn in pieces, and the pieces meet without seams.
 TEST(Render, AScreenSizedPictureOfALargeTextureDrawsWhole) {
@@ -258,11 +311,14 @@ TEST(Render, ByteOfAUnitValueRoundsLikeTheLibrary) {
 
 namespace {
 
-// Hands its quads to the renderer as one run, as particle systems do.
+// Hands several quads to the renderer in one draw.
 class QuadRun : public DisplayObject {
 public:
   std::vector<QuadMesh> quads;
-  void drawQuads(MeshSink& sink) override { sink.addAll(quads); }
+  void drawQuads(MeshSink& sink) override {
+    for (const QuadMesh& quad : quads)
+      sink.add(quad);
+  }
 };
 
 QuadMesh square(const std::shared_ptr<Texture>& texture, int slot) {

@@ -5,8 +5,10 @@
 #include "engine/display/Texture.h"
 #include "engine/render/SoftwareTarget.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <numbers>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -39,9 +41,20 @@ std::shared_ptr<engine::Texture> dot() {
   return engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255));
 }
 
+// Takes a system's quads as drawn at the origin of the screen, four corners a quad.
 struct Collect : engine::MeshSink {
-  std::vector<engine::QuadMesh> quads;
-  void add(const engine::QuadMesh& quad) override { quads.push_back(quad); }
+  std::vector<engine::ScreenVertex> corners;
+  engine::Matrix matrix;
+  std::size_t size() const { return corners.size() / 4; }
+  const engine::ScreenVertex* quad(std::size_t n) const { return &corners[4 * n]; }
+  void add(const engine::QuadMesh&) override { ADD_FAILURE() << "particles are written on screen"; }
+  const engine::Matrix& toScreen() const override { return matrix; }
+  double alpha() const override { return 1; }
+  engine::ScreenVertex* quadsOnScreen(const std::shared_ptr<engine::TextureData>& texture, bool, int count) override {
+    EXPECT_NE(texture, nullptr);
+    corners.resize(4 * static_cast<std::size_t>(count));
+    return corners.data();
+  }
 };
 
 // Advances in 1/60 s frames and counts completions.
@@ -184,15 +197,14 @@ TEST(ParticleSystem, MovesInScreenSpaceFromTheEmitter) {
     run.frames(20);
     Collect sink;
     run.ps->drawQuads(sink);
-    ASSERT_EQ(sink.quads.size(), 1u);
-    const auto& v = sink.quads[0].vertices;
+    ASSERT_EQ(sink.size(), 1u);
+    const engine::ScreenVertex* v = sink.quad(0);
     const double cx = (v[0].x + v[3].x) / 2 - 100, cy = (v[0].y + v[3].y) / 2 - 200;
     EXPECT_NEAR(v[3].x - v[0].x, 8, 1e-3) << "a particle is drawn at its size";
     EXPECT_EQ(cx > 1, c.dx > 0);
     EXPECT_EQ(cx < -1, c.dx < 0);
     EXPECT_EQ(cy > 1, c.dy > 0);
     EXPECT_EQ(cy < -1, c.dy < 0);
-    EXPECT_NE(sink.quads[0].texture, nullptr);
   }
 }
 
@@ -205,10 +217,51 @@ TEST(ParticleSystem, RadialEmitterCirclesAtItsRadius) {
   run.frames(20);
   Collect sink;
   run.ps->drawQuads(sink);
-  ASSERT_FALSE(sink.quads.empty());
-  for (const auto& q : sink.quads) {
-    const double cx = (q.vertices[0].x + q.vertices[3].x) / 2, cy = (q.vertices[0].y + q.vertices[3].y) / 2;
+  ASSERT_GT(sink.size(), 0u);
+  for (std::size_t n = 0; n < sink.size(); ++n) {
+    const engine::ScreenVertex* q = sink.quad(n);
+    const double cx = (q[0].x + q[3].x) / 2, cy = (q[0].y + q[3].y) / 2;
     EXPECT_NEAR(std::hypot(cx, cy), 50, 1e-3);
+  }
+}
+
+// Each corner is the particle's centre plus its half size turned by its rotation, then carried by the transform
+// to the screen.
+TEST(ParticleSystem, ATurnedParticleIsItsBoxTurnedAndCarriedToTheScreen) {
+  struct Case {
+    const char* rule;
+    double degrees;
+    engine::Matrix matrix;
+  };
+  const Case cases[] = {
+      {"unturned, in place", 0, {}},
+      {"unturned, scaled and moved", 0, {2, 0, 0, 3, 10, 20}},
+      {"turned, in place", 30, {}},
+      {"turned under a turned and stretched transform", 30, {0.8, 0.6, -1.2, 1.6, -5, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    engine::Random random;
+    const std::string turn = std::to_string(c.degrees);
+    Emitter run(ParticleSystem::fromXml(
+        *config("<rotationStart value=\"" + turn + "\"/><rotationEnd value=\"" + turn + "\"/>"), dot(), random));
+    run.ps->setEmitterX(40);
+    run.ps->setEmitterY(30);
+    run.ps->start(1.0 / 60);
+    run.frames(1);
+    Collect sink;
+    sink.matrix = c.matrix;
+    run.ps->drawQuads(sink);
+    ASSERT_EQ(sink.size(), 1u);
+    const double turned = c.degrees * std::numbers::pi / 180, half = 4;
+    const double dx[] = {-half, half, -half, half}, dy[] = {-half, -half, half, half};
+    for (int i = 0; i < 4; ++i) {
+      const engine::Point local{40 + dx[i] * std::cos(turned) - dy[i] * std::sin(turned),
+                                30 + dx[i] * std::sin(turned) + dy[i] * std::cos(turned)};
+      const engine::Point expected = c.matrix.apply(local);
+      EXPECT_NEAR(sink.quad(0)[i].x, expected.x, 1e-3) << "corner " << i;
+      EXPECT_NEAR(sink.quad(0)[i].y, expected.y, 1e-3) << "corner " << i;
+    }
   }
 }
 
