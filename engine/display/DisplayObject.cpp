@@ -119,6 +119,7 @@ const Matrix& DisplayObject::updatedMatrix() const {
   m.tx = x_ - pivotX_ * m.a - pivotY_ * m.c;
   m.ty = y_ - pivotX_ * m.b - pivotY_ * m.d;
   matrix_ = m;
+  onlyMoves_ = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
   return matrix_;
 }
 

@@ -80,6 +80,11 @@ public:
 
   // From this object's space to its parent's; worked out again only after a change.
   const Matrix& transformationMatrix() const { return matrixDirty_ ? updatedMatrix() : matrix_; }
+  // Whether that matrix only moves (no scale, turn or skew), as most objects' do.
+  bool onlyMoves() const {
+    transformationMatrix();
+    return onlyMoves_;
+  }
   // From this object's space to `targetSpace` (null: the root's space).
   Matrix transformationMatrixTo(const DisplayObject* targetSpace) const;
   virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
@@ -151,6 +156,7 @@ private:
   double alpha_ = 1;
   bool visible_ = true;
   mutable bool matrixDirty_ = false;
+  mutable bool onlyMoves_ = true;
   BlendMode blendMode_ = BlendMode::Auto;
   // Set by DisplayObjectContainer to itself.
   DisplayObjectContainer* container_ = nullptr;

@@ -27,6 +27,8 @@ struct Matrix {
             then.a * tx + then.c * ty + then.tx,
             then.b * tx + then.d * ty + then.ty};
   }
+  // Matrix::translation(x, y).followedBy(*this), without the products by one and zero.
+  Matrix afterMoving(double x, double y) const { return {a, b, c, d, a * x + c * y + tx, b * x + d * y + ty}; }
   Matrix inverted() const {
     const double det = a * d - b * c;
     if (det == 0)

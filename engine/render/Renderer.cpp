@@ -161,7 +161,9 @@ void Renderer::drawChildren(const DisplayObjectContainer& container, const State
     // Invisible and fully transparent objects are passed over with all below them.
     if (!object.visible() || object.alpha() <= 0)
       continue;
-    State state{object.transformationMatrix().followedBy(parent.matrix), parent.alpha * object.alpha(),
+    const Matrix& own = object.transformationMatrix();
+    State state{object.onlyMoves() ? parent.matrix.afterMoving(own.tx, own.ty) : own.followedBy(parent.matrix),
+                parent.alpha * object.alpha(),
                 object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode(), parent.clip};
     if (const DisplayObjectContainer* group = object.asContainer(); group && group->clipRect())
       if (!narrowClip(*group->clipRect(), state))
@@ -275,10 +277,7 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
 }
 
 SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
-  // Runs of quads share a texture: the one before is found without the map. Every texture has an id of its own
-  // that no other ever gets, and the caller holds this one alive.
-  if (data->id == lastUpload_.id)
-    return lastUpload_.texture;
+  // Every texture has an id of its own that no other ever gets, and the caller holds this one alive.
   if (auto it = uploads_.find(data->id); it != uploads_.end()) {
     lastUpload_ = {data->id, it->second.texture};
     return it->second.texture;
@@ -301,26 +300,25 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
 ScreenVertex* Renderer::reserve(const std::shared_ptr<TextureData>* texture, bool smoothing, int quads,
                                 const State& state) {
   SDL_Texture* bound = nullptr;
-  int textureExtent = 0;
+  const TextureData* data = texture ? texture->get() : nullptr;
   if (texture) {
-    const auto& data = *texture;
     if (!data || data->released)
       return nullptr;
-    bound = upload(data);
+    // Runs of quads share a texture: the one before is found without a call.
+    bound = data->id == lastUpload_.id ? lastUpload_.texture : upload(*texture);
     if (!bound)
       return nullptr;
-    textureExtent = std::max(data->width, data->height);
+  } else {
+    smoothing = true;
   }
   Batch& b = *batch_;
-  if (!bound)
-    smoothing = true;
   if (b.texture != bound || b.smoothing != smoothing || b.blend != state.blend || b.clip != state.clip) {
     flush();
     b.texture = bound;
     b.smoothing = smoothing;
     b.blend = state.blend;
     b.clip = state.clip;
-    b.textureExtent = textureExtent;
+    b.textureExtent = data ? std::max(data->width, data->height) : 0;
   }
   stats_.quads += quads;
   return b.vertices.extend(4 * static_cast<std::size_t>(quads));
