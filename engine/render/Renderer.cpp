@@ -200,8 +200,9 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
   const double pps = pixelsPerUnit_ * std::max(resolution, 0.01);
   const std::uint64_t version = object.contentVersion();
   FilterEntry& entry = filterCache_[&object];
-  const bool fresh = entry.owner.lock().get() == &object && entry.filters == filters &&
-                     entry.contentVersion == version && entry.pixelsPerPoint == pps;
+  // While the owner lives, no other object can have its address.
+  const bool fresh = !entry.owner.expired() && entry.filters == filters && entry.contentVersion == version &&
+                     entry.pixelsPerPoint == pps;
   if (!fresh) {
     entry = FilterEntry{object.weak_from_this(), filters, version, pps, nullptr, {}};
     const Rectangle bounds = object.getBounds(&object);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -109,7 +108,7 @@ private:
   std::unordered_map<std::uint64_t, Upload> uploads_;
   // Uploads are looked over only after a texture ended somewhere.
   std::uint64_t sweptAtEnding_ = ~std::uint64_t{0};
-  std::map<const DisplayObject*, FilterEntry> filterCache_;
+  std::unordered_map<const DisplayObject*, FilterEntry> filterCache_;
 };
 
 } // namespace engine
