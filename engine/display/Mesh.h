@@ -19,11 +19,11 @@ inline int roundHalfUp(double v) {
   return whole + (v - whole >= 0.5 ? 1 : 0);
 }
 
-// A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0. Without a branch, so that
-// several in a row can go at once.
+// A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0.
 inline std::uint8_t unitToByte(double v) {
-  // std::max keeps its first argument when the second is NaN.
-  return static_cast<std::uint8_t>(roundHalfUp(std::min(std::max(0.0, v), 1.0) * 255));
+  if (!(v > 0))
+    return 0;
+  return static_cast<std::uint8_t>(roundHalfUp(std::min(v, 1.0) * 255));
 }
 
 struct MeshVertex {
