@@ -54,15 +54,17 @@ void DisplayObject::setAlpha(double v) {
   v = std::clamp(v, 0.0, 1.0);
   if (alpha_ == v)
     return;
+  const bool wasShown = shown();
   alpha_ = v;
-  placeChanged();
+  placeChanged(wasShown);
 }
 
 void DisplayObject::setVisible(bool v) {
   if (visible_ == v)
     return;
+  const bool wasShown = shown();
   visible_ = v;
-  placeChanged();
+  placeChanged(wasShown);
 }
 
 void DisplayObject::setBlendMode(BlendMode m) {
@@ -84,9 +86,12 @@ void DisplayObject::contentChanged() {
     ++object->contentVersion_;
 }
 
-void DisplayObject::placeChanged() {
-  if (parent_)
-    parent_->contentChanged();
+void DisplayObject::placeChanged(bool wasShown) {
+  if (!parent_)
+    return;
+  if (shown() != wasShown)
+    parent_->childShownChanged(*this);
+  parent_->contentChanged();
 }
 
 DisplayObject* DisplayObject::base() {

@@ -62,6 +62,8 @@ public:
   double alpha() const final { return alpha_; }
   void setAlpha(double v) override;
   bool visible() const { return visible_; }
+  // Drawn at all: visible and not fully transparent (hidden ones are passed over with all below them).
+  bool shown() const { return visible_ && !(alpha_ <= 0); }
   void setVisible(bool v);
   bool touchable() const { return touchable_; }
   void setTouchable(bool v) { touchable_ = v; }
@@ -145,8 +147,9 @@ private:
     matrixDirty_ = true;
     placeChanged();
   }
-  // Something of this object that shows in its parent changed.
-  void placeChanged();
+  // Something of this object that shows in its parent changed; `wasShown` is what shown() said before it.
+  void placeChanged(bool wasShown);
+  void placeChanged() { placeChanged(shown()); }
   const Matrix& updatedMatrix() const;
   void emitHere(Event& event);
   std::shared_ptr<DisplayObject> heldForDispatch();

@@ -31,6 +31,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
   child->removeFromParent();
   index = std::min(index, numChildren());
   children_.insert(children_.begin() + index, child);
+  shown_.insert(shown_.begin() + index, child->shown());
   child->parent_ = this;
   contentChanged();
   Event added(Event::ADDED, true);
@@ -65,6 +66,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
   }
   // A listener may have moved the child already.
   if (auto it = std::find(children_.begin(), children_.end(), child); it != children_.end()) {
+    shown_.erase(shown_.begin() + (it - children_.begin()));
     children_.erase(it);
     child->parent_ = nullptr;
     contentChanged();
@@ -112,6 +114,9 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
   auto held = children_[old];
   children_.erase(children_.begin() + old);
   children_.insert(children_.begin() + index, std::move(held));
+  const std::uint8_t shown = shown_[old];
+  shown_.erase(shown_.begin() + old);
+  shown_.insert(shown_.begin() + index, shown);
   contentChanged();
 }
 
@@ -126,12 +131,18 @@ void DisplayObjectContainer::swapChildrenAt(int a, int b) {
   checkIndex(a, numChildren() - 1);
   checkIndex(b, numChildren() - 1);
   std::swap(children_[a], children_[b]);
+  std::swap(shown_[a], shown_[b]);
   contentChanged();
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
   std::stable_sort(children_.begin(), children_.end(), [&](const auto& l, const auto& r) { return less(*l, *r); });
+  std::transform(children_.begin(), children_.end(), shown_.begin(), [](const auto& child) { return child->shown(); });
   contentChanged();
+}
+
+void DisplayObjectContainer::childShownChanged(const DisplayObject& child) {
+  shown_[getChildIndex(&child)] = child.shown();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {

@@ -2,6 +2,7 @@
 
 #include "engine/display/DisplayObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
   void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
   bool contains(const DisplayObject* object) const;
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+  // One flag a child, in child order: whether it is drawn at all. Kept beside the children so that a walk passes
+  // over hidden ones (a movie's other frames) without reading them.
+  const std::vector<std::uint8_t>& childrenShown() const { return shown_; }
 
   // What cuts the drawing of the children, in this container's space; containers that clip set it.
   const std::optional<Rectangle>& clipRect() const { return clipRect_; }
@@ -55,8 +59,11 @@ protected:
   std::optional<Rectangle> clipRect_;
 
 private:
+  friend class DisplayObject;
   void checkIndex(int index, int limit) const;
+  void childShownChanged(const DisplayObject& child);
   std::vector<std::shared_ptr<DisplayObject>> children_;
+  std::vector<std::uint8_t> shown_;
 };
 
 } // namespace engine

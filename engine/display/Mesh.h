@@ -13,17 +13,15 @@ namespace engine {
 enum class BlendMode { Auto, Normal, Add, Multiply, None };
 
 // std::lround of a value from 0 to INT_MAX, without the library call that would otherwise run for every vertex of
-// every frame. The fraction of a double is exact, so this is the rounding std::lround does (halves up).
+// every frame: adding just under a half carries a fraction of one half or more, and nothing less, over.
 inline int roundHalfUp(double v) {
-  const int whole = static_cast<int>(v);
-  return whole + (v - whole >= 0.5 ? 1 : 0);
+  return static_cast<int>(v + 0.49999999999999994);
 }
 
 // A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0.
 inline std::uint8_t unitToByte(double v) {
-  if (!(v > 0))
-    return 0;
-  return static_cast<std::uint8_t>(roundHalfUp(std::min(v, 1.0) * 255));
+  // max(0, NaN) is 0.
+  return static_cast<std::uint8_t>(roundHalfUp(std::max(0.0, std::min(v, 1.0)) * 255));
 }
 
 struct MeshVertex {
@@ -55,8 +53,10 @@ struct ScreenVertex {
   float u, v;
 
   void place(Double2 p) {
-    x = static_cast<float>(p[0]);
-    y = static_cast<float>(p[1]);
+    using Float2 = float __attribute__((vector_size(8)));
+    const Float2 f = __builtin_convertvector(p, Float2);
+    x = f[0];
+    y = f[1];
   }
 };
 

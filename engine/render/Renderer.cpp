@@ -110,11 +110,11 @@ Renderer::~Renderer() {
 }
 
 void Renderer::sweep() {
-  lastUpload_ = {};
   std::erase_if(filterCache_, [](const auto& entry) { return entry.second.owner.expired(); });
   if (TextureData::endings() == sweptAtEnding_)
     return;
   sweptAtEnding_ = TextureData::endings();
+  recent_ = {};
   for (auto it = uploads_.begin(); it != uploads_.end();) {
     const auto data = it->second.data.lock();
     if (!data || data->released) {
@@ -156,11 +156,13 @@ void Renderer::drawContent(DisplayObject& object, const State& state) {
 }
 
 void Renderer::drawChildren(const DisplayObjectContainer& container, const State& parent) {
-  for (const auto& child : container.children()) {
-    DisplayObject& object = *child;
+  const auto& children = container.children();
+  const std::uint8_t* shown = container.childrenShown().data();
+  for (std::size_t i = 0; i < children.size(); ++i) {
     // Invisible and fully transparent objects are passed over with all below them.
-    if (!object.visible() || object.alpha() <= 0)
+    if (!shown[i])
       continue;
+    DisplayObject& object = *children[i];
     const Matrix& own = object.transformationMatrix();
     State state{object.onlyMoves() ? parent.matrix.afterMoving(own.tx, own.ty) : own.followedBy(parent.matrix),
                 parent.alpha * object.alpha(),
@@ -279,8 +281,9 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
 
 SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
   // Every texture has an id of its own that no other ever gets, and the caller holds this one alive.
+  RecentUpload& recent = recent_[data->id % recent_.size()];
   if (auto it = uploads_.find(data->id); it != uploads_.end()) {
-    lastUpload_ = {data->id, it->second.texture};
+    recent = {data->id, it->second.texture};
     return it->second.texture;
   }
   SDL_Texture* texture =
@@ -294,7 +297,7 @@ SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
   if (slot.texture)
     SDL_DestroyTexture(slot.texture);
   slot = {data, texture};
-  lastUpload_ = {data->id, texture};
+  recent = {data->id, texture};
   return texture;
 }
 
@@ -305,8 +308,8 @@ ScreenVertex* Renderer::reserve(const std::shared_ptr<TextureData>* texture, boo
   if (texture) {
     if (!data || data->released)
       return nullptr;
-    // Runs of quads share a texture: the one before is found without a call.
-    bound = data->id == lastUpload_.id ? lastUpload_.texture : upload(*texture);
+    const RecentUpload& recent = recent_[data->id % recent_.size()];
+    bound = recent.id == data->id ? recent.texture : upload(*texture);
     if (!bound)
       return nullptr;
   } else {

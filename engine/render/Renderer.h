@@ -2,6 +2,7 @@
 
 #include "engine/display/DisplayObject.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,11 +102,14 @@ private:
   std::vector<ScreenVertex> pieces_;
   std::vector<ScreenVertex> grid_;
   SDL_Texture* lastTexture_ = nullptr;
-  struct LastUpload {
+  std::unordered_map<std::uint64_t, Upload> uploads_;
+  // The uploads bound last, by id modulo their number (ids start at 1): most quads find theirs here without a
+  // hash lookup. Emptied whenever uploads are destroyed.
+  struct RecentUpload {
     std::uint64_t id = 0;
     SDL_Texture* texture = nullptr;
-  } lastUpload_;
-  std::unordered_map<std::uint64_t, Upload> uploads_;
+  };
+  std::array<RecentUpload, 64> recent_{};
   // Uploads are looked over only after a texture ended somewhere.
   std::uint64_t sweptAtEnding_ = ~std::uint64_t{0};
   std::unordered_map<const DisplayObject*, FilterEntry> filterCache_;

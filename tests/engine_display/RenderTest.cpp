@@ -165,6 +165,58 @@ TEST(Render, HiddenAndTransparentObjectsAreNotDrawn) {
   EXPECT_EQ(rgb(target.pixel(10, 10)).r, 0x20);
 }
 
+// Each step changes which children show or where they stand; the frame draws exactly the shown ones, in order.
+TEST(Render, WhatIsDrawnFollowsEveryChangeOfTheChildren) {
+  auto stage = std::make_shared<Stage>(800, 600);
+  auto group = std::make_shared<Sprite>(), other = std::make_shared<Sprite>();
+  stage->addChild(group);
+  stage->addChild(other);
+  std::vector<std::shared_ptr<Quad>> q;
+  for (int i = 0; i < 5; ++i) {
+    q.push_back(std::make_shared<Quad>(10, 10, 0xFFFFFF));
+    q.back()->setX(20 * i);
+    group->addChild(q.back());
+  }
+  auto extra = std::make_shared<Quad>(10, 10, 0xFFFFFF);
+  extra->setX(200);
+  extra->setVisible(false);
+  SoftwareTarget target(800, 600);
+  const auto drawn = [&] {
+    std::vector<float> xs;
+    target.renderer().onBatch = [&](const BatchRecord& b) {
+      for (int v = 0; v < b.numVertices; v += 4)
+        xs.push_back(b.vertices[v].x);
+    };
+    target.render(*stage);
+    return xs;
+  };
+  const auto shown = [&] {
+    std::vector<float> xs;
+    for (const auto* parent : {group.get(), other.get()})
+      for (const auto& child : parent->children())
+        if (child->visible() && child->alpha() > 0)
+          xs.push_back(static_cast<float>(child->x()));
+    return xs;
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"hide the second", [&] { q[1]->setVisible(false); }},
+      {"make the fourth transparent", [&] { q[3]->setAlpha(0); }},
+      {"move the hidden one to the top", [&] { group->setChildIndex(q[1].get(), 4); }},
+      {"swap the first and the transparent one", [&] { group->swapChildren(q[0].get(), q[3].get()); }},
+      {"sort by place", [&] { group->sortChildren([](const auto& a, const auto& b) { return a.x() < b.x(); }); }},
+      {"show the second again", [&] { q[1]->setVisible(true); }},
+      {"remove the first", [&] { group->removeChildAt(0); }},
+      {"add a hidden one at the bottom", [&] { group->addChildAt(extra, 0); }},
+      {"show it", [&] { extra->setVisible(true); }},
+      {"hand the transparent one to another parent", [&] { other->addChild(q[3]); }},
+      {"make it opaque there", [&] { q[3]->setAlpha(1); }},
+  };
+  for (const auto& [step, change] : steps) {
+    change();
+    EXPECT_EQ(drawn(), shown()) << step;
+  }
+}
+
 TEST(Render, ReleasedTextureIsDroppedAndDrawsNothing) {
   auto stage = std::make_shared<Stage>(800, 600, kBackground);
   auto atlas = fixtures::twoTileAtlas(0x00FF00);
@@ -307,6 +359,24 @@ TEST(Render, ByteOfAUnitValueRoundsLikeTheLibrary) {
   for (double v : values)
     EXPECT_EQ(unitToByte(v), std::lround(std::clamp(v, 0.0, 1.0) * 255)) << v;
   EXPECT_EQ(unitToByte(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// Whole numbers, halves and their nearest neighbours, where adding a constant is most likely to round wrong.
+TEST(Render, RoundingHalfUpMatchesTheLibraryNextToHalves) {
+  int wrong = 0;
+  for (const double base : {0.0, 0x1p20, 0x1p30})
+    for (int k = 0; k < 600; ++k)
+      for (const double centre : {base + k, base + k + 0.5}) {
+        double below = centre, above = centre;
+        for (int step = 0; step < 4; ++step) {
+          for (const double v : {below, above})
+            wrong += roundHalfUp(v) != std::lround(v);
+          below = std::nextafter(below, 0.0);
+          above = std::nextafter(above, 1e300);
+        }
+      }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(roundHalfUp(0.49999999999999994), 0);
 }
 
 namespace {
