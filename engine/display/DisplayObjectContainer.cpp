@@ -8,8 +8,8 @@
 namespace engine {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-  for (const auto& child : children_)
-    child->parent_ = nullptr;
+  for (const ChildSlot& slot : slots_)
+    slot.object->parent_ = nullptr;
 }
 
 DisplayObject* DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
@@ -30,8 +30,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
   checkIndex(index, numChildren());
   child->removeFromParent();
   index = std::min(index, numChildren());
-  children_.insert(children_.begin() + index, child);
-  shown_.insert(shown_.begin() + index, child->shown());
+  slots_.insert(slots_.begin() + index, ChildSlot{child, child->shown()});
   child->parent_ = this;
   contentChanged();
   Event added(Event::ADDED, true);
@@ -52,7 +51,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, bool dispose) {
   checkIndex(index, numChildren() - 1);
-  std::shared_ptr<DisplayObject> child = children_[index];
+  std::shared_ptr<DisplayObject> child = slots_[index].object;
   std::exception_ptr error;
   try {
     Event removed(Event::REMOVED, true);
@@ -65,9 +64,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     error = std::current_exception();
   }
   // A listener may have moved the child already.
-  if (auto it = std::find(children_.begin(), children_.end(), child); it != children_.end()) {
-    shown_.erase(shown_.begin() + (it - children_.begin()));
-    children_.erase(it);
+  if (auto it = std::find_if(slots_.begin(), slots_.end(), [&](const ChildSlot& slot) { return slot.object == child; });
+      it != slots_.end()) {
+    slots_.erase(it);
     child->parent_ = nullptr;
     contentChanged();
   }
@@ -79,13 +78,13 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
 }
 
 void DisplayObjectContainer::removeChildren(bool dispose) {
-  while (!children_.empty())
+  while (!slots_.empty())
     removeChildAt(numChildren() - 1, dispose);
 }
 
 const std::shared_ptr<DisplayObject>& DisplayObjectContainer::getChildAt(int index) const {
   checkIndex(index, numChildren() - 1);
-  return children_[index];
+  return slots_[index].object;
 }
 
 DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) const {
@@ -93,15 +92,15 @@ DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) con
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::childByName(std::string_view name) const {
-  for (const auto& child : children_)
-    if (child->name() == name)
-      return child;
+  for (const ChildSlot& slot : slots_)
+    if (slot.object->name() == name)
+      return slot.object;
   return nullptr;
 }
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
   for (int i = 0; i < numChildren(); ++i)
-    if (children_[i].get() == child)
+    if (slots_[i].object.get() == child)
       return i;
   return -1;
 }
@@ -111,12 +110,9 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
   if (old < 0)
     throw std::invalid_argument("Not a child of this container");
   checkIndex(index, numChildren() - 1);
-  auto held = children_[old];
-  children_.erase(children_.begin() + old);
-  children_.insert(children_.begin() + index, std::move(held));
-  const std::uint8_t shown = shown_[old];
-  shown_.erase(shown_.begin() + old);
-  shown_.insert(shown_.begin() + index, shown);
+  ChildSlot held = std::move(slots_[old]);
+  slots_.erase(slots_.begin() + old);
+  slots_.insert(slots_.begin() + index, std::move(held));
   contentChanged();
 }
 
@@ -130,19 +126,18 @@ void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
   checkIndex(a, numChildren() - 1);
   checkIndex(b, numChildren() - 1);
-  std::swap(children_[a], children_[b]);
-  std::swap(shown_[a], shown_[b]);
+  std::swap(slots_[a], slots_[b]);
   contentChanged();
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
-  std::stable_sort(children_.begin(), children_.end(), [&](const auto& l, const auto& r) { return less(*l, *r); });
-  std::transform(children_.begin(), children_.end(), shown_.begin(), [](const auto& child) { return child->shown(); });
+  std::stable_sort(slots_.begin(), slots_.end(),
+                   [&](const ChildSlot& l, const ChildSlot& r) { return less(*l.object, *r.object); });
   contentChanged();
 }
 
 void DisplayObjectContainer::childShownChanged(const DisplayObject& child) {
-  shown_[getChildIndex(&child)] = child.shown();
+  slots_[getChildIndex(&child)].shown = child.shown();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {
@@ -153,11 +148,11 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
 }
 
 Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
-  if (children_.empty())
+  if (slots_.empty())
     return DisplayObject::getBounds(targetSpace);
-  Rectangle bounds = children_.front()->getBounds(targetSpace);
-  for (std::size_t i = 1; i < children_.size(); ++i)
-    bounds = united(bounds, children_[i]->getBounds(targetSpace));
+  Rectangle bounds = slots_.front().object->getBounds(targetSpace);
+  for (std::size_t i = 1; i < slots_.size(); ++i)
+    bounds = united(bounds, slots_[i].object->getBounds(targetSpace));
   return bounds;
 }
 
@@ -165,7 +160,7 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
   if (!visible() || !touchable())
     return nullptr;
   for (int i = numChildren() - 1; i >= 0; --i) {
-    DisplayObject* child = children_[i].get();
+    DisplayObject* child = slots_[i].object.get();
     const Point inChild = child->transformationMatrix().inverted().apply(local);
     if (DisplayObject* hit = child->hitTest(inChild))
       return hit;
@@ -174,16 +169,16 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
 }
 
 void DisplayObjectContainer::dispose() {
-  const auto children = children_;
-  for (const auto& child : children)
-    child->dispose();
+  const auto held = slots_;
+  for (const ChildSlot& slot : held)
+    slot.object->dispose();
   DisplayObject::dispose();
 }
 
 void DisplayObjectContainer::appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
   DisplayObject::appendSubtree(out);
-  for (const auto& child : children_)
-    child->appendSubtree(out);
+  for (const ChildSlot& slot : slots_)
+    slot.object->appendSubtree(out);
 }
 
 void DisplayObjectContainer::checkIndex(int index, int limit) const {

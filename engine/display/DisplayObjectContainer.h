@@ -2,10 +2,10 @@
 
 #include "engine/display/DisplayObject.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +28,7 @@ public:
   std::shared_ptr<DisplayObject> removeChildAt(int index, bool dispose = false);
   void removeChildren(bool dispose = false);
 
-  int numChildren() const { return static_cast<int>(children_.size()); }
+  int numChildren() const { return static_cast<int>(slots_.size()); }
   // Throws std::out_of_range.
   const std::shared_ptr<DisplayObject>& getChildAt(int index) const;
   // The first child of that name, or null.
@@ -41,10 +41,14 @@ public:
   // Stable sort by `less`.
   void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
   bool contains(const DisplayObject* object) const;
-  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
-  // One flag a child, in child order: whether it is drawn at all. Kept beside the children so that a walk passes
-  // over hidden ones (a movie's other frames) without reading them.
-  const std::vector<std::uint8_t>& childrenShown() const { return shown_; }
+  // A child and whether it is drawn at all, side by side so that a walk passes over hidden children (a movie's
+  // other frames) without reading them.
+  struct ChildSlot {
+    std::shared_ptr<DisplayObject> object;
+    bool shown;
+  };
+  const std::vector<ChildSlot>& childSlots() const { return slots_; }
+  auto children() const { return std::views::transform(slots_, &ChildSlot::object); }
 
   // What cuts the drawing of the children, in this container's space; containers that clip set it.
   const std::optional<Rectangle>& clipRect() const { return clipRect_; }
@@ -62,8 +66,7 @@ private:
   friend class DisplayObject;
   void checkIndex(int index, int limit) const;
   void childShownChanged(const DisplayObject& child);
-  std::vector<std::shared_ptr<DisplayObject>> children_;
-  std::vector<std::uint8_t> shown_;
+  std::vector<ChildSlot> slots_;
 };
 
 } // namespace engine

@@ -69,6 +69,8 @@ public:
   // From the leaf's space to the screen, and the alpha the leaf is drawn at.
   virtual const Matrix& toScreen() const = 0;
   virtual double alpha() const = 0;
+  // Pixels a point of the stage being drawn has on its device (what text is rasterised at).
+  virtual double contentScale() const = 0;
   // Room for `count` quads of four corners each (in QuadMesh's corner order), to be written whole; null when the
   // texture cannot be drawn.
   virtual ScreenVertex* quadsOnScreen(const std::shared_ptr<TextureData>& texture, bool smoothing, int count) = 0;

@@ -1,7 +1,6 @@
 #include "engine/display/TextField.h"
 
 #include "engine/display/FontFaces.h"
-#include "engine/display/Stage.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -396,8 +395,7 @@ Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
 
 void TextField::drawQuads(MeshSink& sink) {
   const Layout& l = layout();
-  Stage* shownOn = stage();
-  const double scale = shownOn ? shownOn->contentScale() : 1;
+  const double scale = sink.contentScale();
   // Drawn once per look and scale; an empty field is not tried again every frame.
   if (renderedScale_ != scale) {
     rendered_.reset();

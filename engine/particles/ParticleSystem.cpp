@@ -50,6 +50,7 @@ void ParticleSystem::stop(bool clearParticles) {
   emissionTime_ = 0;
   if (clearParticles && !particles_.empty()) {
     particles_.clear();
+    motions_.clear();
     markLookChanged();
   }
 }
@@ -63,23 +64,24 @@ void ParticleSystem::spawn() {
   if (life <= 0)
     return;
   Particle p{};
-  p.timeLeft = life;
+  Motion m{};
+  m.timeLeft = life;
   p.x = spread(emitterX_, config_.sourceVarianceX);
   p.y = spread(emitterY_, config_.sourceVarianceY);
-  p.startX = emitterX_;
-  p.startY = emitterY_;
+  m.startX = emitterX_;
+  m.startY = emitterY_;
   const double angle = radians(spread(config_.angle, config_.angleVariance));
   const double speed = spread(config_.speed, config_.speedVariance);
-  p.velocityX = std::cos(angle) * speed;
-  p.velocityY = std::sin(angle) * speed;
-  p.radialAcceleration = spread(config_.radialAcceleration, config_.radialAccelerationVariance);
-  p.tangentialAcceleration = spread(config_.tangentialAcceleration, config_.tangentialAccelerationVariance);
+  m.velocityX = std::cos(angle) * speed;
+  m.velocityY = std::sin(angle) * speed;
+  m.radialAcceleration = spread(config_.radialAcceleration, config_.radialAccelerationVariance);
+  m.tangentialAcceleration = spread(config_.tangentialAcceleration, config_.tangentialAccelerationVariance);
   const double startRadius = spread(config_.maxRadius, config_.maxRadiusVariance);
   const double endRadius = spread(config_.minRadius, config_.minRadiusVariance);
-  p.angle = angle;
-  p.radius = startRadius;
-  p.radiusDelta = (endRadius - startRadius) / life;
-  p.rotatePerSecond = radians(spread(config_.rotatePerSecond, config_.rotatePerSecondVariance));
+  m.angle = angle;
+  m.radius = startRadius;
+  m.radiusDelta = (endRadius - startRadius) / life;
+  m.rotatePerSecond = radians(spread(config_.rotatePerSecond, config_.rotatePerSecondVariance));
   if (config_.emitterType == ParticleConfig::EmitterType::Radial) {
     p.x = emitterX_ - std::cos(angle) * startRadius;
     p.y = emitterY_ - std::sin(angle) * startRadius;
@@ -87,11 +89,11 @@ void ParticleSystem::spawn() {
   const double startSize = std::max(0.0, spread(config_.startSize, config_.startSizeVariance));
   const double endSize = std::max(0.0, spread(config_.finishSize, config_.finishSizeVariance));
   p.size = startSize;
-  p.sizeDelta = (endSize - startSize) / life;
+  m.sizeDelta = (endSize - startSize) / life;
   const double startRotation = radians(spread(config_.rotationStart, config_.rotationStartVariance));
   const double endRotation = radians(spread(config_.rotationEnd, config_.rotationEndVariance));
   p.rotation = startRotation;
-  p.rotationDelta = (endRotation - startRotation) / life;
+  m.rotationDelta = (endRotation - startRotation) / life;
   const ParticleConfig::Color &c0 = config_.startColor, &v0 = config_.startColorVariance;
   const ParticleConfig::Color &c1 = config_.finishColor, &v1 = config_.finishColorVariance;
   const ParticleConfig::Color from{
@@ -101,20 +103,21 @@ void ParticleSystem::spawn() {
       std::clamp(spread(c1.red, v1.red), 0.0, 1.0), std::clamp(spread(c1.green, v1.green), 0.0, 1.0),
       std::clamp(spread(c1.blue, v1.blue), 0.0, 1.0), std::clamp(spread(c1.alpha, v1.alpha), 0.0, 1.0)};
   p.color = from;
-  p.colorDelta = {(to.red - from.red) / life, (to.green - from.green) / life, (to.blue - from.blue) / life,
+  m.colorDelta = {(to.red - from.red) / life, (to.green - from.green) / life, (to.blue - from.blue) / life,
                   (to.alpha - from.alpha) / life};
   particles_.push_back(p);
+  motions_.push_back(m);
 }
 
-void ParticleSystem::move(Particle& p, double seconds) const {
+void ParticleSystem::move(Particle& p, Motion& m, double seconds) const {
   if (config_.emitterType == ParticleConfig::EmitterType::Radial) {
-    p.angle += p.rotatePerSecond * seconds;
-    p.radius += p.radiusDelta * seconds;
-    p.x = emitterX_ - std::cos(p.angle) * p.radius;
-    p.y = emitterY_ - std::sin(p.angle) * p.radius;
+    m.angle += m.rotatePerSecond * seconds;
+    m.radius += m.radiusDelta * seconds;
+    p.x = emitterX_ - std::cos(m.angle) * m.radius;
+    p.y = emitterY_ - std::sin(m.angle) * m.radius;
   } else {
     // Radial acceleration pushes away from where the particle was born, tangential turns around that point.
-    double dx = p.x - p.startX, dy = p.y - p.startY;
+    double dx = p.x - m.startX, dy = p.y - m.startY;
     const double distance = std::hypot(dx, dy);
     if (distance > 0.01) {
       dx /= distance;
@@ -122,32 +125,34 @@ void ParticleSystem::move(Particle& p, double seconds) const {
     } else {
       dx = dy = 0;
     }
-    const double ax = dx * p.radialAcceleration - dy * p.tangentialAcceleration + config_.gravityX;
-    const double ay = dy * p.radialAcceleration + dx * p.tangentialAcceleration + config_.gravityY;
-    p.velocityX += ax * seconds;
-    p.velocityY += ay * seconds;
-    p.x += p.velocityX * seconds;
-    p.y += p.velocityY * seconds;
+    const double ax = dx * m.radialAcceleration - dy * m.tangentialAcceleration + config_.gravityX;
+    const double ay = dy * m.radialAcceleration + dx * m.tangentialAcceleration + config_.gravityY;
+    m.velocityX += ax * seconds;
+    m.velocityY += ay * seconds;
+    p.x += m.velocityX * seconds;
+    p.y += m.velocityY * seconds;
   }
-  p.size = std::max(0.0, p.size + p.sizeDelta * seconds);
-  p.rotation += p.rotationDelta * seconds;
-  p.color.red += p.colorDelta.red * seconds;
-  p.color.green += p.colorDelta.green * seconds;
-  p.color.blue += p.colorDelta.blue * seconds;
-  p.color.alpha += p.colorDelta.alpha * seconds;
+  p.size = std::max(0.0, p.size + m.sizeDelta * seconds);
+  p.rotation += m.rotationDelta * seconds;
+  p.color.red += m.colorDelta.red * seconds;
+  p.color.green += m.colorDelta.green * seconds;
+  p.color.blue += m.colorDelta.blue * seconds;
+  p.color.alpha += m.colorDelta.alpha * seconds;
 }
 
 void ParticleSystem::advanceTime(double seconds) {
   const bool hadParticles = !particles_.empty();
   for (std::size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.timeLeft -= seconds;
-    if (p.timeLeft > 0) {
-      move(p, seconds);
+    Motion& m = motions_[i];
+    m.timeLeft -= seconds;
+    if (m.timeLeft > 0) {
+      move(particles_[i], m, seconds);
       ++i;
     } else {
-      p = particles_.back();
+      particles_[i] = particles_.back();
       particles_.pop_back();
+      m = motions_.back();
+      motions_.pop_back();
     }
   }
   if (isEmitting()) {

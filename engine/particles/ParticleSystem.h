@@ -52,12 +52,14 @@ public:
   Signal<> complete;
 
 private:
-  // What a draw reads first, in as few cache lines as can be; then what only the motion needs.
-  struct Particle {
+  // What a draw reads, one cache line a particle; what only the motion needs is kept apart (`Motion`, same index).
+  struct alignas(64) Particle {
     double x, y;
     double size;
     double rotation;
     ParticleConfig::Color color;
+  };
+  struct Motion {
     double startX, startY;
     double velocityX, velocityY;
     double radialAcceleration, tangentialAcceleration;
@@ -70,12 +72,13 @@ private:
 
   double spread(double base, double variance);
   void spawn();
-  void move(Particle& p, double seconds) const;
+  void move(Particle& p, Motion& m, double seconds) const;
 
   ParticleConfig config_;
   std::shared_ptr<Texture> texture_;
   Random& random_;
   std::vector<Particle> particles_;
+  std::vector<Motion> motions_;
   double emitterX_;
   double emitterY_;
   double emissionTime_ = 0;

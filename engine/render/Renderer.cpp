@@ -90,6 +90,7 @@ public:
   void add(const QuadMesh& quad) override { renderer_.addQuad(quad, state_); }
   const Matrix& toScreen() const override { return state_.matrix; }
   double alpha() const override { return state_.alpha; }
+  double contentScale() const override { return renderer_.contentScale_; }
   ScreenVertex* quadsOnScreen(const std::shared_ptr<TextureData>& texture, bool smoothing, int count) override {
     return renderer_.reserve(&texture, smoothing, count, state_);
   }
@@ -141,6 +142,7 @@ void Renderer::render(Stage& stage) {
   const double sx = stage.stageWidth() > 0 ? outW / stage.stageWidth() : 1;
   const double sy = stage.stageHeight() > 0 ? outH / stage.stageHeight() : 1;
   pixelsPerUnit_ = sy;
+  contentScale_ = stage.contentScale();
   const State root{Matrix::scaling(sx, sy), 1, BlendMode::Normal, std::nullopt};
   drawContent(stage, root);
   flush();
@@ -156,13 +158,11 @@ void Renderer::drawContent(DisplayObject& object, const State& state) {
 }
 
 void Renderer::drawChildren(const DisplayObjectContainer& container, const State& parent) {
-  const auto& children = container.children();
-  const std::uint8_t* shown = container.childrenShown().data();
-  for (std::size_t i = 0; i < children.size(); ++i) {
+  for (const DisplayObjectContainer::ChildSlot& slot : container.childSlots()) {
     // Invisible and fully transparent objects are passed over with all below them.
-    if (!shown[i])
+    if (!slot.shown)
       continue;
-    DisplayObject& object = *children[i];
+    DisplayObject& object = *slot.object;
     const Matrix& own = object.transformationMatrix();
     State state{object.onlyMoves() ? parent.matrix.afterMoving(own.tx, own.ty) : own.followedBy(parent.matrix),
                 parent.alpha * object.alpha(),
@@ -230,6 +230,7 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
     {
       Renderer inner(offscreen);
       inner.pixelsPerUnit_ = pps;
+      inner.contentScale_ = contentScale_;
       const Matrix place = Matrix::translation(-bounds.x, -bounds.y)
                                .followedBy(Matrix::scaling(pps, pps))
                                .followedBy(Matrix::translation(pad, pad));

@@ -95,6 +95,7 @@ private:
   SDL_Renderer* target_;
   bool software_ = false;
   double pixelsPerUnit_ = 1;
+  double contentScale_ = 1;
   FrameStats stats_;
   std::unique_ptr<Batch> batch_;
   // Quad q's two triangles are always corners 4q + (0 1 2) and (1 3 2): one list serves every batch.

@@ -6,6 +6,7 @@
 #include "engine/display/TextField.h"
 #include "engine/render/SoftwareTarget.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -214,6 +215,29 @@ TEST(Render, WhatIsDrawnFollowsEveryChangeOfTheChildren) {
   for (const auto& [step, change] : steps) {
     change();
     EXPECT_EQ(drawn(), shown()) << step;
+  }
+}
+
+TEST(Render, TextIsRasterisedAtTheContentScaleOfItsStage) {
+  fixtures::registerFonts();
+  for (const int scale : {1, 2}) {
+    auto stage = std::make_shared<Stage>(400, 300);
+    stage->setContentScale(scale);
+    auto group = std::make_shared<Sprite>();
+    TextFormat format;
+    format.font = "ArimoBold";
+    format.size = 20;
+    group->addChild(std::make_shared<TextField>(100, 40, "Hi", format));
+    stage->addChild(group);
+    SoftwareTarget target(400 * scale, 300 * scale);
+    std::vector<int> widths;
+    target.renderer().onBatch = [&](const BatchRecord& b) {
+      int w = 0;
+      if (b.texture && SDL_QueryTexture(b.texture, nullptr, nullptr, &w, nullptr) == 0)
+        widths.push_back(w);
+    };
+    target.render(*stage);
+    EXPECT_EQ(widths, std::vector<int>{100 * scale}) << scale;
   }
 }
 

@@ -50,6 +50,7 @@ struct Collect : engine::MeshSink {
   void add(const engine::QuadMesh&) override { ADD_FAILURE() << "particles are written on screen"; }
   const engine::Matrix& toScreen() const override { return matrix; }
   double alpha() const override { return 1; }
+  double contentScale() const override { return 1; }
   engine::ScreenVertex* quadsOnScreen(const std::shared_ptr<engine::TextureData>& texture, bool, int count) override {
     EXPECT_NE(texture, nullptr);
     corners.resize(4 * static_cast<std::size_t>(count));
