@@ -78,7 +78,8 @@ void DisplayObject::setFilters(std::vector<Filter> filters) {
   if (filters_ == filters)
     return;
   filters_ = std::move(filters);
-  placeChanged();
+  // The filtered picture of this object is drawn again, as when what it holds changes.
+  contentChanged();
 }
 
 void DisplayObject::contentChanged() {

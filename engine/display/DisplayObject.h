@@ -124,8 +124,8 @@ public:
   // Changes whenever what drawQuads produces changes (colours, texture, size, text).
   std::uint64_t lookVersion() const { return lookVersion_; }
   // Changes whenever anything changes how this object and everything below it look in this object's own space:
-  // a look, or the place, alpha, visibility, blending or filters of an object below, or the children of a
-  // container in it. A filtered object is drawn again only after its version moved.
+  // its own filters, a look, or the place, alpha, visibility, blending or filters of an object below, or the
+  // children of a container in it. A filtered object is drawn again only after its version moved.
   std::uint64_t contentVersion() const { return contentVersion_; }
 
 protected:

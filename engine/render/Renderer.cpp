@@ -77,7 +77,6 @@ struct Renderer::Upload {
 
 struct Renderer::FilterEntry {
   std::weak_ptr<DisplayObject> owner;
-  std::vector<Filter> filters;
   std::uint64_t contentVersion = 0;
   double pixelsPerPoint = 0;
   std::shared_ptr<Texture> texture;
@@ -203,10 +202,9 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
   const std::uint64_t version = object.contentVersion();
   FilterEntry& entry = filterCache_[&object];
   // While the owner lives, no other object can have its address.
-  const bool fresh = !entry.owner.expired() && entry.filters == filters && entry.contentVersion == version &&
-                     entry.pixelsPerPoint == pps;
+  const bool fresh = !entry.owner.expired() && entry.contentVersion == version && entry.pixelsPerPoint == pps;
   if (!fresh) {
-    entry = FilterEntry{object.weak_from_this(), filters, version, pps, nullptr, {}};
+    entry = FilterEntry{object.weak_from_this(), version, pps, nullptr, {}};
     const Rectangle bounds = object.getBounds(&object);
     int pad = 0;
     for (const Filter& f : filters)

@@ -323,6 +323,16 @@ TEST(Render, AFilteredObjectIsDrawnAgainOnlyWhenWhatIsInsideItChanged) {
          p.right->setFilters({BlurFilter{2, 2}});
        },
        1},
+      {"the group is given the filters it has",
+       [](Parts& p) {
+         p.group->setFilters({GlowFilter{0xFFFF00, 1, 4, 1}});
+       },
+       0},
+      {"the group's glow changes colour",
+       [](Parts& p) {
+         p.group->setFilters({GlowFilter{0x00FFFF, 1, 4, 1}});
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
