@@ -20,7 +20,7 @@ inline int roundHalfUp(double v) {
 
 // A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0.
 inline std::uint8_t unitToByte(double v) {
-  // In this order NaN becomes 0; each step is one branchless instruction.
+  // In this order NaN becomes 0.
   v = v > 0 ? v : 0;
   v = v < 1 ? v : 1;
   return static_cast<std::uint8_t>(roundHalfUp(v * 255));

@@ -434,19 +434,17 @@ void TextField::drawQuads(MeshSink& sink) {
       }
     }
     rendered_ = Texture::fromPixels(w, h, std::move(canvas), scale);
+    // Every change of text, format or box comes back through here, so the quad is made with the picture.
+    const float bw = static_cast<float>(l.boxWidth), bh = static_cast<float>(l.boxHeight);
+    const float u1 = static_cast<float>(l.boxWidth * scale / w), v1 = static_cast<float>(l.boxHeight * scale / h);
+    const float xs[] = {0, bw, 0, bw}, ys[] = {0, 0, bh, bh}, us[] = {0, u1, 0, u1}, vs[] = {0, 0, v1, v1};
+    for (int i = 0; i < 4; ++i)
+      mesh_.vertices[i] = {xs[i], ys[i], us[i], vs[i], format_.color, 1};
+    mesh_.texture = &rendered_->data();
+    mesh_.oneColor = true;
   }
-  if (!rendered_)
-    return;
-  QuadMesh mesh;
-  const float bw = static_cast<float>(l.boxWidth), bh = static_cast<float>(l.boxHeight);
-  const float u1 = static_cast<float>(l.boxWidth * scale / rendered_->data()->width);
-  const float v1 = static_cast<float>(l.boxHeight * scale / rendered_->data()->height);
-  const float xs[] = {0, bw, 0, bw}, ys[] = {0, 0, bh, bh}, us[] = {0, u1, 0, u1}, vs[] = {0, 0, v1, v1};
-  for (int i = 0; i < 4; ++i)
-    mesh.vertices[i] = {xs[i], ys[i], us[i], vs[i], format_.color, 1};
-  mesh.texture = &rendered_->data();
-  mesh.oneColor = true;
-  sink.add(mesh);
+  if (rendered_)
+    sink.add(mesh_);
 }
 
 void TextField::dispose() {

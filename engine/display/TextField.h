@@ -74,6 +74,8 @@ private:
   mutable std::unique_ptr<Layout> layout_;
   std::shared_ptr<Texture> rendered_;
   double renderedScale_ = 0;
+  // The rendered picture's quad, made with it.
+  QuadMesh mesh_;
 };
 
 } // namespace engine
