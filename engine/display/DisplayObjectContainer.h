@@ -2,10 +2,11 @@
 
 #include "engine/display/DisplayObject.h"
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -48,7 +49,40 @@ public:
     bool shown;
   };
   const std::vector<ChildSlot>& childSlots() const { return slots_; }
-  auto children() const { return std::views::transform(slots_, &ChildSlot::object); }
+
+  // The children in drawing order, as shared pointers, for range-for and the standard algorithms.
+  class Children {
+  public:
+    class iterator {
+    public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = std::shared_ptr<DisplayObject>;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const value_type*;
+      using reference = const value_type&;
+      iterator() = default;
+      explicit iterator(std::vector<ChildSlot>::const_iterator at) : at_(at) {}
+      reference operator*() const { return at_->object; }
+      pointer operator->() const { return &at_->object; }
+      iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      iterator operator++(int) { return iterator(at_++); }
+      bool operator==(const iterator&) const = default;
+
+    private:
+      std::vector<ChildSlot>::const_iterator at_;
+    };
+    explicit Children(const std::vector<ChildSlot>& slots) : slots_(slots) {}
+    iterator begin() const { return iterator(slots_.begin()); }
+    iterator end() const { return iterator(slots_.end()); }
+    std::size_t size() const { return slots_.size(); }
+
+  private:
+    const std::vector<ChildSlot>& slots_;
+  };
+  Children children() const { return Children(slots_); }
 
   // What cuts the drawing of the children, in this container's space; containers that clip set it.
   const std::optional<Rectangle>& clipRect() const { return clipRect_; }
