@@ -78,6 +78,7 @@ void DisplayObject::setFilters(std::vector<Filter> filters) {
   if (filters_ == filters)
     return;
   filters_ = std::move(filters);
+  hasFilters_ = !filters_.empty();
   // The filtered picture of this object is drawn again, as when what it holds changes.
   contentChanged();
 }
@@ -91,7 +92,7 @@ void DisplayObject::placeChanged(bool wasShown) {
   if (!parent_)
     return;
   if (shown() != wasShown)
-    parent_->childShownChanged(*this);
+    parent_->childShownChanged();
   parent_->contentChanged();
 }
 

@@ -117,9 +117,10 @@ public:
   // Hands this object's own quads to the renderer, in its own coordinates. Containers draw nothing themselves.
   virtual void drawQuads(MeshSink& sink) {}
   // This object as a container, or null: what the walks over the tree ask of every object on every frame, without
-  // a call.
-  DisplayObjectContainer* asContainer() { return container_; }
-  const DisplayObjectContainer* asContainer() const { return container_; }
+  // a call. Defined with DisplayObjectContainer.
+  inline DisplayObjectContainer* asContainer();
+  inline const DisplayObjectContainer* asContainer() const;
+  bool hasFilters() const { return hasFilters_; }
   virtual Stage* asStage() { return nullptr; }
   // Changes whenever what drawQuads produces changes (colours, texture, size, text).
   std::uint64_t lookVersion() const { return lookVersion_; }
@@ -154,23 +155,27 @@ private:
   void emitHere(Event& event);
   std::shared_ptr<DisplayObject> heldForDispatch();
 
-  // What the renderer reads of every object on every frame first, together in as few cache lines as can be.
-  mutable Matrix matrix_;
+  // The look version first, beside the vtable: a leaf's draw reads both.
+  std::uint64_t lookVersion_ = 0;
+  std::uint64_t contentVersion_ = 0;
+  DisplayObjectContainer* parent_ = nullptr;
+  bool touchable_ = true;
+  std::vector<Filter> filters_;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
+  std::string name_;
+  std::map<std::string, Signal<Event&>> listeners_;
+  // What the renderer reads of every object it draws, every frame: one cache line of its own, last, so that what
+  // a subclass draws from starts on the line after it.
+  alignas(64) mutable Matrix matrix_;
   double alpha_ = 1;
   bool visible_ = true;
   mutable bool matrixDirty_ = false;
   mutable bool onlyMoves_ = true;
   BlendMode blendMode_ = BlendMode::Auto;
-  // Set by DisplayObjectContainer to itself.
-  DisplayObjectContainer* container_ = nullptr;
-  std::vector<Filter> filters_;
-  std::uint64_t lookVersion_ = 0;
-  std::uint64_t contentVersion_ = 0;
-  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
-  bool touchable_ = true;
-  std::string name_;
-  DisplayObjectContainer* parent_ = nullptr;
-  std::map<std::string, Signal<Event&>> listeners_;
+  bool hasFilters_ = false;
+  // Set by DisplayObjectContainer.
+  bool isContainer_ = false;
+  bool clips_ = false;
 };
 
 } // namespace engine

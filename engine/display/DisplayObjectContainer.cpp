@@ -8,8 +8,8 @@
 namespace engine {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-  for (const ChildSlot& slot : slots_)
-    slot.object->parent_ = nullptr;
+  for (const auto& child : children_)
+    child->parent_ = nullptr;
 }
 
 DisplayObject* DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
@@ -30,9 +30,9 @@ DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
   checkIndex(index, numChildren());
   child->removeFromParent();
   index = std::min(index, numChildren());
-  slots_.insert(slots_.begin() + index, ChildSlot{child, child->shown()});
+  children_.insert(children_.begin() + index, child);
   child->parent_ = this;
-  contentChanged();
+  childrenChanged();
   Event added(Event::ADDED, true);
   child->dispatchEvent(added);
   if (stage()) {
@@ -51,7 +51,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, bool dispose) {
   checkIndex(index, numChildren() - 1);
-  std::shared_ptr<DisplayObject> child = slots_[index].object;
+  std::shared_ptr<DisplayObject> child = children_[index];
   std::exception_ptr error;
   try {
     Event removed(Event::REMOVED, true);
@@ -64,11 +64,10 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     error = std::current_exception();
   }
   // A listener may have moved the child already.
-  if (auto it = std::find_if(slots_.begin(), slots_.end(), [&](const ChildSlot& slot) { return slot.object == child; });
-      it != slots_.end()) {
-    slots_.erase(it);
+  if (auto it = std::find(children_.begin(), children_.end(), child); it != children_.end()) {
+    children_.erase(it);
     child->parent_ = nullptr;
-    contentChanged();
+    childrenChanged();
   }
   if (dispose)
     child->dispose();
@@ -78,13 +77,13 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
 }
 
 void DisplayObjectContainer::removeChildren(bool dispose) {
-  while (!slots_.empty())
+  while (!children_.empty())
     removeChildAt(numChildren() - 1, dispose);
 }
 
 const std::shared_ptr<DisplayObject>& DisplayObjectContainer::getChildAt(int index) const {
   checkIndex(index, numChildren() - 1);
-  return slots_[index].object;
+  return children_[index];
 }
 
 DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) const {
@@ -92,15 +91,15 @@ DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) con
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::childByName(std::string_view name) const {
-  for (const ChildSlot& slot : slots_)
-    if (slot.object->name() == name)
-      return slot.object;
+  for (const auto& child : children_)
+    if (child->name() == name)
+      return child;
   return nullptr;
 }
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
   for (int i = 0; i < numChildren(); ++i)
-    if (slots_[i].object.get() == child)
+    if (children_[i].get() == child)
       return i;
   return -1;
 }
@@ -110,10 +109,10 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
   if (old < 0)
     throw std::invalid_argument("Not a child of this container");
   checkIndex(index, numChildren() - 1);
-  ChildSlot held = std::move(slots_[old]);
-  slots_.erase(slots_.begin() + old);
-  slots_.insert(slots_.begin() + index, std::move(held));
-  contentChanged();
+  std::shared_ptr<DisplayObject> held = std::move(children_[old]);
+  children_.erase(children_.begin() + old);
+  children_.insert(children_.begin() + index, std::move(held));
+  childrenChanged();
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
@@ -126,18 +125,35 @@ void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
   checkIndex(a, numChildren() - 1);
   checkIndex(b, numChildren() - 1);
-  std::swap(slots_[a], slots_[b]);
-  contentChanged();
+  std::swap(children_[a], children_[b]);
+  childrenChanged();
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
-  std::stable_sort(slots_.begin(), slots_.end(),
-                   [&](const ChildSlot& l, const ChildSlot& r) { return less(*l.object, *r.object); });
+  std::stable_sort(children_.begin(), children_.end(), [&](const auto& l, const auto& r) { return less(*l, *r); });
+  childrenChanged();
+}
+
+void DisplayObjectContainer::listShown() const {
+  shownMore_.clear();
+  for (const auto& child : children_)
+    if (child->shown())
+      shownMore_.push_back(child.get());
+  shownCount_ = static_cast<std::uint32_t>(shownMore_.size());
+  if (shownCount_ <= shownFew_.size())
+    std::copy(shownMore_.begin(), shownMore_.end(), shownFew_.begin());
+  shownStale_ = false;
+}
+
+void DisplayObjectContainer::setClipRect(std::optional<Rectangle> rect) {
+  clipRect_ = rect;
+  clips_ = rect.has_value();
   contentChanged();
 }
 
-void DisplayObjectContainer::childShownChanged(const DisplayObject& child) {
-  slots_[getChildIndex(&child)].shown = child.shown();
+void DisplayObjectContainer::childrenChanged() {
+  shownStale_ = true;
+  contentChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {
@@ -148,11 +164,11 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
 }
 
 Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
-  if (slots_.empty())
+  if (children_.empty())
     return DisplayObject::getBounds(targetSpace);
-  Rectangle bounds = slots_.front().object->getBounds(targetSpace);
-  for (std::size_t i = 1; i < slots_.size(); ++i)
-    bounds = united(bounds, slots_[i].object->getBounds(targetSpace));
+  Rectangle bounds = children_.front()->getBounds(targetSpace);
+  for (std::size_t i = 1; i < children_.size(); ++i)
+    bounds = united(bounds, children_[i]->getBounds(targetSpace));
   return bounds;
 }
 
@@ -160,7 +176,7 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
   if (!visible() || !touchable())
     return nullptr;
   for (int i = numChildren() - 1; i >= 0; --i) {
-    DisplayObject* child = slots_[i].object.get();
+    DisplayObject* child = children_[i].get();
     const Point inChild = child->transformationMatrix().inverted().apply(local);
     if (DisplayObject* hit = child->hitTest(inChild))
       return hit;
@@ -169,16 +185,16 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
 }
 
 void DisplayObjectContainer::dispose() {
-  const auto held = slots_;
-  for (const ChildSlot& slot : held)
-    slot.object->dispose();
+  const auto held = children_;
+  for (const auto& child : held)
+    child->dispose();
   DisplayObject::dispose();
 }
 
 void DisplayObjectContainer::appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
   DisplayObject::appendSubtree(out);
-  for (const ChildSlot& slot : slots_)
-    slot.object->appendSubtree(out);
+  for (const auto& child : children_)
+    child->appendSubtree(out);
 }
 
 void DisplayObjectContainer::checkIndex(int index, int limit) const {

@@ -2,21 +2,22 @@
 
 #include "engine/display/DisplayObject.h"
 
-#include <cstddef>
+#include <array>
+#include <cstdint>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
 // A display object with children, drawn in index order (the last on top). Changing the children while they
-// are being drawn, touched or broadcast to is safe: those walks run over snapshots.
+// are touched or broadcast to is safe: those walks run over snapshots. Drawing changes nothing in the tree.
 class DisplayObjectContainer : public DisplayObject {
 public:
-  DisplayObjectContainer() { container_ = this; }
+  DisplayObjectContainer() { isContainer_ = true; }
   ~DisplayObjectContainer() override;
 
   // Adding a child that has a parent takes it from there first; adding it to its own parent moves it to the top.
@@ -29,7 +30,7 @@ public:
   std::shared_ptr<DisplayObject> removeChildAt(int index, bool dispose = false);
   void removeChildren(bool dispose = false);
 
-  int numChildren() const { return static_cast<int>(slots_.size()); }
+  int numChildren() const { return static_cast<int>(children_.size()); }
   // Throws std::out_of_range.
   const std::shared_ptr<DisplayObject>& getChildAt(int index) const;
   // The first child of that name, or null.
@@ -42,50 +43,19 @@ public:
   // Stable sort by `less`.
   void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
   bool contains(const DisplayObject* object) const;
-  // A child and whether it is drawn at all, side by side so that a walk passes over hidden children (a movie's
-  // other frames) without reading them.
-  struct ChildSlot {
-    std::shared_ptr<DisplayObject> object;
-    bool shown;
-  };
-  const std::vector<ChildSlot>& childSlots() const { return slots_; }
-
-  // The children in drawing order, as shared pointers, for range-for and the standard algorithms.
-  class Children {
-  public:
-    class iterator {
-    public:
-      using iterator_category = std::forward_iterator_tag;
-      using value_type = std::shared_ptr<DisplayObject>;
-      using difference_type = std::ptrdiff_t;
-      using pointer = const value_type*;
-      using reference = const value_type&;
-      iterator() = default;
-      explicit iterator(std::vector<ChildSlot>::const_iterator at) : at_(at) {}
-      reference operator*() const { return at_->object; }
-      pointer operator->() const { return &at_->object; }
-      iterator& operator++() {
-        ++at_;
-        return *this;
-      }
-      iterator operator++(int) { return iterator(at_++); }
-      bool operator==(const iterator&) const = default;
-
-    private:
-      std::vector<ChildSlot>::const_iterator at_;
-    };
-    explicit Children(const std::vector<ChildSlot>& slots) : slots_(slots) {}
-    iterator begin() const { return iterator(slots_.begin()); }
-    iterator end() const { return iterator(slots_.end()); }
-    std::size_t size() const { return slots_.size(); }
-
-  private:
-    const std::vector<ChildSlot>& slots_;
-  };
-  Children children() const { return Children(slots_); }
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+  // The children that are drawn at all (shown()), in drawing order: what a frame walks, so that it passes over
+  // hidden ones (a movie's other frames) without reading them. Listed again only after the children or the
+  // visibility of one of them changed.
+  std::span<DisplayObject* const> shownChildren() const {
+    if (shownStale_)
+      listShown();
+    return {shownCount_ <= shownFew_.size() ? shownFew_.data() : shownMore_.data(), shownCount_};
+  }
 
   // What cuts the drawing of the children, in this container's space; containers that clip set it.
   const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+  bool clips() const { return clips_; }
 
   // Union of the children's bounds; an empty container is a zero-size box at its origin.
   Rectangle getBounds(const DisplayObject* targetSpace) const override;
@@ -94,13 +64,32 @@ public:
 
 protected:
   void appendSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) override;
-  std::optional<Rectangle> clipRect_;
+  void setClipRect(std::optional<Rectangle> rect);
 
 private:
   friend class DisplayObject;
   void checkIndex(int index, int limit) const;
-  void childShownChanged(const DisplayObject& child);
-  std::vector<ChildSlot> slots_;
+  // The children or their order changed.
+  void childrenChanged();
+  // A child's shown() flipped.
+  void childShownChanged() { shownStale_ = true; }
+  void listShown() const;
+  // The shown children: a few of them on the container's first line (most containers show one or two), more in a
+  // list of their own.
+  mutable std::uint32_t shownCount_ = 0;
+  mutable bool shownStale_ = false;
+  mutable std::array<DisplayObject*, 4> shownFew_{};
+  mutable std::vector<DisplayObject*> shownMore_;
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+  std::optional<Rectangle> clipRect_;
 };
+
+inline DisplayObjectContainer* DisplayObject::asContainer() {
+  return isContainer_ ? static_cast<DisplayObjectContainer*>(this) : nullptr;
+}
+
+inline const DisplayObjectContainer* DisplayObject::asContainer() const {
+  return isContainer_ ? static_cast<const DisplayObjectContainer*>(this) : nullptr;
+}
 
 } // namespace engine

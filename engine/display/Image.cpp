@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 const std::shared_ptr<Texture>& checked(const std::shared_ptr<Texture>& texture) {
-  if (!texture)
+  if (!texture || !texture->data())
     throw std::invalid_argument("Image needs a texture");
   return texture;
 }
@@ -32,13 +32,12 @@ void Image::setSmoothing(bool smoothing) {
 }
 
 void Image::drawQuads(MeshSink& sink) {
-  if (texture_->disposed())
-    return;
   // Worked out again only when the look changed: most images are drawn the same way frame after frame.
   if (meshVersion_ != lookVersion()) {
     mesh_ = mesh();
     meshVersion_ = lookVersion();
   }
+  // The pixels of a disposed texture are released, and the sink draws nothing of them.
   sink.add(mesh_);
 }
 
@@ -69,7 +68,7 @@ QuadMesh Image::mesh() const {
     v.u = static_cast<float>(us[i]);
     v.v = static_cast<float>(vs[i]);
   }
-  mesh.texture = &texture_->data();
+  mesh.texture = texture_->data().get();
   mesh.smoothing = smoothing_;
   return mesh;
 }

@@ -26,10 +26,11 @@ public:
 private:
   QuadMesh mesh() const;
 
+  // What a draw reads, first: two cache lines.
+  std::uint64_t meshVersion_ = std::numeric_limits<std::uint64_t>::max();
+  QuadMesh mesh_;
   std::shared_ptr<Texture> texture_;
   bool smoothing_ = true;
-  QuadMesh mesh_;
-  std::uint64_t meshVersion_ = std::numeric_limits<std::uint64_t>::max();
 };
 
 } // namespace engine

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace engine {
 
-enum class BlendMode { Auto, Normal, Add, Multiply, None };
+enum class BlendMode : std::uint8_t { Auto, Normal, Add, Multiply, None };
 
 // std::lround of a value from 0 to INT_MAX, without the library call that would otherwise run for every vertex of
 // every frame: adding just under a half carries a fraction of one half or more, and nothing less, over.
@@ -26,6 +29,16 @@ inline std::uint8_t unitToByte(double v) {
   return static_cast<std::uint8_t>(roundHalfUp(v * 255));
 }
 
+using Int2 = std::int32_t __attribute__((vector_size(8)));
+
+// unitToByte of both lanes at once.
+inline Int2 unitsToBytes(Double2 v) {
+  const Double2 zero{0, 0}, one{1, 1};
+  v = v > zero ? v : zero;
+  v = v < one ? v : one;
+  return __builtin_convertvector(v * 255.0 + 0.49999999999999994, Int2);
+}
+
 struct MeshVertex {
   float x = 0;
   float y = 0;
@@ -36,10 +49,10 @@ struct MeshVertex {
 };
 
 // One textured (or plain) quad in its object's coordinates. Corners: 0 top-left, 1 top-right, 2 bottom-left,
-// 3 bottom-right. `texture` points at the owning Texture's data handle and lives as long as the object.
+// 3 bottom-right. `texture` is the pixels of the object's texture, held by it as long as the object lives.
 struct QuadMesh {
   std::array<MeshVertex, 4> vertices;
-  const std::shared_ptr<TextureData>* texture = nullptr;
+  const TextureData* texture = nullptr;
   bool smoothing = true;
   // Set by makers whose four corners share one colour and alpha, so the renderer converts it once.
   bool oneColor = false;
@@ -54,13 +67,36 @@ struct ScreenVertex {
   Color color;
   float u, v;
 
-  void place(Double2 p) {
-    using Float2 = float __attribute__((vector_size(8)));
-    const Float2 f = __builtin_convertvector(p, Float2);
-    x = f[0];
-    y = f[1];
+  using Float2 = float __attribute__((vector_size(8)));
+
+  void place(Double2 p) { store(offsetof(ScreenVertex, x), __builtin_convertvector(p, Float2)); }
+  void setTexel(Float2 uv) { store(offsetof(ScreenVertex, u), uv); }
+
+private:
+  // Two neighbouring floats in one store rather than two.
+  void store(std::size_t offset, Float2 pair) {
+    std::memcpy(reinterpret_cast<char*>(this) + offset, &pair, sizeof pair);
   }
 };
+
+static_assert(offsetof(ScreenVertex, y) == offsetof(ScreenVertex, x) + 4 &&
+              offsetof(ScreenVertex, v) == offsetof(ScreenVertex, u) + 4);
+
+// Four 0..1 channels (red and green, blue and alpha) as colour bytes, each as unitToByte makes it.
+inline ScreenVertex::Color colorBytes(Double2 rg, Double2 ba) {
+  static_assert(std::endian::native == std::endian::little);
+  // Two bytes in the low ends of two 32-bit lanes: the second one moves from bit 32 down to bit 8.
+  const auto pair = [](Double2 channels) {
+    const Int2 bytes = unitsToBytes(channels);
+    std::uint64_t lanes;
+    std::memcpy(&lanes, &bytes, sizeof lanes);
+    return static_cast<std::uint32_t>(lanes | lanes >> 24);
+  };
+  const std::uint32_t packed = pair(rg) | pair(ba) << 16;
+  ScreenVertex::Color color;
+  std::memcpy(&color, &packed, sizeof color);
+  return color;
+}
 
 // What a leaf hands its quads to while the tree is drawn: a quad at a time in the leaf's own coordinates, or,
 // for leaves with many quads of one texture (particles), room in the batch to write them on screen directly.
@@ -75,7 +111,7 @@ public:
   virtual double contentScale() const = 0;
   // Room for `count` quads of four corners each (in QuadMesh's corner order), to be written whole; null when the
   // texture cannot be drawn.
-  virtual ScreenVertex* quadsOnScreen(const std::shared_ptr<TextureData>& texture, bool smoothing, int count) = 0;
+  virtual ScreenVertex* quadsOnScreen(const TextureData& texture, bool smoothing, int count) = 0;
 };
 
 } // namespace engine

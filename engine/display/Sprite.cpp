@@ -2,22 +2,17 @@
 
 namespace engine {
 
-void Sprite::setClipRect(std::optional<Rectangle> rect) {
-  clipRect_ = rect;
-  contentChanged();
-}
-
 DisplayObject* Sprite::hitTest(Point local) {
-  if (clipRect_ && !engine::contains(*clipRect_, local))
+  if (clipRect() && !engine::contains(*clipRect(), local))
     return nullptr;
   return DisplayObjectContainer::hitTest(local);
 }
 
 Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
   const Rectangle content = DisplayObjectContainer::getBounds(targetSpace);
-  if (!clipRect_)
+  if (!clipRect())
     return content;
-  const Rectangle clip = transformedBounds(transformationMatrixTo(targetSpace), *clipRect_);
+  const Rectangle clip = transformedBounds(transformationMatrixTo(targetSpace), *clipRect());
   const double left = std::max(content.x, clip.x), top = std::max(content.y, clip.y);
   const double right = std::min(content.x + content.width, clip.x + clip.width);
   const double bottom = std::min(content.y + content.height, clip.y + clip.height);

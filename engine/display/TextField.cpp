@@ -440,7 +440,7 @@ void TextField::drawQuads(MeshSink& sink) {
     const float xs[] = {0, bw, 0, bw}, ys[] = {0, 0, bh, bh}, us[] = {0, u1, 0, u1}, vs[] = {0, 0, v1, v1};
     for (int i = 0; i < 4; ++i)
       mesh_.vertices[i] = {xs[i], ys[i], us[i], vs[i], format_.color, 1};
-    mesh_.texture = &rendered_->data();
+    mesh_.texture = rendered_->data().get();
     mesh_.oneColor = true;
   }
   if (rendered_)

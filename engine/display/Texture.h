@@ -16,13 +16,15 @@ struct Rectangle {
 };
 
 // Decoded pixels of a root texture (RGBA, 8 bits a channel, premultiplied alpha is not used), shared by all
-// its sub-textures. Renderers upload it lazily and key their copy by `id`; once released it draws nothing.
-struct TextureData {
+// its sub-textures and always held by a shared_ptr. Renderers upload it lazily and key their copy by `id`; once
+// released it draws nothing.
+struct TextureData : std::enable_shared_from_this<TextureData> {
+  // What a draw reads first, together.
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
   bool released = false;
   std::uint64_t id = 0;
+  std::vector<std::uint8_t> rgba;
 
   ~TextureData();
   // How many roots have been released or destroyed so far: while it stands still, every upload a renderer

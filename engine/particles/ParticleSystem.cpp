@@ -179,7 +179,7 @@ void ParticleSystem::advanceTime(double seconds) {
 void ParticleSystem::drawQuads(MeshSink& sink) {
   if (texture_->disposed() || particles_.empty())
     return;
-  ScreenVertex* out = sink.quadsOnScreen(texture_->data(), true, numParticles());
+  ScreenVertex* out = sink.quadsOnScreen(*texture_->data(), true, numParticles());
   if (!out)
     return;
   const Rectangle& region = texture_->region();
@@ -188,6 +188,7 @@ void ParticleSystem::drawQuads(MeshSink& sink) {
   const float u1 = static_cast<float>((region.x + region.width) / data.width);
   const float v0 = static_cast<float>(region.y / data.height);
   const float v1 = static_cast<float>((region.y + region.height) / data.height);
+  const ScreenVertex::Float2 texels[] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
   const double aspect = texture_->width() > 0 ? texture_->height() / texture_->width() : 1;
   const PointTransform toScreen(sink.toScreen());
   const double alpha = sink.alpha();
@@ -202,18 +203,17 @@ void ParticleSystem::drawQuads(MeshSink& sink) {
       f = (toScreen.y * cosR - toScreen.x * sinR) * halfH;
     }
     const Double2 centre = toScreen.apply(p.x, p.y), left = centre - e, right = centre + e;
-    const ScreenVertex::Color color{unitToByte(p.color.red), unitToByte(p.color.green), unitToByte(p.color.blue),
-                                    unitToByte(std::min(p.color.alpha, 1.0) * alpha)};
-    const auto corner = [&](ScreenVertex& vertex, Double2 at, float u, float v) {
+    const ScreenVertex::Color color =
+        colorBytes(Double2{p.color.red, p.color.green}, Double2{p.color.blue, std::min(p.color.alpha, 1.0) * alpha});
+    const auto corner = [&](ScreenVertex& vertex, Double2 at, ScreenVertex::Float2 texel) {
       vertex.place(at);
       vertex.color = color;
-      vertex.u = u;
-      vertex.v = v;
+      vertex.setTexel(texel);
     };
-    corner(out[0], left - f, u0, v0);
-    corner(out[1], right - f, u1, v0);
-    corner(out[2], left + f, u0, v1);
-    corner(out[3], right + f, u1, v1);
+    corner(out[0], left - f, texels[0]);
+    corner(out[1], right - f, texels[1]);
+    corner(out[2], left + f, texels[2]);
+    corner(out[3], right + f, texels[3]);
     out += 4;
   }
 }

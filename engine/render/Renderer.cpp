@@ -71,7 +71,7 @@ struct Renderer::Batch {
 };
 
 struct Renderer::Upload {
-  std::weak_ptr<TextureData> data;
+  std::weak_ptr<const TextureData> data;
   SDL_Texture* texture = nullptr;
 };
 
@@ -90,7 +90,7 @@ public:
   const Matrix& toScreen() const override { return state_.matrix; }
   double alpha() const override { return state_.alpha; }
   double contentScale() const override { return renderer_.contentScale_; }
-  ScreenVertex* quadsOnScreen(const std::shared_ptr<TextureData>& texture, bool smoothing, int count) override {
+  ScreenVertex* quadsOnScreen(const TextureData& texture, bool smoothing, int count) override {
     return renderer_.reserve(&texture, smoothing, count, state_);
   }
 
@@ -157,19 +157,17 @@ void Renderer::drawContent(DisplayObject& object, const State& state) {
 }
 
 void Renderer::drawChildren(const DisplayObjectContainer& container, const State& parent) {
-  for (const DisplayObjectContainer::ChildSlot& slot : container.childSlots()) {
-    // Invisible and fully transparent objects are passed over with all below them.
-    if (!slot.shown)
-      continue;
-    DisplayObject& object = *slot.object;
+  // Invisible and fully transparent objects are passed over with all below them.
+  for (DisplayObject* shown : container.shownChildren()) {
+    DisplayObject& object = *shown;
     const Matrix& own = object.transformationMatrix();
     State state{object.onlyMoves() ? parent.matrix.afterMoving(own.tx, own.ty) : own.followedBy(parent.matrix),
                 parent.alpha * object.alpha(),
                 object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode(), parent.clip};
-    if (const DisplayObjectContainer* group = object.asContainer(); group && group->clipRect())
+    if (const DisplayObjectContainer* group = object.asContainer(); group && group->clips())
       if (!narrowClip(*group->clipRect(), state))
         continue;
-    if (!object.filters().empty())
+    if (object.hasFilters())
       drawFiltered(object, state);
     else
       drawContent(object, state);
@@ -273,42 +271,40 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
                         ys[i],
                         0xFFFFFF,
                         1};
-  quad.texture = &entry.texture->data();
+  quad.texture = entry.texture->data().get();
   quad.oneColor = true;
   addQuad(quad, state);
 }
 
-SDL_Texture* Renderer::upload(const std::shared_ptr<TextureData>& data) {
+SDL_Texture* Renderer::upload(const TextureData& data) {
   // Every texture has an id of its own that no other ever gets, and the caller holds this one alive.
-  RecentUpload& recent = recent_[data->id % recent_.size()];
-  if (auto it = uploads_.find(data->id); it != uploads_.end()) {
-    recent = {data->id, it->second.texture};
+  RecentUpload& recent = recent_[data.id % recent_.size()];
+  if (auto it = uploads_.find(data.id); it != uploads_.end()) {
+    recent = {data.id, it->second.texture};
     return it->second.texture;
   }
   SDL_Texture* texture =
-      SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, data->width, data->height);
+      SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, data.width, data.height);
   if (!texture) {
     trace(std::string("Texture upload failed: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, data->rgba.data(), data->width * 4);
-  auto& slot = uploads_[data->id];
+  SDL_UpdateTexture(texture, nullptr, data.rgba.data(), data.width * 4);
+  auto& slot = uploads_[data.id];
   if (slot.texture)
     SDL_DestroyTexture(slot.texture);
-  slot = {data, texture};
-  recent = {data->id, texture};
+  slot = {data.weak_from_this(), texture};
+  recent = {data.id, texture};
   return texture;
 }
 
-ScreenVertex* Renderer::reserve(const std::shared_ptr<TextureData>* texture, bool smoothing, int quads,
-                                const State& state) {
+ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int quads, const State& state) {
   SDL_Texture* bound = nullptr;
-  const TextureData* data = texture ? texture->get() : nullptr;
-  if (texture) {
-    if (!data || data->released)
+  if (data) {
+    if (data->released)
       return nullptr;
     const RecentUpload& recent = recent_[data->id % recent_.size()];
-    bound = recent.id == data->id ? recent.texture : upload(*texture);
+    bound = recent.id == data->id ? recent.texture : upload(*data);
     if (!bound)
       return nullptr;
   } else {
@@ -338,14 +334,17 @@ void Renderer::addQuad(const QuadMesh& quad, const State& state) {
   };
   const PointTransform toScreen(state.matrix);
   const ScreenVertex::Color first = colorOf(quad.vertices[0]);
-  for (int i = 0; i < 4; ++i) {
+  const auto corner = [&](int i) {
     const MeshVertex& v = quad.vertices[i];
-    ScreenVertex& corner = out[i];
-    corner.place(toScreen.apply(v.x, v.y));
-    corner.color = quad.oneColor || i == 0 ? first : colorOf(v);
-    corner.u = v.u;
-    corner.v = v.v;
-  }
+    out[i].place(toScreen.apply(v.x, v.y));
+    out[i].color = quad.oneColor || i == 0 ? first : colorOf(v);
+    out[i].setTexel(ScreenVertex::Float2{v.u, v.v});
+  };
+  // Written out: the compiler keeps a loop of four rolled.
+  corner(0);
+  corner(1);
+  corner(2);
+  corner(3);
 }
 
 // SDL's software triangle filler sums (screen area x texture size) in 32 bits and crashes past about 2^29, so a

@@ -82,14 +82,16 @@ private:
   static bool narrowClip(const Rectangle& rect, State& state);
   void drawFiltered(DisplayObject& object, const State& state);
   void addQuad(const QuadMesh& quad, const State& state);
-  ScreenVertex* reserve(const std::shared_ptr<TextureData>* texture, bool smoothing, int quads, const State& state);
+  // Room for `quads` quads in the batch, after a flush when `data` (null: no texture) or the state differs from the
+  // batch's; null when the texture cannot be drawn.
+  ScreenVertex* reserve(const TextureData* data, bool smoothing, int quads, const State& state);
   const ScreenVertex* splitLargeQuads(const Batch& b, int& numVertices);
   static int softwarePieces(const ScreenVertex* quad, int textureExtent);
   static ScreenVertex blend(const ScreenVertex* corners, float s, float t);
   const int* quadIndices(int quads);
   void flush();
   void submit(const Batch& b, const ScreenVertex* vertices, int numVertices, const int* indices);
-  SDL_Texture* upload(const std::shared_ptr<TextureData>& data);
+  SDL_Texture* upload(const TextureData& data);
   void sweep();
 
   SDL_Renderer* target_;

@@ -213,6 +213,7 @@ TEST(DisplayTree, ImageTakesItsAtlasRegionAndFrame) {
 
 TEST(DisplayTree, AnImageWithoutATextureIsRefusedNotDereferenced) {
   EXPECT_THROW(Image(nullptr), std::invalid_argument);
+  EXPECT_THROW(Image(std::make_shared<Texture>()), std::invalid_argument) << "a texture without pixels";
   Image image(Texture::fromPixels(2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 255)));
   EXPECT_THROW(image.setTexture(nullptr), std::invalid_argument);
 }

@@ -266,6 +266,9 @@ TEST(Render, ClipRectCutsItsSprite) {
   EXPECT_EQ(rgb(target.pixel(25, 25)).r, 255);
   EXPECT_EQ(rgb(target.pixel(75, 75)).r, 0x20);
   EXPECT_EQ(stage->hitTest({75, 75}), stage.get());
+  window->setClipRect(std::nullopt);
+  target.render(*stage);
+  EXPECT_EQ(rgb(target.pixel(75, 75)).r, 255) << "without its clip the sprite draws whole";
 }
 
 TEST(Render, FilterIsComputedOnceAndAgainWhenTheLookChanges) {
@@ -393,6 +396,17 @@ TEST(Render, ByteOfAUnitValueRoundsLikeTheLibrary) {
   for (double v : values)
     EXPECT_EQ(unitToByte(v), std::lround(std::clamp(v, 0.0, 1.0) * 255)) << v;
   EXPECT_EQ(unitToByte(std::numeric_limits<double>::quiet_NaN()), 0);
+  // Four channels at once give each the same byte, in its own place, whatever its neighbours hold.
+  std::vector<double> channels(std::begin(values), std::end(values));
+  channels.push_back(std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    const double r = channels[i], g = channels[(i + 3) % channels.size()], b = channels[(i + 7) % channels.size()],
+                 a = channels[(i + 11) % channels.size()];
+    const ScreenVertex::Color c = colorBytes(Double2{r, g}, Double2{b, a});
+    EXPECT_EQ(std::vector<int>({c.r, c.g, c.b, c.a}),
+              std::vector<int>({unitToByte(r), unitToByte(g), unitToByte(b), unitToByte(a)}))
+        << r << " " << g << " " << b << " " << a;
+  }
 }
 
 // Whole numbers, halves and their nearest neighbours, where adding a constant is most likely to round wrong.
@@ -430,7 +444,7 @@ QuadMesh square(const std::shared_ptr<Texture>& texture, int slot) {
   const float xs[] = {0, 1, 0, 1}, ys[] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i)
     quad.vertices[i] = {slot * 40 + xs[i] * 32, ys[i] * 32, xs[i], ys[i], 0xFFFFFF, 1};
-  quad.texture = texture ? &texture->data() : nullptr;
+  quad.texture = texture ? texture->data().get() : nullptr;
   return quad;
 }
 

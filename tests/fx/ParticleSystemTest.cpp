@@ -51,8 +51,8 @@ struct Collect : engine::MeshSink {
   const engine::Matrix& toScreen() const override { return matrix; }
   double alpha() const override { return 1; }
   double contentScale() const override { return 1; }
-  engine::ScreenVertex* quadsOnScreen(const std::shared_ptr<engine::TextureData>& texture, bool, int count) override {
-    EXPECT_NE(texture, nullptr);
+  engine::ScreenVertex* quadsOnScreen(const engine::TextureData& texture, bool, int count) override {
+    EXPECT_FALSE(texture.released);
     corners.resize(4 * static_cast<std::size_t>(count));
     return corners.data();
   }
