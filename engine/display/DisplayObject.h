@@ -165,7 +165,8 @@ private:
   std::string name_;
   std::map<std::string, Signal<Event&>> listeners_;
   // What the renderer reads of every object it draws, every frame: one cache line of its own, last, so that what
-  // a subclass draws from starts on the line after it.
+  // a subclass draws from starts on the line after it. The flags repeat what filters_ and a container's clip rect
+  // hold, here where the walk reads them.
   alignas(64) mutable Matrix matrix_;
   double alpha_ = 1;
   bool visible_ = true;
