@@ -15,10 +15,14 @@ namespace engine {
 
 enum class BlendMode : std::uint8_t { Auto, Normal, Add, Multiply, None };
 
+// The largest double below a half: added before truncating, it carries a fraction of one half or more, and nothing
+// less, over.
+inline constexpr double kJustUnderHalf = 0.49999999999999994;
+
 // std::lround of a value from 0 to INT_MAX, without the library call that would otherwise run for every vertex of
-// every frame: adding just under a half carries a fraction of one half or more, and nothing less, over.
+// every frame.
 inline int roundHalfUp(double v) {
-  return static_cast<int>(v + 0.49999999999999994);
+  return static_cast<int>(v + kJustUnderHalf);
 }
 
 // A 0..1 value as a byte: std::lround(std::clamp(v, 0.0, 1.0) * 255), NaN as 0.
@@ -36,7 +40,7 @@ inline Int2 unitsToBytes(Double2 v) {
   const Double2 zero{0, 0}, one{1, 1};
   v = v > zero ? v : zero;
   v = v < one ? v : one;
-  return __builtin_convertvector(v * 255.0 + 0.49999999999999994, Int2);
+  return __builtin_convertvector(v * 255.0 + kJustUnderHalf, Int2);
 }
 
 struct MeshVertex {
