@@ -1,7 +1,7 @@
 #include "BattleRun.h"
 #include "battle/FightResults.h"
-#include "creatures/CreaturesManager.h"
 #include "engine/display/TextField.h"
+#include "model/creatures/CreaturesManager.h"
 #include "online/MobileAdsAndInapps.h"
 #include "ui/Ui.h"
 

@@ -1,8 +1,8 @@
 // A screen whose set-up fails after its archive has loaded: the shell shows the error and leads back.
 #include "ShellFixture.h"
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
 #include "engine/display/Stage.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "ui/Ui.h"
 
 #include <functional>
