@@ -232,11 +232,16 @@ BattleScene::BattleScene()
 BattleScene::~BattleScene() = default;
 
 std::function<void()> BattleScene::whileShown(std::function<void()> next, std::function<void()> gone) {
-  return [alive = std::weak_ptr<bool>(_alive), next = std::move(next), gone = std::move(gone)] {
-    if (alive.expired())
+  return [this, alive = std::weak_ptr<bool>(_alive), next = std::move(next), gone = std::move(gone)] {
+    if (alive.expired()) {
       gone();
-    else
+      return;
+    }
+    try {
       next();
+    } catch (const std::exception&) {
+      failLoading("the fight", std::current_exception());
+    }
   };
 }
 
@@ -382,10 +387,15 @@ void BattleScene::loadUI() {
   std::weak_ptr<bool> alive = _alive;
   _uiFuture->succeeded().connect([this, alive](const std::any& value) {
     auto library = std::any_cast<std::shared_ptr<zembra::Library>>(value);
-    if (alive.expired())
+    if (alive.expired()) {
       library->dispose();
-    else
+      return;
+    }
+    try {
       setupUI(std::move(library));
+    } catch (const std::exception&) {
+      failLoading("assets/menu_ingame.zip", std::current_exception());
+    }
   });
   _uiFuture->failed().connect([this, alive](const std::exception_ptr& error) {
     if (!alive.expired())

@@ -123,7 +123,8 @@ private:
   void createCreatures();
   void loadUI();
   void setupUI(std::shared_ptr<zembra::Library> library);
-  // A completion of the chain: `next` while the scene lives, else `gone`, which frees what the load brought.
+  // A completion of the chain: `next` while the scene lives, else `gone`, which frees what the load brought. A
+  // failure inside `next` ends the fight's set-up as a failed load does.
   std::function<void()> whileShown(std::function<void()> next, std::function<void()> gone);
   void loadLibraryOf(PlayableCreature* creature, ContinentEnemyCreature* enemy, void (BattleScene::*next)());
   void failLoading(const std::string& what, const std::exception_ptr& error = nullptr);

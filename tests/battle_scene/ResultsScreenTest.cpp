@@ -1,4 +1,6 @@
 #include "BattleRun.h"
+#include "battle/FightResults.h"
+#include "engine/display/TextField.h"
 #include "model/creatures/CreaturesManager.h"
 #include "online/MobileAdsAndInapps.h"
 #include "ui/Ui.h"
@@ -22,6 +24,11 @@ protected:
     for (int i = 0; i < fight; ++i)
       cup.enemies[i].completed = true;
     run.game().selectedTournament->reward = cup.enemies[fight].reward;
+    playToTheWin();
+  }
+
+  // Shows the fight of the ticket and plays it with the mouse until the results show their buttons.
+  void playToTheWin() {
     run.showBattle();
     ASSERT_TRUE(run.runUntil([&] { return run.engine() && run.engine()->gameStarted; }, 5));
     BattleEngine& engine = *run.engine();
@@ -95,6 +102,33 @@ TEST_F(ResultsScreen, AWonFinalDealsThreeChestsAndAnOpenedOneGrantsThenTheLab) {
   run.driver().tap("battle/tolab_mc");
   run.driver().advance(0.5);
   EXPECT_EQ(run.game().currentShowingScene, "scenes::WindowsScene");
+}
+
+TEST_F(ResultsScreen, ExperienceLandingExactlyOnTheThresholdShowsTheLevelUp) {
+  Game& game = run.game();
+  game.gameVars.showPrefight = false;
+  game.selectedChar = "cat";
+  run.playerLevel(40);
+  PlayableCreature& cat = static_cast<PlayableCreature&>(*CreaturesManager::inst->getInst("cat"));
+  // A rank fight faces its ticket's own record: one of the cat's level, whose whole life is the experience won.
+  EnemyRecord enemy = *CreaturesManager::inst->enemyCreatures.returnCreatureById("europe1-1");
+  enemy.level = 40;
+  enemy.stats.life = 60;
+  FightTicket ticket;
+  ticket.challenge = "rankup";
+  ticket.tournament = "europe";
+  ticket.enemy = enemy;
+  game.selectedTournament = ticket;
+  cat.exp = static_cast<std::int32_t>(FightResults::need(40)) - 60;
+  playToTheWin();
+  // The bar fills, then the level-up starts it again.
+  run.driver().advance(2);
+  EXPECT_EQ(cat.level, 41);
+  EXPECT_EQ(cat.exp, 0);
+  auto& level = dynamic_cast<engine::TextField&>(*run.driver().find("battle/expSprite/lvl_txt"));
+  EXPECT_EQ(level.text(), "41") << "the level figure jumps to the new level";
+  auto& bar = *run.driver().find("battle/expSprite/level_bar_mc/bar");
+  EXPECT_EQ(bar.scaleX(), 0) << "and the bar starts again from empty, with nothing over";
 }
 
 TEST_F(ResultsScreen, AWatchedVideoOpensOneMoreChestOnce) {
