@@ -1,6 +1,6 @@
 #include "BattleRun.h"
-#include "creatures/CreaturesManager.h"
 #include "engine/display/TextField.h"
+#include "model/creatures/CreaturesManager.h"
 #include "online/MobileAdsAndInapps.h"
 #include "ui/Ui.h"
 
