@@ -2,9 +2,9 @@
 // its field cannot hold after the field's own shrink-to-fit is a failure naming the screen, the field and the key.
 #include "BattleRun.h"
 #include "TitleFixture.h"
-#include "creatures/PlayableCreature.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/TextField.h"
+#include "model/creatures/PlayableCreature.h"
 #include "scenes/WindowsScene.h"
 #include "texts/TranslationTable.h"
 #include "ui/Ui.h"

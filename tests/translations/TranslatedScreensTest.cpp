@@ -2,8 +2,8 @@
 // Vietnamese screens, written where the build keeps screenshots for a look by eye.
 #include "BattleRun.h"
 #include "TitleFixture.h"
-#include "creatures/PlayableCreature.h"
 #include "game/CustomCaption.h"
+#include "model/creatures/PlayableCreature.h"
 #include "scenes/WindowsScene.h"
 #include "texts/Text_dut.h"
 #include "texts/Text_eng.h"
