@@ -1,7 +1,6 @@
 // campaignbot: plays the whole campaign from a fresh save (or a given save slot) through the real scenes,
 // headless on virtual time, and writes a JSON-lines log of every fight and the final decoded record.
 #include "CampaignBot.h"
-#include "utils/Base64.h"
 
 #include <chrono>
 #include <cstdlib>

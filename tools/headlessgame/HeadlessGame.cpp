@@ -3,11 +3,11 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/Game.h"
 #include "game/Main.h"
-#include "game/SaveRecord.h"
+#include "model/Base64.h"
+#include "model/SaveRecord.h"
 #include "scenes/MapScene.h"
 #include "scenes/WindowsScene.h"
 #include "ui/Ui.h"
-#include "utils/Base64.h"
 
 #include <stdexcept>
 
