@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/core/RoomCore.h"
+#include "server/proto/Protocol.h"
 
 #include <boost/asio/io_context.hpp>
 #include <chrono>
@@ -24,8 +25,9 @@ struct ServerSettings {
   std::chrono::seconds refusalTimeout{2};
   // A silent connection is pinged at half this and dropped (a loss, so the user may recover) at its end.
   std::chrono::seconds idleTimeout{8};
-  // Frames above the core's cap still get an answer; only frames beyond this close the connection.
-  std::size_t hardFrameLimit = 65536;
+  // Frames a little above the core's cap still get an answer; a frame beyond this closes the connection as soon as
+  // its header is read, so a frame that will be refused costs little more to read than an honest one.
+  std::size_t hardFrameLimit = kFrameCap + 1024;
   // A client that stops reading is dropped before its backlog grows without bound.
   std::size_t writeQueueCap = 1024;
   std::chrono::milliseconds tickInterval{50};

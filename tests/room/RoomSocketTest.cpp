@@ -271,6 +271,32 @@ TEST(RoomSockets, PastTheConnectionLimitAClientHearsTheServiceIsFull) {
   EXPECT_EQ(answer.value("reason", ""), "service full");
 }
 
+// A frame a little over the cap is answered; one past the read limit closes its connection once its header is read.
+TEST(RoomSockets, AFrameFarOverTheCapClosesItsConnection) {
+  LoopbackServer server;
+  const auto frame = [](std::size_t bytes) {
+    const std::string head = R"({"op":"chat","rid":1,"text":")";
+    return head + std::string(bytes - head.size() - 2, 'a') + "\"}";
+  };
+  RawClient client(server.port(), "127.0.0.1");
+  const std::size_t limit = room::ServerSettings{}.hardFrameLimit;
+  EXPECT_LT(limit, 2 * room::kFrameCap) << "near the cap";
+  client.ws.write(asio::buffer(frame(limit)));
+  beast::flat_buffer buffer;
+  client.ws.read(buffer);
+  const json answer = json::parse(beast::buffers_to_string(buffer.data()));
+  EXPECT_EQ(answer.value("code", -1), room::kSizeError);
+  EXPECT_EQ(answer["re"], "chat");
+  client.ws.write(asio::buffer(frame(limit + 1)));
+  buffer.clear();
+  beast::error_code ec;
+  client.ws.read(buffer, ec);
+  EXPECT_EQ(ec, websocket::error::closed);
+  EXPECT_EQ(client.ws.reason().code, websocket::close_code::too_big);
+  RawClient next(server.port(), "127.0.0.1");
+  EXPECT_EQ(next.call({{"op", "fly"}}).value("code", -1), room::kBadRequest) << "the service goes on";
+}
+
 TEST(RoomSockets, TheServerNamesOnlyItself) {
   LoopbackServer server;
   RawClient client(server.port(), "127.0.0.1");
