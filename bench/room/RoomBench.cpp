@@ -48,7 +48,7 @@ struct Run {
 };
 constexpr Run kThousandRooms{1000, 30, std::chrono::milliseconds(100)};
 constexpr Run kBackToBack{10, 400, std::chrono::milliseconds(0)};
-constexpr Run kUnderHostileFrames{1, 200, std::chrono::milliseconds(2), 0, 0, std::chrono::milliseconds(1000)};
+constexpr Run kUnderHostileFrames{1, 1000, std::chrono::milliseconds(2), 0, 0, std::chrono::milliseconds(1000)};
 constexpr Run kAfterARoomFlood{1, 20, std::chrono::milliseconds(0), 0, 5, std::chrono::milliseconds(8000)};
 
 struct Roomd {

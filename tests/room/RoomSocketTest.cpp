@@ -271,15 +271,17 @@ TEST(RoomSockets, PastTheConnectionLimitAClientHearsTheServiceIsFull) {
   EXPECT_EQ(answer.value("reason", ""), "service full");
 }
 
-// A frame a little over the cap is answered; one past the read limit closes its connection once its header is read.
+// A frame a little over the cap is answered; one past the read limit drops its connection unread.
 TEST(RoomSockets, AFrameFarOverTheCapClosesItsConnection) {
-  LoopbackServer server;
+  room::ServerSettings settings;
+  settings.oversizeHold = std::chrono::seconds(0);
+  LoopbackServer server(testOptions(), settings);
   const auto frame = [](std::size_t bytes) {
     const std::string head = R"({"op":"chat","rid":1,"text":")";
     return head + std::string(bytes - head.size() - 2, 'a') + "\"}";
   };
   RawClient client(server.port(), "127.0.0.1");
-  const std::size_t limit = room::ServerSettings{}.hardFrameLimit;
+  const std::size_t limit = settings.hardFrameLimit;
   EXPECT_LT(limit, 2 * room::kFrameCap) << "near the cap";
   client.ws.write(asio::buffer(frame(limit)));
   beast::flat_buffer buffer;
@@ -291,8 +293,8 @@ TEST(RoomSockets, AFrameFarOverTheCapClosesItsConnection) {
   buffer.clear();
   beast::error_code ec;
   client.ws.read(buffer, ec);
-  EXPECT_EQ(ec, websocket::error::closed);
-  EXPECT_EQ(client.ws.reason().code, websocket::close_code::too_big);
+  EXPECT_TRUE(ec) << "no answer, the connection is gone";
+  EXPECT_EQ(buffer.size(), 0u);
   RawClient next(server.port(), "127.0.0.1");
   EXPECT_EQ(next.call({{"op", "fly"}}).value("code", -1), room::kBadRequest) << "the service goes on";
 }
