@@ -132,6 +132,12 @@ public:
     beast::get_lowest_layer(ws_).socket().close(ignored);
   }
 
+  // The service stops: nothing of this connection may keep it waiting, not even a connection held unread.
+  void stop() {
+    deadline_.cancel();
+    abort();
+  }
+
 private:
   bool refusing() const { return !refusal_.empty(); }
 
@@ -163,6 +169,10 @@ private:
 
   void hold() {
     closing_ = true;
+    // The core hears of the loss at once: notices for the session are queued for its recovery, not sent to a
+    // connection that is no longer served.
+    if (id_)
+      server_->core.lost(id_);
     deadline_.expires_after(server_->settings.oversizeHold);
     deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (!ec)
@@ -356,7 +366,7 @@ void WebSocketServer::stop() {
   auto connections = std::move(impl_->connections);
   impl_->connections.clear();
   for (auto& [id, c] : connections)
-    c->abort();
+    c->stop();
 }
 
 std::uint16_t WebSocketServer::port() const {

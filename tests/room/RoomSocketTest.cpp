@@ -299,6 +299,25 @@ TEST(RoomSockets, AFrameFarOverTheCapClosesItsConnection) {
   EXPECT_EQ(next.call({{"op", "fly"}}).value("code", -1), room::kBadRequest) << "the service goes on";
 }
 
+TEST(RoomSockets, ASessionThatSendsAFrameFarOverTheCapPausesAtOnce) {
+  room::ServerSettings settings;
+  settings.oversizeHold = std::chrono::seconds(60);
+  LoopbackServer server(testOptions(), settings);
+  RawClient client(server.port(), "127.0.0.1");
+  json connect = connectRequest("mallory", 1);
+  connect["recovery"] = 10;
+  ASSERT_EQ(client.call(connect).value("code", -1), room::kSuccess);
+  client.ws.write(asio::buffer(std::string(settings.hardFrameLimit + 1, '[')));
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
+  bool paused = false;
+  while (!paused && SteadyClock::now() < deadline) {
+    paused = server.run([&] { return !server.server().core().connectionOf("mallory"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(paused) << "while its socket is held unread";
+  EXPECT_EQ(server.run([&] { return server.server().core().sessionCount(); }), 1u) << "paused, not ended";
+}
+
 TEST(RoomSockets, TheServerNamesOnlyItself) {
   LoopbackServer server;
   RawClient client(server.port(), "127.0.0.1");
