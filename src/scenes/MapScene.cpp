@@ -1,9 +1,5 @@
 #include "scenes/MapScene.h"
 
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/CupLevel.h"
-#include "model/creatures/GeneActions.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
@@ -18,6 +14,11 @@
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/FightEntry.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/CupLevel.h"
+#include "model/creatures/GeneActions.h"
+#include "model/creatures/PlayableCreature.h"
 #include "particles/ParticleManager.h"
 #include "scenes/LabButtons.h"
 #include "sound/SoundManager.h"
@@ -38,7 +39,6 @@ namespace scenes {
 namespace {
 
 constexpr const char* kAll = "allContinents";
-constexpr int kFightEnergy = 15;
 // The look of the overlay's modal plate: dark blue-black, 85 % opaque.
 constexpr std::uint32_t kPlateColor = 0x070C17;
 constexpr double kPlateAlpha = 0.85;
@@ -318,8 +318,8 @@ std::shared_ptr<zembra::Movie> MapScene::makeChallengeDot(const std::string& nam
 
 void MapScene::buildChallengeDots() {
   _challengeDot = makeChallengeDot("challengeDot", "rankup");
-  addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(kFightEnergy), "Anton", 20,
-          0xFFFFFF);
+  addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(FightEntry::energyCost),
+          "Anton", 20, 0xFFFFFF);
   addText(*_challengeDot, "rank_txt", -24, 34, 48, 32, "", "Anton", 26, 0x000000)->setAutoScale(true);
   lookOfRankupDot();
   _challengeDot->setVisible(false);
@@ -402,7 +402,8 @@ void MapScene::buildTorn() {
     addText(*row, "level_txt", 84, 44, 150, 28, "", "Anton", 20, 0x000000, false, true);
     addText(*row, "risk_label", 236, 44, 60, 28, "RISK:", "Anton", 18, 0xFFFFFF);
     addText(*row, "risk_txt", 296, 44, 70, 28, "", "Anton", 18, 0xFFFFFF);
-    addText(movieIn(*row, "fight"), "ecost_txt", 78, 14, 34, 28, std::to_string(kFightEnergy), "Anton", 20, 0xFFFFFF);
+    addText(movieIn(*row, "fight"), "ecost_txt", 78, 14, 34, 28, std::to_string(FightEntry::energyCost), "Anton", 20,
+            0xFFFFFF);
     torn_mc->addChild(row);
   }
   auto back = _movieCreator->createMovie("menu_back_btn_1");
@@ -951,15 +952,12 @@ void MapScene::leaveTo(const std::string& scene) {
 
 void MapScene::onTornItButtonTriggered(zembra::Movie& row) {
   mapTutorialStepAtLeaving();
-  GameVars& vars = Game::inst->gameVars;
-  if (vars.energy < kFightEnergy) {
+  if (FightEntry::charge(Game::inst->gameVars, [] { Game::inst->writeSO(); }) == FightEntryOutcome::NoEnergy) {
     Game::inst->_ui->showEnergyWindow();
     return;
   }
   playSound("click");
-  vars.energy -= kFightEnergy;
   updateUp();
-  Game::inst->writeSO();
   Game::inst->selectedTournament = std::any_cast<FightTicket>(row.tmpObj);
   Game::inst->_ui->showTutorialTip(false);
   leaveTo("BattleScene");
@@ -1174,7 +1172,7 @@ void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
     return;
   }
   GameVars& vars = Game::inst->gameVars;
-  if (vars.energy < kFightEnergy) {
+  if (FightEntry::charge(vars, [] { Game::inst->writeSO(); }) == FightEntryOutcome::NoEnergy) {
     if (!tutorial().lowEnergy)
       Game::inst->_ui->showYesNo(true, "noenergy", "showShopBattery");
     else
@@ -1183,9 +1181,7 @@ void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
   }
   Game::inst->_ui->showTutorialTip(false);
   playSound("click");
-  vars.energy -= kFightEnergy;
   updateUp();
-  Game::inst->writeSO();
   const RankupState& rankup = vars.challenges.rankup;
   engine::Random& random = Game::inst->logicRandom();
   const auto whole = [&random](int below) { return static_cast<int>(std::floor(random.next() * below)); };

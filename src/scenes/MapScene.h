@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/creatures/ContinentCoord.h"
 #include "model/FightTicket.h"
+#include "model/creatures/ContinentCoord.h"
 #include "scenes/Scene.h"
 #include "scenes/TouchMap.h"
 #include "utils/MovieCreator.h"
