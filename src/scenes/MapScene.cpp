@@ -14,6 +14,7 @@
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/DailyBonus.h"
 #include "model/FightEntry.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/CupLevel.h"
@@ -22,7 +23,6 @@
 #include "particles/ParticleManager.h"
 #include "scenes/LabButtons.h"
 #include "sound/SoundManager.h"
-#include "ui/DailyReward.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "ui/Up.h"
@@ -70,15 +70,6 @@ const MapScene::TrophyRow kTrophies[] = {
 constexpr int kTrophyOrder[] = {8, 11, 9, 7, 10, 6, 2, 1, 0, 3, 4, 5};
 // The pale blue-grey glow of a trophy not yet earned.
 constexpr std::uint32_t kTrophyGlow = 0xD2DEE7;
-
-// The four days of the daily bonus chain, by bonusChain.
-const DailyReward kDailyRewards[] = {
-    {100, 0, {0, 0, 0, 0}},
-    {300, 0, {0, 0, 0, 0}},
-    {300, 1, {0, 0, 0, 0}},
-    {350, 0, {5, 5, 5, 2}},
-};
-constexpr double kDaySeconds = 86400;
 
 bool onIos() {
   return engine::Engine::current()->services().platform.platformName() == "ios";
@@ -493,21 +484,8 @@ void MapScene::continueSetupMap() {
 }
 
 void MapScene::checkForBonus() {
-  GameVars& vars = Game::inst->gameVars;
-  if (vars.tutorial.lab_new != -1)
-    return;
-  const double now = engine::MainLoop::current().timeMs();
-  const double since = std::floor((now - vars.lastBonusDayTime) / 1000);
-  // A clock set back before the last bonus gives a negative gap: nothing until a day after the stored time.
-  if (vars.lastBonusDayTime != 0 && since < kDaySeconds)
-    return;
-  if (vars.lastBonusDayTime != 0)
-    vars.bonusChain = since >= 2 * kDaySeconds ? 0 : vars.bonusChain + 1;
-  // Past day 4 the chain starts again; so does a damaged record's chain outside the four days.
-  if (vars.bonusChain < 0 || vars.bonusChain > 3)
-    vars.bonusChain = 0;
-  vars.lastBonusDayTime = now;
-  Game::inst->_ui->showDailyReward(kDailyRewards[vars.bonusChain]);
+  if (const auto reward = DailyBonus::claimDay(Game::inst->gameVars, engine::MainLoop::current().timeMs()))
+    Game::inst->_ui->showDailyReward(*reward);
 }
 
 bool MapScene::checkIfWeCanUpgrade(const std::string& specificType) const {
