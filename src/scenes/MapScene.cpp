@@ -16,6 +16,7 @@
 #include "game/Main.h"
 #include "model/DailyBonus.h"
 #include "model/FightEntry.h"
+#include "model/RankLadder.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/CupLevel.h"
 #include "model/creatures/GeneActions.h"
@@ -1048,15 +1049,14 @@ void MapScene::setupMode(const std::string& whatMode) {
       d->setVisible(false);
     std::optional<std::string>& result = Game::inst->lastWonObj.challenge;
     if (result && !result->empty()) {
-      RankupState& ladder = Game::inst->gameVars.challenges.rankup;
-      if (*result == "rankup_win")
-        unlockNextRankDot(ladder.stars >= 3 ? "next" : "star+");
-      else if (*result == "rankup_lose" && ladder.stars >= 1)
-        unlockNextRankDot("star-");
-      else if (*result == "rankup_lose")
-        ladder.stars = 0;
+      const LadderOutcome outcome = ladder().settle(*result, [] { Game::inst->writeSO(); });
       *result = "";
-      Game::inst->writeSO();
+      if (outcome == LadderOutcome::StarWon)
+        unlockNextRankDot("star+");
+      else if (outcome == LadderOutcome::Risen)
+        unlockNextRankDot("next");
+      else if (outcome == LadderOutcome::StarLost)
+        unlockNextRankDot("star-");
     }
     if (auto* badge = uiButton("btn_challenges").getChildByName("new_one"); badge && !tutorial().modchallenge)
       uiButton("btn_challenges").removeChild(badge, true);
@@ -1160,22 +1160,7 @@ void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
   Game::inst->_ui->showTutorialTip(false);
   playSound("click");
   updateUp();
-  const RankupState& rankup = vars.challenges.rankup;
-  engine::Random& random = Game::inst->logicRandom();
-  const auto whole = [&random](int below) { return static_cast<int>(std::floor(random.next() * below)); };
-  FightTicket ticket;
-  for (int k = 0; k < 4; ++k) {
-    ticket.reward.gems[static_cast<std::size_t>(k)] = whole(k < 3 ? 4 : 2);
-    if (_player->level >= rankup.rank * 10)
-      ticket.reward.gems[static_cast<std::size_t>(k)] /= 2;
-  }
-  ticket.reward.money = rankup.rank * 70 + whole(30);
-  ticket.reward.key = rankup.stars >= 2;
-  ticket.enemy = CreaturesManager::inst->enemyCreatures.returnGeneratedCreature(rankup.enemyLookId, rankup.rank + 9,
-                                                                                rankup.randomNumber);
-  ticket.tournament = rankup.position;
-  ticket.challenge = "rankup";
-  Game::inst->selectedTournament = ticket;
+  Game::inst->selectedTournament = ladder().ticket(_player->level, CreaturesManager::inst->enemyCreatures);
   leaveTo("BattleScene");
 }
 
@@ -1201,53 +1186,13 @@ void MapScene::popStar(int number) {
   _clock.tween(star->shared_from_this(), 0.65, pop);
 }
 
-namespace {
-
-// The continent a ladder position (a continent or cup id) lies on: the one whose id shares its first four letters.
-const ContinentCoord* continentOf(const std::vector<ContinentCoord>& coords, const std::string& position) {
-  for (const ContinentCoord& continent : coords)
-    if (continent.id.compare(0, 4, position, 0, 4) == 0)
-      return &continent;
-  return nullptr;
-}
-
-} // namespace
-
-void MapScene::raiseRank() {
-  RankupState& rankup = Game::inst->gameVars.challenges.rankup;
-  engine::Random& random = Game::inst->logicRandom();
-  const auto whole = [&random](int below) { return static_cast<int>(std::floor(random.next() * below)); };
-  const ContinentCoord* old = continentOf(continents(), rankup.position);
-  std::vector<std::pair<std::string, const ContinentCoord*>> candidates;
-  for (const ContinentCoord& continent : continents()) {
-    if (&continent == old)
-      continue;
-    candidates.emplace_back(continent.id, &continent);
-    for (const CupCoord& cup : continent.levels)
-      candidates.emplace_back(cup.id, &continent);
-  }
-  rankup.stars = 0;
-  rankup.rank += 1;
-  const auto& [position, continent] =
-      candidates.at(static_cast<std::size_t>(whole(static_cast<int>(candidates.size()))));
-  rankup.position = position;
-  rankup.enemyLookId = continent->id + std::to_string(whole(4) + 1) + "-" + std::to_string(whole(5) + 1);
-  rankup.randomNumber = whole(1000) / 1000.0;
+RankLadder MapScene::ladder() const {
+  return RankLadder(Game::inst->gameVars.challenges.rankup, continents(), Game::inst->logicRandom());
 }
 
 void MapScene::unlockNextRankDot(const std::string& how) {
-  RankupState& rankup = Game::inst->gameVars.challenges.rankup;
+  const RankupState& rankup = Game::inst->gameVars.challenges.rankup;
   if (how == "star+") {
-    std::vector<std::string> enemies;
-    if (const ContinentCoord* continent = continentOf(continents(), rankup.position))
-      for (int cup = 1; cup <= 3; ++cup)
-        for (int fight = 1; fight <= 4; ++fight)
-          if (std::string id = continent->id + std::to_string(cup) + "-" + std::to_string(fight);
-              id != rankup.enemyLookId)
-            enemies.push_back(std::move(id));
-    if (!enemies.empty())
-      rankup.enemyLookId = enemies.at(
-          static_cast<std::size_t>(std::floor(Game::inst->logicRandom().next() * static_cast<double>(enemies.size()))));
     _clock.delayCall([this, id = rankup.enemyLookId] { changePictureTo(movieIn(*_challengeDot, "head_item"), id); },
                      0.5);
     // A win from -1 stars makes 0, which has no star to pop.
@@ -1259,7 +1204,6 @@ void MapScene::unlockNextRankDot(const std::string& how) {
     _clock.delayCall([] { playSound("swoosh"); }, 0.8);
     _clock.delayCall([] { playSound("open"); }, 1.2);
     _clock.delayCall([] { playSound("otherbuff"); }, 1.8);
-    raiseRank();
     _clock.delayCall([this] { unlockNextRankDot("nextRank"); }, 2);
   } else if (how == "nextRank") {
     lookOfRankupDot();
