@@ -17,6 +17,7 @@
 #include "model/DailyBonus.h"
 #include "model/FightEntry.h"
 #include "model/RankLadder.h"
+#include "model/Trophies.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/CupLevel.h"
 #include "model/creatures/GeneActions.h"
@@ -51,24 +52,6 @@ constexpr double kLabY = 300;
 constexpr int kChallengeLevel = 6;
 constexpr int kPvpLevel = 5;
 
-// The trophy room's twelve trophies, in their order.
-const MapScene::TrophyRow kTrophies[] = {
-    {589, 232, 0, "win_pvp25", "PvP x 25", "Win 25 PvP fights"},
-    {643, 189, 1, "get_lvl10_cat", "Level 10 Cat", "Level up Cat character to 10 level"},
-    {497, 200, 2, "get_lvl10_dog", "Level 10 Dog", "Level up Dog character to 10 level"},
-    {316, 282, 3, "win_pvpx4", "PvP Champion", "Get PvP Crown by winning 4 PvP in a row"},
-    {141, 284, 4, "challenges10", "Rank 10", "Get Rank 10 in Challenges mode"},
-    {210, 211, 5, "challenges25", "Rank 25", "Get Rank 25 in Challenges mode"},
-    {340, 41, 6, "win_namerica", "North America Cup", "Win North America Cup"},
-    {550, 102, 7, "win_samerica", "South America Cup", "Win South America Cup"},
-    {161, 109, 8, "win_europe", "Europe Cup", "Win Europe Cup"},
-    {284, 81, 9, "win_asia", "Asia Cup", "Win Asia Cup"},
-    {482, 55, 10, "win_ocean", "Oceania Cup", "Win Oceania Cup"},
-    {224, 70, 11, "win_africa", "Africa Cup", "Win Africa Cup"},
-};
-// The trophies lit at an opening, in the order they are tested: the six continents, the dog's and the cat's
-// levels, the PvP wins and crowns, ranks 10 and 25.
-constexpr int kTrophyOrder[] = {8, 11, 9, 7, 10, 6, 2, 1, 0, 3, 4, 5};
 // The pale blue-grey glow of a trophy not yet earned.
 constexpr std::uint32_t kTrophyGlow = 0xD2DEE7;
 
@@ -509,7 +492,7 @@ void MapScene::checkNewButton() {
 }
 
 void MapScene::buildTrophy() {
-  cupCoords.assign(std::begin(kTrophies), std::end(kTrophies));
+  cupCoords.assign(Trophies::table.begin(), Trophies::table.end());
   trophy_mc = std::make_shared<engine::Sprite>();
   trophy_mc->setName("trophy_mc");
   auto background = Game::picture("background");
@@ -562,52 +545,6 @@ const MapScene::TrophyRow& MapScene::getCupCoordsByNo(int no) const {
   throw std::out_of_range("no trophy " + std::to_string(no));
 }
 
-bool MapScene::trophyEarned(int no) const {
-  const GameVars& vars = Game::inst->gameVars;
-  const auto creature = [](const char* name) {
-    return dynamic_cast<PlayableCreature*>(CreaturesManager::inst->getInst(name));
-  };
-  // A continent is won once its fourth cup is won by any of the four creatures.
-  const auto continentWon = [&creature](std::size_t continent) {
-    for (const char* name : {"dog", "cat", "rat", "turtle"})
-      if (const PlayableCreature* c = creature(name); c && c->worldCup.tournament.at(continent).levels.at(3).completed)
-        return true;
-    return false;
-  };
-  const auto levelAtLeast10 = [&creature](const char* name) {
-    const PlayableCreature* c = creature(name);
-    return c && c->level >= 10;
-  };
-  switch (no) {
-  case 0:
-    return vars.multiplayer.wins >= 25;
-  case 1:
-    return levelAtLeast10("cat");
-  case 2:
-    return levelAtLeast10("dog");
-  case 3:
-    return vars.multiplayer.cups >= 1;
-  case 4:
-    return vars.challenges.rankup.rank >= 10;
-  case 5:
-    return vars.challenges.rankup.rank >= 25;
-  case 6:
-    return continentWon(5);
-  case 7:
-    return continentWon(3);
-  case 8:
-    return continentWon(0);
-  case 9:
-    return continentWon(2);
-  case 10:
-    return continentWon(4);
-  case 11:
-    return continentWon(1);
-  default:
-    return false;
-  }
-}
-
 void MapScene::showTrophy_mc(bool show) {
   if (!show) {
     trophy_mc->removeFromParent();
@@ -617,11 +554,16 @@ void MapScene::showTrophy_mc(bool show) {
     return;
   }
   Game::inst->_ui->showTutorialTip(false);
+  const auto creature = [](const char* name) {
+    return dynamic_cast<const PlayableCreature*>(CreaturesManager::inst->getInst(name));
+  };
+  const TrophyProgress progress{Game::inst->gameVars, creature("dog"), creature("cat"), creature("rat"),
+                                creature("turtle")};
   // A trophy lit once stays lit for the rest of the visit.
-  for (const int no : kTrophyOrder)
-    if (trophyEarned(no)) {
+  for (const TrophyRow& row : cupCoords)
+    if (Trophies::earned(row, progress)) {
       auto* holder =
-          static_cast<engine::DisplayObjectContainer*>(trophy_mc->getChildByName("cup" + std::to_string(no)));
+          static_cast<engine::DisplayObjectContainer*>(trophy_mc->getChildByName("cup" + std::to_string(row.no)));
       holder->setFilters({});
       holder->getChildByName("sp")->setFilters({});
     }

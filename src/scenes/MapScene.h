@@ -2,6 +2,7 @@
 
 #include "model/FightTicket.h"
 #include "model/RankLadder.h"
+#include "model/Trophies.h"
 #include "model/creatures/ContinentCoord.h"
 #include "scenes/Scene.h"
 #include "scenes/TouchMap.h"
@@ -40,15 +41,7 @@ public:
     std::uint32_t color = 0;
   };
 
-  // One trophy of the trophy room: its place, its number, its key, and the tooltip's title and text.
-  struct TrophyRow {
-    double x;
-    double y;
-    int no;
-    std::string id;
-    std::string nametxt;
-    std::string txt;
-  };
+  using TrophyRow = Trophy;
 
   MapScene();
 
@@ -76,8 +69,6 @@ public:
   void showTrophy_mc(bool show);
   int getNoOfCupCoordsById(const std::string& id) const;
   const TrophyRow& getCupCoordsByNo(int no) const;
-  // Whether the progress of every playable creature and the PvP and ladder records earn trophy `no`.
-  bool trophyEarned(int no) const;
   // Animates a settled rank-ladder result on the rank-up dot: "star+", "star-", "next" (the third star) or
   // "nextRank".
   void unlockNextRankDot(const std::string& how);
