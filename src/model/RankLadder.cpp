@@ -25,18 +25,17 @@ int RankLadder::whole(int below) const {
 }
 
 FightTicket RankLadder::ticket(int playerLevel, const EnemyCreatures& enemies) const {
-  FightTicket ticket;
-  for (int k = 0; k < 4; ++k) {
-    ticket.reward.gems[static_cast<std::size_t>(k)] = whole(k < 3 ? 4 : 2);
+  Reward reward;
+  for (std::size_t k = 0; k < 4; ++k) {
+    reward.gems[k] = whole(k < 3 ? 4 : 2);
     if (playerLevel >= rankup_.rank * 10)
-      ticket.reward.gems[static_cast<std::size_t>(k)] /= 2;
+      reward.gems[k] /= 2;
   }
-  ticket.reward.money = rankup_.rank * 70 + whole(30);
-  ticket.reward.key = rankup_.stars >= 2;
-  ticket.enemy = enemies.returnGeneratedCreature(rankup_.enemyLookId, rankup_.rank + 9, rankup_.randomNumber);
-  ticket.tournament = rankup_.position;
-  ticket.challenge = "rankup";
-  return ticket;
+  reward.money = rankup_.rank * 70 + whole(30);
+  reward.key = rankup_.stars >= 2;
+  return FightTicket::rankFight(
+      rankup_.position, enemies.returnGeneratedCreature(rankup_.enemyLookId, rankup_.rank + 9, rankup_.randomNumber),
+      reward);
 }
 
 LadderOutcome RankLadder::settle(const std::string& result, const std::function<void()>& save) {

@@ -747,11 +747,7 @@ void MapScene::setupTorn(const std::string& id, bool justUnlocked, int justUnloc
     const EnemyRecord* enemy = roster.returnCreatureById(fight.id);
     if (!enemy)
       throw std::runtime_error("no enemy " + fight.id);
-    FightTicket ticket;
-    ticket.enemy = *enemy;
-    ticket.tournament = id;
-    ticket.reward = fight.reward;
-    row.tmpObj = ticket;
+    row.tmpObj = FightTicket::cupFight(id, *enemy, fight.reward);
     setRowTouch(row, false);
 
     static_cast<engine::TextField&>(childIn(row, "name_txt")).setText(text(enemy->name));
