@@ -20,6 +20,14 @@ void ItemActions::followSlots(ShopItems& items, const PlayableCreature& creature
   items.at("slot").level = creature.skillSlots - 3;
 }
 
+int ItemActions::price(const ShopItems& items, const std::string& id) {
+  const auto found = items.find(id);
+  if (found == items.end())
+    return 0;
+  const bool upgrade = id == "slot" || id == "energy";
+  return static_cast<int>(upgrade ? upgradePrice(found->second) : found->second.cost);
+}
+
 bool ItemActions::canUse(const ShopItems& items, const std::string& id) {
   const ShopItem& item = items.at(id);
   return item.num > 0 && item.cooldown == 0;
@@ -59,16 +67,19 @@ ItemOutcome ItemActions::buy(const std::string& id, PlayableCreature* creature) 
   return ItemOutcome::Done;
 }
 
-void ItemActions::use(const std::string& id, const std::function<void()>& inFight) {
-  ShopItem& item = items_.at(id);
+void ItemActions::takeOne(ShopItems& items, const std::string& id) {
+  ShopItem& item = items.at(id);
   --item.num;
-  if (id == "battery") {
-    vars_.energy += batteryEnergy;
-  } else {
+  if (id != "battery")
     item.cooldown = cooldownTurns;
-    if (inFight)
-      inFight();
-  }
+}
+
+void ItemActions::use(const std::string& id, const std::function<void()>& inFight) {
+  takeOne(items_, id);
+  if (id == "battery")
+    vars_.energy += batteryEnergy;
+  else if (inFight)
+    inFight();
   save_();
 }
 

@@ -32,6 +32,8 @@ public:
   static void priceUpgrades(ShopItems& items);
   // The slot upgrade's level is the creature's skill slots above the first three.
   static void followSlots(ShopItems& items, const PlayableCreature& creature);
+  // What the item costs now: an upgrade by its level, anything else its table price; 0 for an id the table lacks.
+  static int price(const ShopItems& items, const std::string& id);
   // Owned and not cooling down.
   static bool canUse(const ShopItems& items, const std::string& id);
   // Resets every battle item's cooldown, or moves the running ones by `num` turns.
@@ -44,6 +46,8 @@ public:
   // Takes one: a battery gives 100 energy; a battle item starts its cooldown and `inFight` applies it to the
   // fight before the save.
   void use(const std::string& id, const std::function<void()>& inFight = {});
+  // Takes one of the item; a battle item starts its cooldown.
+  static void takeOne(ShopItems& items, const std::string& id);
   // Takes a shop tutorial's step and gives its gift of coins and batteries; the purchase it leads to saves it.
   void giveTutorialGift(bool TutorialFlags::*step, int coins, int batteries);
 

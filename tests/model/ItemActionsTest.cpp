@@ -38,6 +38,15 @@ TEST(ItemActions, TheUpgradesCostHalfTheirBasicPriceMoreForEveryLevel) {
   }
 }
 
+TEST(ItemActions, ThePriceOfAnItemOfTheTableOrOfNone) {
+  ShopItems items = startingShopItems();
+  items.at("slot").level = 2;
+  EXPECT_EQ(ItemActions::price(items, "slot"), 5000) << "by its level, priced or not";
+  EXPECT_EQ(ItemActions::price(items, "cure"), 130);
+  EXPECT_EQ(ItemActions::price(items, "battery"), -1);
+  EXPECT_EQ(ItemActions::price(items, "gold"), 0);
+}
+
 TEST(ItemActions, TheSlotUpgradesLevelFollowsTheCreaturesSlots) {
   Purse purse;
   purse.dog.skillSlots = 5;

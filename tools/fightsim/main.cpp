@@ -114,7 +114,7 @@ nlohmann::json simulate(const nlohmann::json& in) {
 
   NullBattleView view;
   HeadlessHost host;
-  host.owned = {{"def_buff", 2}, {"curse", 2}, {"bers_buff", 2}, {"heal", 2}, {"cure", 2}, {"random_skills", 2}};
+  host.own({{"def_buff", 2}, {"curse", 2}, {"bers_buff", 2}, {"heal", 2}, {"cure", 2}, {"random_skills", 2}});
   engine::TraceCapture trace;
   HeadlessFight fight(creatures.fightAgainst(*player, *enemy), *logic, view, host);
   BattleEngine& engine = fight.engine();
