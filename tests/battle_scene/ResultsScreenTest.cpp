@@ -89,7 +89,7 @@ TEST_F(ResultsScreen, AWonFinalDealsThreeChestsAndAnOpenedOneGrantsThenTheLab) {
   EXPECT_TRUE(itemsAfter > itemsBefore || run.game().gameVars.money > moneyBefore || free > 1);
   EXPECT_FALSE(shown("battle/reward_mc0/btn"));
   run.driver().advance(2);
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_chests.png").string());
+  run.shell.screenshot("battle_chests");
   // TO LAB stands above the chests.
   ASSERT_TRUE(shown("battle/tolab_mc"));
   run.driver().tap("battle/tolab_mc");

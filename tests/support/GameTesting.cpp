@@ -58,3 +58,9 @@ testing::AssertionResult framesUntil(engine::Driver& driver, const std::function
   return stepUntil(
       done, [&] { driver.frame(); }, what);
 }
+
+fs::path screenshotPath(const std::string& name) {
+  const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
+  fs::create_directories(folder);
+  return folder / (name + ".png");
+}

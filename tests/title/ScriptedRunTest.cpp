@@ -1,24 +1,25 @@
 // A whole short run through the real game, checked against the save record it left on an earlier build, so a
 // change of the game's structure cannot change what a player's first session stores.
 #include "../save/SaveTesting.h"
-#include "TitleFixture.h"
+#include "SaveSlot.h"
+#include "Scenario.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Every entry of the flushed slot as the JSON it encodes, in the layout of the fixtures.
-nlohmann::json decodedSlot(TitleGame& title) {
+nlohmann::json decodedSlot(Scenario& title) {
   nlohmann::json entries = nlohmann::json::object();
   for (const auto& [entry, text] : title.savedSlot())
-    entries[entry] = nlohmann::json::parse(Base64::decode(text));
+    entries[entry] = decodedEntry(text);
   return entries;
 }
 
 } // namespace
 
 TEST(ScriptedRun, FirstStartLanguageChangeAndQuitLeaveTheStoredRecord) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   title.tap("lang_bt");
   title.tap("langSelect/rom/pic");
