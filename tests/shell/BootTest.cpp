@@ -78,6 +78,15 @@ TEST(StartUp, ChainRunsInOrderAndTheTitleFollowsTwoSecondsAfterTheOverlay) {
   EXPECT_EQ(Game::soundManager->currentPlayingBg, "menu");
 }
 
+TEST(StartUp, ADeviceLanguageThatCannotBeReadIsTracedAndTheGameStartsInEnglish) {
+  Scenario shell;
+  shell.driver.platform().refuseLanguageCode("no locale service");
+  shell.boot();
+  EXPECT_EQ(shell.traced("The device's language failed, ignored: no locale service"), 1);
+  EXPECT_EQ(shell.game().gameVars.language, "eng");
+  EXPECT_TRUE(shell.traced("= lang created eng"));
+}
+
 TEST(StartUp, FinishedLabTutorialOffersAHouseAdAndShowsTheBannerWithoutOne) {
   Scenario shell;
   shell.enter();
