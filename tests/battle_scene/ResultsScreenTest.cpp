@@ -181,7 +181,7 @@ TEST_F(ResultsScreen, TwoGemKindsStandInARowWithTheirFiguresRightOfTheirIcons) {
       EXPECT_LT(figure.x() + text.x + text.width, row.getChildAt(2 * i + 2)->getBounds(&row).x) << "and of the next";
   }
   run.driver().advance(1);
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_results_gems.png").string());
+  run.shell.screenshot("battle_results_gems");
 }
 
 TEST_F(ResultsScreen, AChestsIconShowsItsTitleAndDescriptionWhilePressed) {
@@ -210,7 +210,7 @@ TEST_F(ResultsScreen, AChestsIconShowsItsTitleAndDescriptionWhilePressed) {
   };
   EXPECT_EQ(text("title_txt"), run.scene()->getText(title));
   EXPECT_EQ(text("txt_txt"), run.scene()->getText(desc));
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_chest_tip.png").string());
+  run.shell.screenshot("battle_chest_tip");
   run.driver().release(icon);
   EXPECT_FALSE(ui.showingTip);
 }

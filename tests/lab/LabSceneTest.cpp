@@ -222,13 +222,13 @@ TEST_F(LabScene, AGenesCostIsShownAffordableWithExactlyEnoughGems) {
     title.game().gameVars.gems = gems;
     lab()->updateGenes();
     tapIn(*lab()->lab_mc, "btn_genes");
-    EXPECT_EQ(TitleGame::below(*lab()->genes_mc, "attack_sp/arm2/nomoney").visible(), c.nomoney);
+    EXPECT_EQ(Scenario::below(*lab()->genes_mc, "attack_sp/arm2/nomoney").visible(), c.nomoney);
     tapIn(*lab()->genes_mc, "attack_sp/arm2");
     title.frames(1.2);
     EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "mutation cost:");
     for (int k = 0; k < 4; ++k) {
       const auto& figure = dynamic_cast<engine::TextField&>(
-          TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/cost" + std::to_string(k + 1) + "_txt"));
+          Scenario::below(*lab()->genes_mc, "bottle/geneInfo/cost" + std::to_string(k + 1) + "_txt"));
       EXPECT_EQ(figure.text(), std::to_string(cost[k])) << k;
       EXPECT_EQ(figure.format().color, k == 0 && c.nomoney ? 0xE03030u : 0xFFFFFFu)
           << "red only where gems are short, " << k;

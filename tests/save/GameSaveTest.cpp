@@ -327,7 +327,7 @@ TEST(GameSave, ADamagedNameOrIndexKeepsItsDefaultAndEveryScreenStillComes) {
     damaged.flush(SaveRecord::slot);
     GameRun run(damaged.flushed(SaveRecord::slot));
     Game& game = run.game();
-    EXPECT_TRUE(traced(run.driver, d.traced));
+    EXPECT_TRUE(run.traced(d.traced));
     EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr) << "the record reads";
 
     // The map opens in the record's challenge mode, on the ladder's dot.
@@ -358,8 +358,8 @@ TEST(GameSave, ADamagedNameOrIndexKeepsItsDefaultAndEveryScreenStillComes) {
           run.driver, [&] { return shown(game, "scenes::BattleScene"); }, "the mod fight"));
       run.driver.advance(1);
     }
-    EXPECT_FALSE(traced(run.driver, "Uncaught"));
-    EXPECT_FALSE(traced(run.driver, "cannot load"));
+    EXPECT_FALSE(run.traced("Uncaught"));
+    EXPECT_FALSE(run.traced("cannot load"));
   }
 }
 
@@ -377,7 +377,7 @@ TEST(GameSave, UnreadableRecordsInARowKeepTheGoodBackupBesideThem) {
     run.driver.tap("yes_no_mc/ok");
     run.driver.frame();
     run.game().writeSO();
-    entries = run.slot();
+    entries = run.savedSlot();
     EXPECT_EQ(entries.at(SaveRecord::mainBackupEntry), good.at(SaveRecord::mainEntry));
     EXPECT_EQ(entries.at(SaveRecord::stampBackupEntry), good.at(SaveRecord::stampEntry));
     EXPECT_EQ(entries.at(SaveRecord::mainUnreadableEntry), bad);
