@@ -7,7 +7,7 @@
 #include "model/creatures/DogCreature.h"
 #include "model/creatures/RatCreature.h"
 #include "model/creatures/TurtleCreature.h"
-#include "tests/support/SaveSlot.h"
+#include "tools/headlessgame/SaveSlot.h"
 
 #include <array>
 #include <cstdlib>

@@ -10,24 +10,6 @@
 
 namespace fs = std::filesystem;
 
-Scenario::Scenario(engine::DriverOptions options) : driver(std::move(options)) {}
-
-Scenario::~Scenario() {
-  main.reset();
-}
-
-void Scenario::enter(const engine::MemoryStorage::Entries& saved) {
-  for (const auto& [key, value] : saved)
-    storage().set(SaveRecord::slot, key, value);
-  main = std::make_unique<Main>(driver.services(), folder.path());
-}
-
-void Scenario::boot(const engine::MemoryStorage::Entries& saved) {
-  if (!main)
-    enter(saved);
-  runUntilTitle(driver);
-}
-
 void Scenario::tap(std::string_view path) {
   driver.tap(path);
   driver.frame();
@@ -38,10 +20,6 @@ engine::DisplayObject& Scenario::below(engine::DisplayObject& from, std::string_
   if (!found)
     throw std::runtime_error("nothing at " + std::string(path) + " below " + from.name());
   return *found;
-}
-
-engine::MemoryStorage::Entries Scenario::savedSlot() {
-  return storage().flushed(SaveRecord::slot);
 }
 
 nlohmann::json Scenario::savedRecord() {

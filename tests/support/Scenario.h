@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameTesting.h"
+#include "HeadlessGame.h"
 #include "engine/core/MemoryStorage.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
@@ -13,22 +14,12 @@
 #include <string_view>
 #include <vector>
 
-// The real game on the headless driver with a private application folder, and what a scenario reads back from
-// it: the save slot and its decoded record, the sounds played, the trace and screenshots.
-class Scenario {
+// The real game on the headless driver with a private application folder, and what a scenario does to it and
+// reads back from it: taps by name, frames, the decoded save record, the sounds played, the trace and
+// screenshots.
+class Scenario : public HeadlessGame {
 public:
-  explicit Scenario(engine::DriverOptions options = {});
-  ~Scenario();
-  Scenario(const Scenario&) = delete;
-  Scenario& operator=(const Scenario&) = delete;
-
-  // Puts `saved` (the save slot's entries of an earlier run) in the storage and makes the entry object, which
-  // sizes the stage and shows the loading picture; no frame has run yet.
-  void enter(const engine::MemoryStorage::Entries& saved = {});
-  // Enters on `saved` unless entered, then runs frames until the title screen is shown (at most 10 s of
-  // virtual time).
-  void boot(const engine::MemoryStorage::Entries& saved = {});
-  Game& game() const { return *Game::inst; }
+  using HeadlessGame::HeadlessGame;
 
   // Press, a frame, release, a frame.
   void tap(std::string_view path);
@@ -38,8 +29,6 @@ public:
   static engine::DisplayObject& below(engine::DisplayObject& from, std::string_view path);
 
   engine::MemoryStorage& storage() { return driver.platform().storage(); }
-  // The save slot as last flushed.
-  engine::MemoryStorage::Entries savedSlot();
   // The decoded main entry of the slot as last flushed, or null when nothing was saved.
   nlohmann::json savedRecord();
   // Names of the sounds played so far, in order.
@@ -50,8 +39,4 @@ public:
   int traced(std::string_view fragment) const;
   // Writes the current frame to <build>/screenshots/<name>.png and answers its path.
   std::filesystem::path screenshot(const std::string& name);
-
-  engine::Driver driver;
-  AppFolder folder;
-  std::unique_ptr<Main> main;
 };
