@@ -31,9 +31,14 @@ int mixVolume(double volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
 
+struct FreeChunk {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+using Chunk = std::unique_ptr<Mix_Chunk, FreeChunk>;
+
 struct Decoded {
   std::weak_ptr<Sound> sound;
-  Mix_Chunk* chunk = nullptr;
+  Chunk chunk;
 };
 
 struct Playback {
@@ -41,7 +46,7 @@ struct Playback {
   std::uint32_t mark = 0;
   std::shared_ptr<Sound> sound;
   // A view into the decoded chunk from the start position; owns only its header.
-  Mix_Chunk* offsetChunk = nullptr;
+  Chunk offsetChunk;
 };
 
 } // namespace
@@ -58,12 +63,6 @@ struct SdlMixerBackend::Impl {
 
   bool ended(const Playback& p) const { return finishCounts[p.channel].load() != p.mark || !Mix_Playing(p.channel); }
 
-  void release(Playback& p) {
-    if (p.offsetChunk)
-      Mix_FreeChunk(p.offsetChunk);
-    p.offsetChunk = nullptr;
-  }
-
   void announce(ChannelId id) {
     loop.post([this, id, alive = std::weak_ptr<bool>(alive)] {
       if (!alive.expired())
@@ -74,7 +73,6 @@ struct SdlMixerBackend::Impl {
   Mix_Chunk* chunkOf(const std::shared_ptr<Sound>& sound) {
     for (auto it = decoded.begin(); it != decoded.end();) {
       if (it->second.sound.expired()) {
-        Mix_FreeChunk(it->second.chunk);
         it = decoded.erase(it);
       } else {
         ++it;
@@ -82,15 +80,16 @@ struct SdlMixerBackend::Impl {
     }
     const auto found = decoded.find(sound->id());
     if (found != decoded.end())
-      return found->second.chunk;
+      return found->second.chunk.get();
     const auto& bytes = sound->bytes();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    Chunk chunk{Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1)};
     if (!chunk) {
       trace("Sound \"" + sound->name() + "\" cannot be decoded: " + Mix_GetError());
       return nullptr;
     }
-    decoded.emplace(sound->id(), Decoded{sound, chunk});
-    return chunk;
+    Mix_Chunk* const loaded = chunk.get();
+    decoded.emplace(sound->id(), Decoded{sound, std::move(chunk)});
+    return loaded;
   }
 };
 
@@ -116,10 +115,9 @@ SdlMixerBackend::SdlMixerBackend(MainLoop& loop, int channels) : impl_(std::make
 SdlMixerBackend::~SdlMixerBackend() {
   Mix_HaltChannel(-1);
   Mix_ChannelFinished(nullptr);
-  for (auto& [id, playback] : impl_->playbacks)
-    impl_->release(playback);
-  for (auto& [id, entry] : impl_->decoded)
-    Mix_FreeChunk(entry.chunk);
+  // The chunks go before the device that plays them.
+  impl_->playbacks.clear();
+  impl_->decoded.clear();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -145,28 +143,23 @@ std::optional<ChannelId> SdlMixerBackend::play(const std::shared_ptr<Sound>& sou
     if (frames * static_cast<double>(frameBytes) >= chunk->alen)
       return std::nullopt;
     const auto offset = static_cast<Uint32>(frames) * static_cast<Uint32>(frameBytes);
-    playback.offsetChunk = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+    playback.offsetChunk.reset(Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset));
     if (!playback.offsetChunk)
       return std::nullopt;
   }
   // The channel is chosen first so that its volume is right from the first sample; channels only become
   // freer meanwhile (the audio thread ends playbacks, it never starts them).
   const int channel = Mix_GroupAvailable(-1);
-  if (channel < 0 || channel >= kMaxChannels) {
-    impl_->release(playback);
+  if (channel < 0 || channel >= kMaxChannels)
     return std::nullopt;
-  }
   Mix_Volume(channel, mixVolume(volume));
-  if (Mix_PlayChannel(channel, playback.offsetChunk ? playback.offsetChunk : chunk, std::max(loops, 0)) < 0) {
-    impl_->release(playback);
+  if (Mix_PlayChannel(channel, playback.offsetChunk ? playback.offsetChunk.get() : chunk, std::max(loops, 0)) < 0)
     return std::nullopt;
-  }
   playback.channel = channel;
   playback.mark = finishCounts[channel].load();
   // A playback still on record for this channel must have ended, or the channel would not have been free.
   for (auto it = impl_->playbacks.begin(); it != impl_->playbacks.end();) {
     if (it->second.channel == channel) {
-      impl_->release(it->second);
       impl_->announce(it->first);
       it = impl_->playbacks.erase(it);
     } else {
@@ -190,7 +183,6 @@ void SdlMixerBackend::stop(ChannelId channel) {
     return;
   if (!impl_->ended(found->second))
     Mix_HaltChannel(found->second.channel);
-  impl_->release(found->second);
   impl_->playbacks.erase(found);
 }
 
@@ -202,7 +194,6 @@ bool SdlMixerBackend::isPlaying(ChannelId channel) const {
 void SdlMixerBackend::poll() {
   for (auto it = impl_->playbacks.begin(); it != impl_->playbacks.end();) {
     if (impl_->ended(it->second)) {
-      impl_->release(it->second);
       impl_->announce(it->first);
       it = impl_->playbacks.erase(it);
     } else {

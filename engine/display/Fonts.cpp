@@ -2,6 +2,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/display/FontFaces.h"
+#include "engine/display/SdlOwned.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -23,15 +24,11 @@ Registry& registry() {
   return r;
 }
 
-struct FaceCloser {
-  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-
 // Faces are kept by file, so that families sharing a file share its opened face.
 using FaceKey = std::tuple<std::string, int, bool>;
 
-std::map<FaceKey, std::unique_ptr<TTF_Font, FaceCloser>>& faces() {
-  static std::map<FaceKey, std::unique_ptr<TTF_Font, FaceCloser>> cache;
+std::map<FaceKey, SdlOwned<TTF_Font>>& faces() {
+  static std::map<FaceKey, SdlOwned<TTF_Font>> cache;
   return cache;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/display/TextField.h"
 
 #include "engine/display/FontFaces.h"
+#include "engine/display/SdlOwned.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -226,10 +227,7 @@ std::vector<std::string> wrap(const Faces& faces, const std::string& paragraph, 
   return lines;
 }
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = SdlOwned<SDL_Surface>;
 
 // A run drawn in white, with its top `drop` pixels below the line's top so that it shares the line's baseline.
 struct Piece {

@@ -1,5 +1,7 @@
 #include "engine/display/Texture.h"
 
+#include "engine/display/SdlOwned.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <atomic>
@@ -51,23 +53,21 @@ std::shared_ptr<Texture> Texture::fromEncoded(std::span<const std::uint8_t> byte
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw)
     throw std::runtime_error(SDL_GetError());
-  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+  const SdlOwned<SDL_Surface> decoded{IMG_Load_RW(rw, 1)};
   if (!decoded)
     throw std::runtime_error(IMG_GetError());
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
+  const SdlOwned<SDL_Surface> converted{SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0)};
   if (!converted)
     throw std::runtime_error(SDL_GetError());
   const int w = converted->w;
   const int h = converted->h;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-  SDL_LockSurface(converted);
+  SDL_LockSurface(converted.get());
   for (int row = 0; row < h; ++row)
     std::memcpy(rgba.data() + static_cast<std::size_t>(row) * w * 4,
                 static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(row) * converted->pitch,
                 static_cast<std::size_t>(w) * 4);
-  SDL_UnlockSurface(converted);
-  SDL_FreeSurface(converted);
+  SDL_UnlockSurface(converted.get());
   return fromPixels(w, h, std::move(rgba), scale);
 }
 

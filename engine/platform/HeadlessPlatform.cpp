@@ -3,9 +3,17 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Urls.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(MainLoop& loop) : Platform(loop), urls_(loop) {}
+
+std::string HeadlessPlatform::languageCode() const {
+  if (languageRefused_)
+    throw std::runtime_error(*languageRefused_);
+  return languageCode_;
+}
 
 bool HeadlessPlatform::openUrl(const std::string& url) {
   if (!isOpenableUrl(url))

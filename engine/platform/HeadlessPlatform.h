@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingUrlLoader.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -16,8 +17,11 @@ public:
 
   std::string platformName() const override { return platformName_; }
   void setPlatformName(std::string name) { platformName_ = std::move(name); }
-  std::string languageCode() const override { return languageCode_; }
+  // Throws std::runtime_error while the language is refused.
+  std::string languageCode() const override;
   void setLanguageCode(std::string code) { languageCode_ = std::move(code); }
+  // As a device whose language cannot be read: languageCode throws `reason`, until called with nothing.
+  void refuseLanguageCode(std::optional<std::string> reason) { languageRefused_ = std::move(reason); }
   ScreenSize screenSize() const override { return screenSize_; }
   void setScreenSize(ScreenSize size) { screenSize_ = size; }
 
@@ -55,6 +59,7 @@ public:
 private:
   std::string platformName_ = "desktop";
   std::string languageCode_ = "en";
+  std::optional<std::string> languageRefused_;
   ScreenSize screenSize_{800, 600};
   bool keepAwake_ = false;
   bool textInputActive_ = false;

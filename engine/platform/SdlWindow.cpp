@@ -13,43 +13,42 @@ namespace engine {
 SdlWindow::SdlWindow(const std::string& title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_ALLOW_HIGHDPI);
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!sdl_)
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl_) {
-    SDL_DestroyWindow(window_);
+    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!sdl_)
     throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-  }
-  renderer_ = std::make_unique<Renderer>(sdl_);
+  renderer_ = std::make_unique<Renderer>(sdl_.get());
 }
 
 SdlWindow::~SdlWindow() {
+  // The video subsystem goes last, after everything drawn with it.
   renderer_.reset();
-  SDL_DestroyRenderer(sdl_);
-  SDL_DestroyWindow(window_);
+  sdl_.reset();
+  window_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int SdlWindow::pixelWidth() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
   return w;
 }
 
 int SdlWindow::pixelHeight() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
   return h;
 }
 
 void SdlWindow::poll(Engine& engine) {
   Stage& stage = engine.stage();
   int windowW = 1, windowH = 1;
-  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetWindowSize(window_.get(), &windowW, &windowH);
   const auto toStage = [&](int x, int y) {
     return std::pair{x * stage.stageWidth() / windowW, y * stage.stageHeight() / windowH};
   };
@@ -101,7 +100,7 @@ void SdlWindow::poll(Engine& engine) {
 
 void SdlWindow::present(Engine& engine) {
   engine.render(*renderer_);
-  SDL_RenderPresent(sdl_);
+  SDL_RenderPresent(sdl_.get());
 }
 
 } // namespace engine

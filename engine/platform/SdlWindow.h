@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/display/SdlOwned.h"
+
 #include <memory>
 #include <string>
-
-struct SDL_Window;
-struct SDL_Renderer;
 
 namespace engine {
 
@@ -32,8 +31,9 @@ public:
   void present(Engine& engine);
 
 private:
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
+  // Declared in the order they are made, so that each is released before what it draws on.
+  SdlOwned<SDL_Window> window_;
+  SdlOwned<SDL_Renderer> sdl_;
   std::unique_ptr<Renderer> renderer_;
   bool pressed_ = false;
 };

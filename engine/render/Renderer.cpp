@@ -2,6 +2,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/SdlOwned.h"
 #include "engine/display/Stage.h"
 
 #include <SDL.h>
@@ -72,7 +73,7 @@ struct Renderer::Batch {
 
 struct Renderer::Upload {
   std::weak_ptr<const TextureData> data;
-  SDL_Texture* texture = nullptr;
+  SdlOwned<SDL_Texture> texture;
 };
 
 struct Renderer::FilterEntry {
@@ -104,10 +105,7 @@ Renderer::Renderer(SDL_Renderer* target) : target_(target), batch_(std::make_uni
   software_ = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-Renderer::~Renderer() {
-  for (auto& [id, upload] : uploads_)
-    SDL_DestroyTexture(upload.texture);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::sweep() {
   std::erase_if(filterCache_, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -118,7 +116,6 @@ void Renderer::sweep() {
   for (auto it = uploads_.begin(); it != uploads_.end();) {
     const auto data = it->second.data.lock();
     if (!data || data->released) {
-      SDL_DestroyTexture(it->second.texture);
       it = uploads_.erase(it);
     } else {
       ++it;
@@ -213,18 +210,17 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
       drawContent(object, state);
       return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* offscreen = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    const SdlOwned<SDL_Surface> surface{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)};
+    const SdlOwned<SDL_Renderer> offscreen{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
     if (!offscreen) {
       trace(std::string("Filter target failed: ") + SDL_GetError());
-      SDL_FreeSurface(surface);
       drawContent(object, state);
       return;
     }
-    SDL_SetRenderDrawColor(offscreen, 0, 0, 0, 0);
-    SDL_RenderClear(offscreen);
+    SDL_SetRenderDrawColor(offscreen.get(), 0, 0, 0, 0);
+    SDL_RenderClear(offscreen.get());
     {
-      Renderer inner(offscreen);
+      Renderer inner(offscreen.get());
       inner.pixelsPerUnit_ = pps;
       inner.contentScale_ = contentScale_;
       const Matrix place = Matrix::translation(-bounds.x, -bounds.y)
@@ -232,10 +228,10 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
                                .followedBy(Matrix::translation(pad, pad));
       inner.drawContent(object, State{place, 1, BlendMode::Normal, std::nullopt});
       inner.flush();
-      SDL_RenderFlush(offscreen);
+      SDL_RenderFlush(offscreen.get());
     }
     FilterImage image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4), 0, 0};
-    SDL_LockSurface(surface);
+    SDL_LockSurface(surface.get());
     for (int row = 0; row < h; ++row) {
       const auto* src =
           static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch;
@@ -248,9 +244,7 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
         dst[i + 3] = static_cast<std::uint8_t>(a);
       }
     }
-    SDL_UnlockSurface(surface);
-    SDL_DestroyRenderer(offscreen);
-    SDL_FreeSurface(surface);
+    SDL_UnlockSurface(surface.get());
     for (const Filter& f : filters)
       image = applyFilter(image, f, pps);
     ++stats_.filtersDrawn;
@@ -280,22 +274,20 @@ SDL_Texture* Renderer::upload(const TextureData& data) {
   // Every texture has an id of its own that no other ever gets, and the caller holds this one alive.
   RecentUpload& recent = recent_[data.id % recent_.size()];
   if (auto it = uploads_.find(data.id); it != uploads_.end()) {
-    recent = {data.id, it->second.texture};
-    return it->second.texture;
+    recent = {data.id, it->second.texture.get()};
+    return it->second.texture.get();
   }
-  SDL_Texture* texture =
-      SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, data.width, data.height);
+  SdlOwned<SDL_Texture> texture{
+      SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, data.width, data.height)};
   if (!texture) {
     trace(std::string("Texture upload failed: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, data.rgba.data(), data.width * 4);
-  auto& slot = uploads_[data.id];
-  if (slot.texture)
-    SDL_DestroyTexture(slot.texture);
-  slot = {data.weak_from_this(), texture};
-  recent = {data.id, texture};
-  return texture;
+  SDL_UpdateTexture(texture.get(), nullptr, data.rgba.data(), data.width * 4);
+  SDL_Texture* const uploaded = texture.get();
+  uploads_[data.id] = {data.weak_from_this(), std::move(texture)};
+  recent = {data.id, uploaded};
+  return uploaded;
 }
 
 ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int quads, const State& state) {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/display/SdlOwned.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-struct SDL_Surface;
 
 namespace engine {
 
@@ -14,14 +13,13 @@ namespace engine {
 class SoftwareTarget {
 public:
   SoftwareTarget(int width, int height);
-  ~SoftwareTarget();
   SoftwareTarget(const SoftwareTarget&) = delete;
   SoftwareTarget& operator=(const SoftwareTarget&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
   Renderer& renderer() { return *renderer_; }
-  SDL_Renderer* sdlRenderer() const { return sdl_; }
+  SDL_Renderer* sdlRenderer() const { return sdl_.get(); }
   void render(Stage& stage);
   // 0xRRGGBBAA of the last frame; throws std::out_of_range outside it.
   std::uint32_t pixel(int x, int y);
@@ -31,8 +29,9 @@ public:
 private:
   int width_;
   int height_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
+  // Declared in the order they are made, so that each is released before what it draws on.
+  SdlOwned<SDL_Surface> surface_;
+  SdlOwned<SDL_Renderer> sdl_;
   std::unique_ptr<Renderer> renderer_;
 };
 

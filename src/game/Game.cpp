@@ -23,6 +23,7 @@
 #include "ui/Ui.h"
 
 #include <iterator>
+#include <string_view>
 
 Game* Game::inst = nullptr;
 engine::AssetManager* Game::assets = nullptr;
@@ -62,11 +63,13 @@ const SceneRow* sceneRow(const std::string& name) {
 constexpr const char* kBattle = "scenes::BattleScene";
 constexpr const char* kHomeAds = "homeAds_sp";
 
-// Calls whose failure the lifecycle and the back key ignore.
-template <typename Fn> void ignoringFailure(Fn fn) {
+// Calls whose failure the lifecycle and the back key ignore, so that the rest of the step still runs; the trace
+// keeps what was dropped.
+template <typename Fn> void ignoringFailure(std::string_view what, Fn fn) {
   try {
     fn();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    engine::trace(std::string(what) + " failed, ignored: " + error.what());
   }
 }
 
@@ -135,7 +138,7 @@ void Game::creatureLoaded() {
 }
 
 void Game::uiLoaded() {
-  ignoringFailure([this] {
+  ignoringFailure("The device's language", [this] {
     const std::string code = engine::Engine::current()->services().platform.languageCode();
     engine::trace("language: " + code);
     if (const auto id = languageOfDevice(code))
@@ -430,14 +433,14 @@ bool Game::checkIfRewardedVideoReady() const {
 void Game::onActivated() {
   if (!soundManager)
     return;
-  ignoringFailure([&] {
+  ignoringFailure("Activation", [&] {
     soundManager->handleSounds(false);
     enableTimer(true, true);
   });
 }
 
 void Game::onDeactivated() {
-  ignoringFailure([&] {
+  ignoringFailure("Deactivation", [&] {
     if (soundManager)
       soundManager->handleSounds(true);
   });
@@ -449,7 +452,7 @@ void Game::onDeactivated() {
 void Game::onBackKey() {
   if (!soundManager)
     return;
-  ignoringFailure([&] {
+  ignoringFailure("The back key", [&] {
     soundManager->playSound("click");
     uiTogglePause();
   });

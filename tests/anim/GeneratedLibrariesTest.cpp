@@ -1,4 +1,5 @@
 #include "AnimSupport.h"
+#include "GameTesting.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
@@ -130,8 +131,7 @@ TEST_P(CreatureStays, InANonDefaultLook) {
     for (int x = 0; x < 800; x += 4)
       drawn += target.pixel(x, y) != 0x203040FFu;
   EXPECT_GT(drawn, 1500) << "the " << animal << " covers part of the frame";
-  const fs::path shot = assetsDir().parent_path() / "screenshots" / (animal + "_stay_look.png");
-  fs::create_directories(shot.parent_path());
+  const fs::path shot = screenshotPath(animal + "_stay_look");
   target.savePNG(shot.string());
   RecordProperty("screenshot", shot.string());
   std::printf("screenshot: %s\n", shot.c_str());

@@ -3,11 +3,10 @@
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 BattleRun::BattleRun() {
-  shell.bootToTitle();
+  shell.boot();
 }
 
 void BattleRun::cupTicket(const std::string& enemyId) {
@@ -46,10 +45,4 @@ bool BattleRun::runUntil(const std::function<bool()>& done, double limit, double
     shell.driver.frame(step);
   }
   return true;
-}
-
-std::filesystem::path BattleRun::screenshotFolder() {
-  const auto folder = std::filesystem::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
-  std::filesystem::create_directories(folder);
-  return folder;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "ShellFixture.h"
+#include "Scenario.h"
 #include "battle/BattleEngine.h"
 #include "scenes/BattleScene.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -31,8 +30,5 @@ struct BattleRun {
   // Runs frames of `step` seconds until `done` holds; false when `limit` seconds passed first.
   bool runUntil(const std::function<bool()>& done, double limit, double step = engine::Driver::kFrame);
 
-  // Where the build keeps screenshots for a look by eye.
-  static std::filesystem::path screenshotFolder();
-
-  Shell shell;
+  Scenario shell;
 };

@@ -71,7 +71,7 @@ TEST_F(BattleScene, TheFirstMoveComesAfterThePrefightOrWithoutIt) {
     if (c.prefight) {
       // Both names and creatures slide in at step 3.
       run.runUntil([&] { return run.now() >= started + 4.6; }, 5);
-      run.driver().screenshot((BattleRun::screenshotFolder() / "battle_prefight.png").string());
+      run.shell.screenshot("battle_prefight");
     }
     const double firstMove = nextTurnOf(Side::player);
     EXPECT_NEAR(firstMove - started, c.firstMove, 2 * kFrame);
@@ -108,7 +108,7 @@ TEST_F(BattleScene, BarsFollowTheLivesAndTheBarArmsAfterItsSlotsTenthsOfASecond)
   run.driver().tap("battle/ui/enemyInfo_hit");
   EXPECT_EQ(fight.energy, energy);
   EXPECT_TRUE(fight.handlersAttached());
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_first_turn.png").string());
+  run.shell.screenshot("battle_first_turn");
   const int cost = fight.cost(0);
   run.driver().tap("battle/ui/skill0");
   EXPECT_EQ(fight.energy, energy - cost) << "the tapped skill is played";
@@ -139,7 +139,7 @@ TEST_F(BattleScene, AFightPlayedWithTheMouseEndsOnItsResults) {
   ASSERT_NE(run.driver().tryFind("battle/winlose"), nullptr);
   ASSERT_TRUE(run.runUntil([&] { return run.driver().find("battle/winlose/tomap_mc")->visible(); }, 2));
   run.driver().advance(2);
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_results.png").string());
+  run.shell.screenshot("battle_results");
   run.driver().tap("battle/winlose/tomap_mc");
   run.driver().advance(0.5);
   EXPECT_EQ(run.game().currentShowingScene, "scenes::MapScene");

@@ -55,7 +55,7 @@ TEST_F(DisplayDetails, TheTurnLightTheBarsAndTheManaRowAtTheFirstTurn) {
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(c.shown, c.expected) << c.what;
   EXPECT_EQ(run.engine()->energy, 4);
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_mana_4_of_10.png").string());
+  run.shell.screenshot("battle_mana_4_of_10");
 }
 
 TEST_F(DisplayDetails, EffectsPlayAtTheirCreaturesPlaceMirroredOnThePlayersSide) {
@@ -143,6 +143,6 @@ TEST_F(DisplayDetails, ThePrefightNamesStayInTheirHalves) {
     EXPECT_GE(name.x() + text.x, c.left);
     EXPECT_LE(name.x() + text.x + text.width, c.right);
   }
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_prefight_names.png").string());
+  run.shell.screenshot("battle_prefight_names");
   EXPECT_LT(run.now() - started, 5.3 + kFrame);
 }

@@ -97,7 +97,7 @@ TEST_F(ResultsScreen, AWonFinalDealsThreeChestsAndAnOpenedOneGrantsThenTheLab) {
   EXPECT_TRUE(itemsAfter > itemsBefore || run.game().gameVars.money > moneyBefore || free > 1);
   EXPECT_FALSE(shown("battle/reward_mc0/btn"));
   run.driver().advance(2);
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_chests.png").string());
+  run.shell.screenshot("battle_chests");
   // TO LAB stands above the chests.
   ASSERT_TRUE(shown("battle/tolab_mc"));
   run.driver().tap("battle/tolab_mc");
@@ -181,7 +181,7 @@ TEST_F(ResultsScreen, TwoGemKindsStandInARowWithTheirFiguresRightOfTheirIcons) {
       EXPECT_LT(figure.x() + text.x + text.width, row.getChildAt(2 * i + 2)->getBounds(&row).x) << "and of the next";
   }
   run.driver().advance(1);
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_results_gems.png").string());
+  run.shell.screenshot("battle_results_gems");
 }
 
 TEST_F(ResultsScreen, AChestsIconShowsItsTitleAndDescriptionWhilePressed) {
@@ -210,7 +210,7 @@ TEST_F(ResultsScreen, AChestsIconShowsItsTitleAndDescriptionWhilePressed) {
   };
   EXPECT_EQ(text("title_txt"), run.scene()->getText(title));
   EXPECT_EQ(text("txt_txt"), run.scene()->getText(desc));
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_chest_tip.png").string());
+  run.shell.screenshot("battle_chest_tip");
   run.driver().release(icon);
   EXPECT_FALSE(ui.showingTip);
 }

@@ -40,7 +40,7 @@ TEST_F(Revive, LeftAloneTheOfferCountsDownToTheResults) {
     ASSERT_TRUE(run.runUntil([&] { return figure.text() == shown; }, 1.1));
   }
   run.driver().advance(0.5);
-  run.driver().screenshot((BattleRun::screenshotFolder() / "battle_revive.png").string());
+  run.shell.screenshot("battle_revive");
   ASSERT_TRUE(run.runUntil([&] { return run.driver().tryFind("battle/winlose") != nullptr; }, 4));
   EXPECT_NEAR(run.now() - end, 5.4, 2 * kFrame);
   EXPECT_FALSE(figure.visible());

@@ -35,7 +35,7 @@ TEST_F(SdlBattle, ASkillClickedWithTheMouseOnAWideWindowIsPlayed) {
     return battle ? battle->engine() : nullptr;
   };
   ASSERT_TRUE(stepUntil([&] { return fight() && fight()->handlersAttached(); }, 600));
-  sdl.driver.screenshot((BattleRun::screenshotFolder() / "battle_wide.png").string());
+  sdl.driver.screenshot(screenshotPath("battle_wide").string());
   const int energy = fight()->energy;
   const int cost = fight()->cost(0);
   sdl.click("battle/ui/skill0");

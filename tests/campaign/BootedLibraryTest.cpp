@@ -1,11 +1,6 @@
+#include "Scenario.h"
 #include "model/creatures/CreaturesManager.h"
-#include "engine/testing/Driver.h"
-#include "game/Game.h"
-#include "game/Main.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,12 +8,14 @@ namespace {
 // The real game booted headless on the generated assets, up to the title screen.
 class BootedGame : public ::testing::Test {
 protected:
-  BootedGame() { driver.advance(4); }
+  BootedGame() {
+    game.enter();
+    game.frames(4);
+  }
 
-  bool overlayShown() const { return driver.tryFind("loading") != nullptr; }
+  bool overlayShown() const { return game.driver.tryFind("loading") != nullptr; }
 
-  engine::Driver driver;
-  Main main{driver.services(), std::filesystem::path(std::getenv("KORVAXA_ASSETS")).parent_path()};
+  Scenario game;
 };
 
 TEST_F(BootedGame, ALibraryRequestShowsTheOverlayUntilItsCallbackAlsoWhenTheLibraryIsBuilt) {
@@ -35,7 +32,7 @@ TEST_F(BootedGame, ALibraryRequestShowsTheOverlayUntilItsCallbackAlsoWhenTheLibr
         },
         -1, "turtle");
     EXPECT_TRUE(overlayShown()) << round;
-    driver.advance(2);
+    game.frames(2);
     EXPECT_EQ(calls, 1) << round;
     EXPECT_FALSE(overlayAtCallback) << round;
     if (!first)
@@ -52,13 +49,10 @@ TEST_F(BootedGame, AnArchiveThatCannotBeLoadedIsReportedInsteadOfLeavingTheOverl
   int calls = 0;
   Game::inst->showLoading(0);
   missing.loadLibrary([&] { ++calls; });
-  driver.advance(2);
+  game.frames(2);
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(overlayShown());
-  const auto& lines = driver.traceLines();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("cannot load assets/no_such_creature.zip") != std::string::npos;
-  }));
+  EXPECT_TRUE(game.traced("cannot load assets/no_such_creature.zip"));
 }
 
 } // namespace

@@ -1,28 +1,24 @@
-#include "TitleFixture.h"
+#include "Scenario.h"
+#include "engine/display/TextField.h"
+#include "model/Base64.h"
+#include "model/SaveRecord.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
-#include "engine/display/TextField.h"
-#include "model/SaveRecord.h"
 #include "scenes/BattleScene.h"
 #include "scenes/IntroScene.h"
 #include "scenes/MapScene.h"
 #include "scenes/WindowsScene.h"
 #include "ui/Ui.h"
-#include "model/Base64.h"
 #include "zembra/display/Movie.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // One part of the intro comic at the library's 30 frames a second.
 constexpr double kPart = 72.0 / 30;
@@ -52,6 +48,7 @@ protected:
     return dynamic_cast<SceneType*>(game().mCurrentScene.get());
   }
 
+  // The decoded main entry of the save slot as last flushed.
   nlohmann::json record() const { return title->record(); }
   static const nlohmann::json& dogOf(const nlohmann::json& saved) {
     for (const auto& row : saved.at("availableCreatures"))
@@ -106,18 +103,14 @@ protected:
     return testing::AssertionSuccess();
   }
 
-  void screenshot(const std::string& name) {
-    const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
-    fs::create_directories(folder);
-    driver().screenshot((folder / (name + ".png")).string());
-  }
+  void screenshot(const std::string& name) { title->screenshot(name); }
 
   void playTheIntro() {
     tap("play_bt");
     ASSERT_TRUE(
         until([&] { return scene<scenes::IntroScene>() && scene<scenes::IntroScene>()->intro_mc; }, 10, "the intro"));
     scenes::IntroScene& intro = *scene<scenes::IntroScene>();
-    auto& caption = dynamic_cast<engine::TextField&>(TitleGame::below(*intro.intro_mc, "txt"));
+    auto& caption = dynamic_cast<engine::TextField&>(Scenario::below(*intro.intro_mc, "txt"));
     const char* const captions[] = {"Create your own mutant!", "Battle other monsters!", "Win all the cups!",
                                     "Go and tap the battle button!"};
     driver().advance(1.05);
@@ -126,7 +119,7 @@ protected:
       EXPECT_EQ(caption.text(), captions[part - 1]);
       driver().advance(kPart);
     }
-    auto& button = dynamic_cast<zembra::Movie&>(TitleGame::below(*intro.intro_mc, "part_5/btn"));
+    auto& button = dynamic_cast<zembra::Movie&>(Scenario::below(*intro.intro_mc, "part_5/btn"));
     ASSERT_TRUE(until([&] { return button.hasEventListener(engine::Event::TOUCH); }, 1, "TO BATTLE"));
     tap("part_5/btn");
     EXPECT_TRUE(game().gameVars.tutorial.comix);
@@ -235,7 +228,7 @@ protected:
     engine::MemoryStorage::Entries slot = title->savedSlot();
     slot[SaveRecord::mainEntry] = Base64::encode(saved.dump());
     title.reset();
-    title = std::make_unique<TitleGame>();
+    title = std::make_unique<Scenario>();
     title->boot(slot);
   }
 
@@ -250,7 +243,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(clearOverlays());
   }
 
-  std::unique_ptr<TitleGame> title = std::make_unique<TitleGame>();
+  std::unique_ptr<Scenario> title = std::make_unique<Scenario>();
 };
 
 TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {

@@ -1,8 +1,7 @@
-#include "TitleFixture.h"
+#include "Scenario.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
-#include "model/Base64.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
 #include "scenes/WindowsScene.h"
@@ -13,30 +12,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-scenes::WindowsScene* labOf(const TitleGame& title) {
+scenes::WindowsScene* labOf(const Scenario& title) {
   return dynamic_cast<scenes::WindowsScene*>(title.game().mCurrentScene.get());
 }
 
-testing::AssertionResult labReady(TitleGame& title) {
+testing::AssertionResult labReady(Scenario& title) {
   return framesUntil(
       title.driver, [&title] { return labOf(title) && labOf(title)->_player && !title.driver.tryFind("loading"); },
       "the lab");
-}
-
-void screenshot(TitleGame& title, const std::string& name) {
-  const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
-  fs::create_directories(folder);
-  title.driver.screenshot((folder / (name + ".png")).string());
 }
 
 std::string txt(const std::string& key) {
@@ -58,13 +47,13 @@ testing::AssertionResult tipShown(const std::string& text, double x, double y, c
   if (!ui.showingTutorialTip || !ui._tutorial_tip_mc)
     return testing::AssertionFailure() << "no tutorial tip; expected \"" << text << "\"";
   engine::Sprite& tip = *ui._tutorial_tip_mc;
-  const std::string shown = dynamic_cast<engine::TextField&>(TitleGame::below(tip, "txt_txt")).text();
+  const std::string shown = dynamic_cast<engine::TextField&>(Scenario::below(tip, "txt_txt")).text();
   if (shown != text)
     return testing::AssertionFailure() << "the tip says \"" << shown << "\", not \"" << text << "\"";
   if (std::abs(tip.x() - (x + Main::margin())) > 0.01 || std::abs(tip.y() - y) > 0.01)
     return testing::AssertionFailure() << "the tip is at (" << tip.x() - Main::margin() << ", " << tip.y() << "), not ("
                                        << x << ", " << y << ")";
-  const engine::DisplayObject& arrrow = TitleGame::below(tip, "bg_mc/arrrow");
+  const engine::DisplayObject& arrrow = Scenario::below(tip, "bg_mc/arrrow");
   for (const ArrowLook& look : kArrows)
     if (arrow == look.position && (arrrow.scaleX() != look.scaleX || arrrow.scaleY() != look.scaleY))
       return testing::AssertionFailure() << "the arrow is not " << arrow;
@@ -92,19 +81,19 @@ protected:
   }
   PlayableCreature& dog() const { return *lab()->_player; }
   zembra::Movie& child(zembra::Movie& parent, const std::string& path) const {
-    return dynamic_cast<zembra::Movie&>(TitleGame::below(parent, path));
+    return dynamic_cast<zembra::Movie&>(Scenario::below(parent, path));
   }
   std::string text(engine::DisplayObject& parent, const std::string& path) const {
-    return dynamic_cast<engine::TextField&>(TitleGame::below(parent, path)).text();
+    return dynamic_cast<engine::TextField&>(Scenario::below(parent, path)).text();
   }
-  nlohmann::json saved() { return nlohmann::json::parse(Base64::decode(title.savedSlot().at(SaveRecord::mainEntry))); }
+  nlohmann::json saved() { return title.savedRecord(); }
   void tapIn(engine::DisplayObject& parent, const std::string& path) {
-    title.driver.tap(TitleGame::below(parent, path));
+    title.driver.tap(Scenario::below(parent, path));
     title.driver.frame();
   }
-  void screenshot(const std::string& name) { ::screenshot(title, name); }
+  void screenshot(const std::string& name) { title.screenshot(name); }
 
-  TitleGame title;
+  Scenario title;
 };
 
 TEST_F(LabScene, TheTitlesPlayLeadsToTheLabWithTheFirstTutorialOn) {
@@ -112,7 +101,7 @@ TEST_F(LabScene, TheTitlesPlayLeadsToTheLabWithTheFirstTutorialOn) {
   EXPECT_EQ(title.game().gameVars.tutorial.lab_new, 0);
   EXPECT_EQ(lab()->currentWindow, lab()->lab_mc.get());
   EXPECT_TRUE(lab()->lab_mc->getChildByName("btn_genes")->visible());
-  EXPECT_NE(TitleGame::below(*lab()->lab_mc, "btn_genes/new_one").name(), "") << "head2 is free";
+  EXPECT_NE(Scenario::below(*lab()->lab_mc, "btn_genes/new_one").name(), "") << "head2 is free";
   EXPECT_EQ(text(*lab()->lab_mc, "monitor/name_txt"), dog().getCreatureName());
 }
 
@@ -130,7 +119,7 @@ TEST_F(LabScene, TheFirstTutorialMutatesTheFreeHead2AndSavesIt) {
   EXPECT_EQ(title.game().gameVars.tutorial.lab_new, 2);
   title.frames(1.2);
   EXPECT_EQ(text(genes, "bottle/geneInfo/cost_txt"), "free mutation!");
-  EXPECT_FALSE(TitleGame::below(genes, "bottle/geneInfo/cost1_mc").visible());
+  EXPECT_FALSE(Scenario::below(genes, "bottle/geneInfo/cost1_mc").visible());
   screenshot("lab_gene_tree");
 
   tapIn(genes, "btn_submit");
@@ -233,13 +222,13 @@ TEST_F(LabScene, AGenesCostIsShownAffordableWithExactlyEnoughGems) {
     title.game().gameVars.gems = gems;
     lab()->updateGenes();
     tapIn(*lab()->lab_mc, "btn_genes");
-    EXPECT_EQ(TitleGame::below(*lab()->genes_mc, "attack_sp/arm2/nomoney").visible(), c.nomoney);
+    EXPECT_EQ(Scenario::below(*lab()->genes_mc, "attack_sp/arm2/nomoney").visible(), c.nomoney);
     tapIn(*lab()->genes_mc, "attack_sp/arm2");
     title.frames(1.2);
     EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "mutation cost:");
     for (int k = 0; k < 4; ++k) {
       const auto& figure = dynamic_cast<engine::TextField&>(
-          TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/cost" + std::to_string(k + 1) + "_txt"));
+          Scenario::below(*lab()->genes_mc, "bottle/geneInfo/cost" + std::to_string(k + 1) + "_txt"));
       EXPECT_EQ(figure.text(), std::to_string(cost[k])) << k;
       EXPECT_EQ(figure.format().color, k == 0 && c.nomoney ? 0xE03030u : 0xFFFFFFu)
           << "red only where gems are short, " << k;
@@ -274,8 +263,8 @@ TEST_F(LabScene, AGeneAboveTheCreaturesLevelNamesTheLevelItWaitsFor) {
   tapIn(*lab()->genes_mc, "attack_sp/head5");
   title.frames(1.2);
   EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "higher level required: 10");
-  EXPECT_TRUE(TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/icon_mc/lock").visible());
-  EXPECT_TRUE(TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/cost1_mc").visible());
+  EXPECT_TRUE(Scenario::below(*lab()->genes_mc, "bottle/geneInfo/icon_mc/lock").visible());
+  EXPECT_TRUE(Scenario::below(*lab()->genes_mc, "bottle/geneInfo/cost1_mc").visible());
   EXPECT_FALSE(lab()->genes_mc->getChildByName("btn_submit")->visible());
 }
 
@@ -324,7 +313,7 @@ TEST(LabTeardown, ClosingAtEachLoadingStageIsClean) {
       {"set up", [](scenes::WindowsScene& lab) { return lab._player != nullptr; }},
   };
   for (const Case& c : cases) {
-    TitleGame title;
+    Scenario title;
     title.boot();
     title.game().showScene("scenes::WindowsScene");
     bool reached = false;
@@ -361,7 +350,7 @@ TEST_F(LabScene, TheCreatureSelectUnlocksTheRatAtExactly20000Coins) {
   EXPECT_EQ(saved()["gameVars"]["money"], 0);
   EXPECT_EQ(saved()["availableCreatures"][2]["available"], true);
   EXPECT_EQ(text(*lab()->up_mc, "money_txt"), "0");
-  EXPECT_EQ(TitleGame::below(window, "animals4").name(), "animals4");
+  EXPECT_EQ(Scenario::below(window, "animals4").name(), "animals4");
   EXPECT_EQ(engine::Driver::findBelow(window, "animals4/unlockforingamemoney"), nullptr);
 }
 
@@ -488,7 +477,7 @@ TEST_F(LabScene, TheSkillIconShowsItsTooltipWhileHeld) {
   tapIn(*lab()->lab_mc, "btn_genes");
   tapIn(*lab()->genes_mc, "attack_sp/" + active->gene.icon);
   title.frames(1.2);
-  engine::DisplayObject& skillIcon = TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/skillicon_mc");
+  engine::DisplayObject& skillIcon = Scenario::below(*lab()->genes_mc, "bottle/geneInfo/skillicon_mc");
   ASSERT_TRUE(skillIcon.visible());
   title.driver.press(skillIcon);
   title.driver.frame();
@@ -515,7 +504,7 @@ TEST_F(LabScene, ACreaturesSlotTellsAboutItAndItsFreeGenesWhileHeld) {
   tapIn(*lab()->lab_mc, "animals/btn");
   zembra::Movie& window = *lab()->charSelect_mc;
   ASSERT_NE(engine::Driver::findBelow(window, "animals4/new_one"), nullptr);
-  engine::DisplayObject& area = TitleGame::below(window, "animals4/info_sp");
+  engine::DisplayObject& area = Scenario::below(window, "animals4/info_sp");
   for (const Case& c : cases) {
     for (std::size_t i = 0; i < rat.skills.size(); ++i)
       rat.skills[i].justAdded = static_cast<int>(i) < c.freeGenes;
@@ -577,7 +566,7 @@ TEST_F(LabScene, TheLabsContinuationDoesNothingOnAnotherScreen) {
 TEST(LabStimpack, OnceAfricaIsOpenTheShopOpensOnTheStimpackOnce) {
   engine::MemoryStorage::Entries record;
   {
-    TitleGame first;
+    Scenario first;
     first.boot();
     Game& game = first.game();
     TutorialFlags& flags = game.gameVars.tutorial;
@@ -594,28 +583,28 @@ TEST(LabStimpack, OnceAfricaIsOpenTheShopOpensOnTheStimpackOnce) {
     record = first.savedSlot();
   }
 
-  TitleGame title;
+  Scenario title;
   title.boot(record);
   title.tap("play_bt");
   ASSERT_TRUE(labReady(title));
   scenes::WindowsScene& lab = *labOf(title);
-  const zembra::Movie& shopButton = dynamic_cast<zembra::Movie&>(TitleGame::below(*lab.lab_mc, "btn_shop"));
+  const zembra::Movie& shopButton = dynamic_cast<zembra::Movie&>(Scenario::below(*lab.lab_mc, "btn_shop"));
   title.frames(1.1);
   EXPECT_TRUE(tipShown(txt("tut_stimpack_clickShop"), shopButton.x() + 160, shopButton.y() - 110, "bottom-left"));
-  screenshot(title, "lab_tip_stimpack");
+  title.screenshot("lab_tip_stimpack");
   title.driver.tap(shopButton);
   title.driver.frame();
   Ui& ui = *title.game()._ui;
   EXPECT_TRUE(ui._shop_mc->visible());
   EXPECT_FALSE(ui.showingTutorialTip) << "the shop hides the tip";
   EXPECT_EQ(ui.showingShopCat, "lab");
-  engine::DisplayObject& info = TitleGame::below(ui.shop().art(), "itemInfo");
+  engine::DisplayObject& info = Scenario::below(ui.shop().art(), "itemInfo");
   EXPECT_TRUE(info.visible()) << "the stimpack is shown";
-  EXPECT_EQ(dynamic_cast<engine::TextField&>(TitleGame::below(info, "name_txt")).text(),
+  EXPECT_EQ(dynamic_cast<engine::TextField&>(Scenario::below(info, "name_txt")).text(),
             txt(ui._items.at("stimpack").name));
-  title.driver.tap(TitleGame::below(info, "buy_btn"));
+  title.driver.tap(Scenario::below(info, "buy_btn"));
   title.driver.frame();
-  const nlohmann::json saved = nlohmann::json::parse(Base64::decode(title.savedSlot().at(SaveRecord::mainEntry)));
+  const nlohmann::json saved = title.savedRecord();
   EXPECT_EQ(saved["gameVars"]["tutorial"]["stimpack"], true);
   EXPECT_EQ(saved["gameVars"]["money"], 0);
   EXPECT_EQ(saved["shopItems"]["stimpack"], 10) << "ten stimpack fights";
@@ -625,7 +614,7 @@ TEST(LabStimpack, OnceAfricaIsOpenTheShopOpensOnTheStimpackOnce) {
   ASSERT_TRUE(labReady(title));
   title.frames(1.1);
   EXPECT_FALSE(ui.showingTutorialTip) << "the tip is given once";
-  title.driver.tap(TitleGame::below(*labOf(title)->lab_mc, "btn_shop"));
+  title.driver.tap(Scenario::below(*labOf(title)->lab_mc, "btn_shop"));
   title.driver.frame();
   EXPECT_TRUE(ui._shop_mc->visible());
   EXPECT_FALSE(info.visible()) << "no item is shown";

@@ -99,8 +99,8 @@ TEST(BattleTutorialTip, TheFirstFightsTwoTipsPointAtTheirControlsAndAPressTakesT
     const char* screenshot;
   };
   const Case cases[] = {
-      {1, "tut_firstBattle_useButton", "battle/ui/skill1", "battle_tutorial_turn1.png"},
-      {2, "tut_firstBattle_useRefresh", "battle/ui/refresh_btn", "battle_tutorial_turn2.png"},
+      {1, "tut_firstBattle_useButton", "battle/ui/skill1", "battle_tutorial_turn1"},
+      {2, "tut_firstBattle_useRefresh", "battle/ui/refresh_btn", "battle_tutorial_turn2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -124,7 +124,7 @@ TEST(BattleTutorialTip, TheFirstFightsTwoTipsPointAtTheirControlsAndAPressTakesT
     const engine::Rectangle at = control.getBounds(&run.game());
     EXPECT_NEAR(point.x + point.width / 2, at.x + at.width / 2, 1);
     EXPECT_NEAR(point.y + point.height, at.y, 1);
-    run.driver().screenshot((BattleRun::screenshotFolder() / c.screenshot).string());
+    run.shell.screenshot(c.screenshot);
     run.driver().tap(control);
     EXPECT_FALSE(ui.showingTutorialTip);
     if (c.turn == 1)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TitleFixture.h"
+#include "Scenario.h"
 #include "scenes/Scene.h"
 #include "ui/Ui.h"
 
@@ -50,18 +50,18 @@ protected:
   void frames(double seconds) { title->frames(seconds); }
   // The object at a name path below `from`, shown or not.
   engine::DisplayObject& part(engine::DisplayObject& from, std::string_view path) const {
-    return TitleGame::below(from, path);
+    return Scenario::below(from, path);
   }
   std::string text(engine::DisplayObject& from, std::string_view path) const;
   bool visible(engine::DisplayObject& from, std::string_view path) const { return part(from, path).visible(); }
   bool onTop(const engine::DisplayObject& object) const;
   // The decoded save record as last flushed.
-  nlohmann::json record() const;
+  nlohmann::json record() const { return title->savedRecord(); }
   // Names of the sounds played so far.
-  std::vector<std::string> sounds() const;
-  // Writes a screenshot where the build keeps them for a look by eye.
-  void screenshot(const std::string& name);
+  std::vector<std::string> sounds() const { return title->sounds(); }
+  // Writes <build>/screenshots/<name>.png for a look by eye.
+  void screenshot(const std::string& name) { title->screenshot(name); }
 
-  std::unique_ptr<TitleGame> title;
+  std::unique_ptr<Scenario> title;
   std::shared_ptr<FakeScene> scene;
 };

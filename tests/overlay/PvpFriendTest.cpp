@@ -76,15 +76,10 @@ TEST_F(PvpFriend, SearchInTheRoomStartsAFreeSearchOnTheRoomServiceAtAnyLevel) {
   EXPECT_TRUE(visible(*ui()._pvp_mc, "cancel"));
   EXPECT_FALSE(visible(*ui()._pvp_mc, "search"));
   frames(0.2);
-  screenshot("pvp_friend_search.png");
+  screenshot("pvp_friend_search");
   EXPECT_TRUE(game().appWarp.Connected) << "the room service took the connection";
   EXPECT_EQ(service->core().sessionCount(), 1u);
-  const auto& trace = title->driver.traceLines();
-  EXPECT_NE(
-      std::find_if(trace.begin(), trace.end(),
-                   [](const std::string& line) { return line.find("PvP connection result 0") != std::string::npos; }),
-      trace.end())
-      << "the match flow is told";
+  EXPECT_TRUE(title->traced("PvP connection result 0")) << "the match flow is told";
   EXPECT_EQ(game().gameVars.energy, 0) << "a friendly search is free";
 
   tap("pvp_mc/cancel");

@@ -11,7 +11,7 @@ protected:
 TEST_F(Screenshots, PauseMenu) {
   ui().showPause();
   frames(0.1);
-  screenshot("overlay_pause_menu.png");
+  screenshot("overlay_pause_menu");
 }
 
 TEST_F(Screenshots, Shop) {
@@ -20,14 +20,14 @@ TEST_F(Screenshots, Shop) {
   ui()._items.at("heal").num = 2;
   ui().showShop("battle", true, "heal");
   frames(0.6);
-  screenshot("overlay_shop.png");
+  screenshot("overlay_shop");
 }
 
 TEST_F(Screenshots, DialogAndTooltip) {
   ui().showYesNo(true, "noenergy", "showShopBattery");
   ui().showTip(true, "Collect Reward", "Your Day 1 reward:\n+ 100 Coins\n", 700, 200);
   frames(0.6);
-  screenshot("overlay_dialog.png");
+  screenshot("overlay_dialog");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The save record and the energy clock inside the real game, booted headless on the generated assets.
-#include "GameTesting.h"
 #include "SaveTesting.h"
-#include "model/creatures/CreaturesManager.h"
+#include "Scenario.h"
 #include "engine/display/TextField.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/creatures/CreaturesManager.h"
 #include "ui/Ui.h"
 
 #include <algorithm>
@@ -19,28 +19,18 @@ namespace {
 using Json = nlohmann::json;
 
 // One run of the game up to its title screen, on a storage that starts with `entries`.
-struct GameRun {
-  engine::Driver driver;
-  std::unique_ptr<Main> main;
-
+struct GameRun : Scenario {
   // `duringStartUp` acts after the first frame, before the overlay interface has loaded.
   explicit GameRun(const engine::MemoryStorage::Entries& entries = {},
                    const std::function<void(engine::Driver&)>& duringStartUp = {}) {
-    for (const auto& [entry, text] : entries)
-      storage().set(SaveRecord::slot, entry, text);
-    main =
-        std::make_unique<Main>(driver.services(), std::filesystem::path(std::getenv("KORVAXA_ASSETS")).parent_path());
+    enter(entries);
     if (duringStartUp) {
       driver.frame();
       duringStartUp(driver);
     }
-    runUntilTitle(driver);
+    boot();
   }
-  ~GameRun() { main.reset(); }
 
-  engine::MemoryStorage& storage() { return driver.platform().storage(); }
-  engine::MemoryStorage::Entries slot() { return storage().flushed(SaveRecord::slot); }
-  Game& game() { return *Game::inst; }
   PlayableCreature& creature(const char* name) {
     return dynamic_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(name));
   }
@@ -91,7 +81,7 @@ TEST(GameSave, EverySavedFieldSurvivesAFreshGame) {
     game.gameVars.challenges.mod->baseCreature = "turtle";
     game.writeSO();
     vars = game.gameVars;
-    saved = first.slot();
+    saved = first.savedSlot();
   }
   GameRun second(saved);
   Game& game = second.game();
@@ -119,12 +109,6 @@ TEST(GameSave, EverySavedFieldSurvivesAFreshGame) {
   EXPECT_EQ(second.storage().flushCount(SaveRecord::slot), 0) << "a readable record is not saved again";
 }
 
-bool traced(engine::Driver& driver, const std::string& fragment) {
-  const auto& lines = driver.traceLines();
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-}
-
 std::string dialogText(GameRun& run) {
   return dynamic_cast<engine::TextField&>(*run.driver.find("yes_no_mc/txt")).text();
 }
@@ -144,8 +128,8 @@ TEST(GameSave, AnUnreadableRecordIsShownKeptAndBackedUpBeforeItIsReplaced) {
   EXPECT_EQ(run.creature("dog").level, 7) << "the creature before the failure is restored";
   EXPECT_EQ(run.creature("rat").level, 1);
   EXPECT_EQ(game.gameVars.language, "eng") << "the load stopped before the language";
-  EXPECT_TRUE(traced(run.driver, "save record: availableCreatures[1].skills holds"));
-  EXPECT_FALSE(traced(run.driver, "save record: save record:"));
+  EXPECT_TRUE(run.traced("save record: availableCreatures[1].skills holds"));
+  EXPECT_FALSE(run.traced("save record: save record:"));
   game.gameVars.energy = 10;
   run.driver.advance(61);
   EXPECT_EQ(game.gameVars.energy, 10) << "no energy timer";
@@ -155,13 +139,13 @@ TEST(GameSave, AnUnreadableRecordIsShownKeptAndBackedUpBeforeItIsReplaced) {
   run.driver.platform().deactivate();
   run.driver.platform().activate();
   EXPECT_EQ(run.storage().flushCount(SaveRecord::slot), 0) << "nothing written";
-  EXPECT_TRUE(traced(run.driver, "= save held"));
+  EXPECT_TRUE(run.traced("= save held"));
 
   run.driver.tap("yes_no_mc/ok");
   run.driver.frame();
   EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr) << "OK closes the dialog";
   game.writeSO();
-  const auto slot = run.slot();
+  const auto slot = run.savedSlot();
   EXPECT_EQ(slot.at(SaveRecord::mainBackupEntry), entries.at(SaveRecord::mainEntry));
   EXPECT_EQ(slot.at(SaveRecord::stampBackupEntry), entries.at(SaveRecord::stampEntry));
   EXPECT_NE(slot.at(SaveRecord::mainEntry), entries.at(SaveRecord::mainEntry));
@@ -175,7 +159,7 @@ TEST(GameSave, ASlotFileThatCannotBeReadIsShownAsAnUnreadableRecord) {
   EXPECT_EQ(game._ui->_yesFunction, "error");
   EXPECT_EQ(dialogText(run), "The saved game could not be read.");
   EXPECT_TRUE(dialogOnTop(game));
-  EXPECT_TRUE(traced(run.driver, "cannot be read: not a JSON object"));
+  EXPECT_TRUE(run.traced("cannot be read: not a JSON object"));
   run.driver.platform().deactivate();
   EXPECT_EQ(run.storage().flushCount(SaveRecord::slot), 0) << "nothing written before the player has seen it";
 
@@ -209,8 +193,8 @@ TEST(GameSave, ASaveThatCannotBeWrittenIsToldOncePerRunAndTheGameGoesOn) {
   Game& game = run.game();
   run.storage().refuseFlushes("Read-only file system");
   game.writeSO();
-  EXPECT_TRUE(traced(run.driver, "= so not saved: Storage: cannot write slot"));
-  EXPECT_TRUE(traced(run.driver, "Read-only file system"));
+  EXPECT_TRUE(run.traced("= so not saved: Storage: cannot write slot"));
+  EXPECT_TRUE(run.traced("Read-only file system"));
   ASSERT_NE(game._ui->_yes_no_mc->parent(), nullptr);
   EXPECT_EQ(game._ui->_yesFunction, "error");
   EXPECT_EQ(dialogText(run), "Progress could not be saved. Check the free space and the game's data folder.");
@@ -230,7 +214,7 @@ TEST(GameSave, ASaveThatCannotBeWrittenIsToldOncePerRunAndTheGameGoesOn) {
 TEST(GameSave, TheFailedSaveDialogStaysAboveTheTitleScreen) {
   GameRun run({}, [](engine::Driver& driver) { driver.platform().storage().refuseFlushes("No space left on device"); });
   Game& game = run.game();
-  EXPECT_TRUE(traced(run.driver, "= so not saved"));
+  EXPECT_TRUE(run.traced("= so not saved"));
   EXPECT_TRUE(dialogOnTop(game));
   run.driver.tap("yes_no_mc/ok");
   EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr);
@@ -343,7 +327,7 @@ TEST(GameSave, ADamagedNameOrIndexKeepsItsDefaultAndEveryScreenStillComes) {
     damaged.flush(SaveRecord::slot);
     GameRun run(damaged.flushed(SaveRecord::slot));
     Game& game = run.game();
-    EXPECT_TRUE(traced(run.driver, d.traced));
+    EXPECT_TRUE(run.traced(d.traced));
     EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr) << "the record reads";
 
     // The map opens in the record's challenge mode, on the ladder's dot.
@@ -374,8 +358,8 @@ TEST(GameSave, ADamagedNameOrIndexKeepsItsDefaultAndEveryScreenStillComes) {
           run.driver, [&] { return shown(game, "scenes::BattleScene"); }, "the mod fight"));
       run.driver.advance(1);
     }
-    EXPECT_FALSE(traced(run.driver, "Uncaught"));
-    EXPECT_FALSE(traced(run.driver, "cannot load"));
+    EXPECT_FALSE(run.traced("Uncaught"));
+    EXPECT_FALSE(run.traced("cannot load"));
   }
 }
 
@@ -393,7 +377,7 @@ TEST(GameSave, UnreadableRecordsInARowKeepTheGoodBackupBesideThem) {
     run.driver.tap("yes_no_mc/ok");
     run.driver.frame();
     run.game().writeSO();
-    entries = run.slot();
+    entries = run.savedSlot();
     EXPECT_EQ(entries.at(SaveRecord::mainBackupEntry), good.at(SaveRecord::mainEntry));
     EXPECT_EQ(entries.at(SaveRecord::stampBackupEntry), good.at(SaveRecord::stampEntry));
     EXPECT_EQ(entries.at(SaveRecord::mainUnreadableEntry), bad);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/core/MemoryStorage.h"
+#include "model/Base64.h"
+#include "model/SaveRecord.h"
 #include "model/creatures/CatCreature.h"
 #include "model/creatures/DogCreature.h"
 #include "model/creatures/RatCreature.h"
 #include "model/creatures/TurtleCreature.h"
-#include "engine/core/MemoryStorage.h"
-#include "model/SaveRecord.h"
-#include "model/Base64.h"
+#include "tools/headlessgame/SaveSlot.h"
 
 #include <array>
 #include <cstdlib>
@@ -69,7 +70,7 @@ inline std::string slotEntry(engine::MemoryStorage& storage, const char* entry) 
 }
 
 inline nlohmann::json decodedEntry(engine::MemoryStorage& storage, const char* entry) {
-  return nlohmann::json::parse(Base64::decode(slotEntry(storage, entry)));
+  return decodedEntry(slotEntry(storage, entry));
 }
 
 // A record as an older version or a damaged device left it: tests/fixtures/save/<name>.json holds the slot's

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "Scenario.h"
 #include "engine/core/MainLoop.h"
 #include "engine/display/Image.h"
 #include "game/MainMenu.h"
@@ -18,7 +18,7 @@ ProgressBar* progressBarOf(engine::Engine& engine) {
 }
 
 // Index of the first trace line holding `fragment`, or -1.
-int traceIndex(const Shell& shell, std::string_view fragment) {
+int traceIndex(const Scenario& shell, std::string_view fragment) {
   const auto& lines = shell.driver.traceLines();
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].find(fragment) != std::string::npos)
@@ -29,7 +29,7 @@ int traceIndex(const Shell& shell, std::string_view fragment) {
 } // namespace
 
 TEST(StartUp, FirstQueueFillsTheBarThenTheLoadingPictureGoes) {
-  Shell shell;
+  Scenario shell;
   shell.enter();
   engine::Engine& engine = shell.main->engine();
   ASSERT_NE(progressBarOf(engine), nullptr);
@@ -43,7 +43,7 @@ TEST(StartUp, FirstQueueFillsTheBarThenTheLoadingPictureGoes) {
 }
 
 TEST(StartUp, ChainRunsInOrderAndTheTitleFollowsTwoSecondsAfterTheOverlay) {
-  Shell shell;
+  Scenario shell;
   shell.enter();
   auto& juggler = shell.driver.loop().juggler();
   // The overlay interface calls back inside a frame, before that frame advances the animation clock.
@@ -78,13 +78,22 @@ TEST(StartUp, ChainRunsInOrderAndTheTitleFollowsTwoSecondsAfterTheOverlay) {
   EXPECT_EQ(Game::soundManager->currentPlayingBg, "menu");
 }
 
+TEST(StartUp, ADeviceLanguageThatCannotBeReadIsTracedAndTheGameStartsInEnglish) {
+  Scenario shell;
+  shell.driver.platform().refuseLanguageCode("no locale service");
+  shell.boot();
+  EXPECT_EQ(shell.traced("The device's language failed, ignored: no locale service"), 1);
+  EXPECT_EQ(shell.game().gameVars.language, "eng");
+  EXPECT_TRUE(shell.traced("= lang created eng"));
+}
+
 TEST(StartUp, FinishedLabTutorialOffersAHouseAdAndShowsTheBannerWithoutOne) {
-  Shell shell;
+  Scenario shell;
   shell.enter();
   ASSERT_TRUE(framesUntil(
       shell.driver, [&] { return shell.traced("language: "); }, "the overlay interface"));
   shell.game().gameVars.tutorial.lab_new = -1;
-  shell.bootToTitle();
+  shell.boot();
   EXPECT_EQ(shell.game().ads().adCommands(),
             (std::vector<std::string>{"bannerVisibleTrue", "preloadInterstitial", "bannerVisibleTrue"}));
   EXPECT_TRUE(shell.game().ads().bannerVisible());
@@ -106,7 +115,7 @@ TEST(StageArithmetic, MarginAndStageWidthFollowTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Shell shell({.screenWidth = c.width, .screenHeight = c.height});
+    Scenario shell({.screenWidth = c.width, .screenHeight = c.height});
     shell.enter();
     EXPECT_NEAR(shell.main->mX, c.mX, 1e-6);
     EXPECT_NEAR(shell.main->engine().stage().stageWidth(), c.stageWidth, 1e-6);
@@ -126,7 +135,7 @@ TEST(StageArithmetic, ProgressBarSitsAtTheBottomOnIos) {
   const Case cases[] = {{"android", 0}, {"desktop", 0}, {"ios", 590}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platform);
-    Shell shell({.platformName = c.platform});
+    Scenario shell({.platformName = c.platform});
     shell.enter();
     EXPECT_EQ(progressBarOf(shell.main->engine())->y(), c.barY);
   }

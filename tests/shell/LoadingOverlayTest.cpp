@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "Scenario.h"
 #include "engine/display/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@ namespace {
 class LoadingOverlay : public testing::Test {
 protected:
   void SetUp() override {
-    shell.bootToTitle();
+    shell.boot();
     // Lets the blink cycle that was running when the overlay went finish.
     shell.driver.advance(1.5);
   }
@@ -18,7 +18,7 @@ protected:
     return dynamic_cast<engine::DisplayObjectContainer*>(overlay())->getChildByName(name)->alpha();
   }
 
-  Shell shell;
+  Scenario shell;
 };
 
 } // namespace
@@ -44,19 +44,19 @@ TEST_F(LoadingOverlay, DotsBlinkInTurnOverAOneAndAHalfSecondCycle) {
 }
 
 TEST_F(LoadingOverlay, RemovedOverlayEndsItsBlinkAtTheEndOfTheCycle) {
-  const int before = shell.traceCount("stop loading ani");
+  const int before = shell.traced("stop loading ani");
   game().showLoading(0);
   shell.driver.frame(0.7);
   game().showLoading(1);
   EXPECT_EQ(overlay(), nullptr);
   shell.driver.frame(0.69);
-  EXPECT_EQ(shell.traceCount("stop loading ani"), before);
+  EXPECT_EQ(shell.traced("stop loading ani"), before);
   shell.driver.frame(0.01);
-  EXPECT_EQ(shell.traceCount("stop loading ani"), before + 1);
+  EXPECT_EQ(shell.traced("stop loading ani"), before + 1);
 }
 
 TEST_F(LoadingOverlay, ShowingAgainDuringABlinkStartsNoSecondCycle) {
-  const int before = shell.traceCount("stop loading ani");
+  const int before = shell.traced("stop loading ani");
   game().showLoading(0);
   shell.driver.frame(0.2);
   game().showLoading(0);
@@ -66,7 +66,7 @@ TEST_F(LoadingOverlay, ShowingAgainDuringABlinkStartsNoSecondCycle) {
   shell.driver.frame(0.2);
   game().showLoading(1);
   shell.driver.advance(3);
-  EXPECT_EQ(shell.traceCount("stop loading ani"), before + 1);
+  EXPECT_EQ(shell.traced("stop loading ani"), before + 1);
 }
 
 TEST_F(LoadingOverlay, OtherRatiosOnlyRaiseAShownHouseAd) {

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "Scenario.h"
 #include "game/MainMenu.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ TEST(MissingFile, IsTracedWithItsNameAndTheTitleStillShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Shell shell;
+    Scenario shell;
     for (const char* file : c.removed)
       shell.folder.remove(file);
-    shell.bootToTitle();
+    shell.boot();
     EXPECT_TRUE(shell.traced(c.traced));
     ASSERT_NE(shell.game().mMainMenu, nullptr);
     EXPECT_NE(shell.game().mMainMenu->getChildByName("play_bt"), nullptr);

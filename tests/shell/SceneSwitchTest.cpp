@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "Scenario.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/MainMenu.h"
@@ -19,11 +19,11 @@ int scenesShown(const Game& game) {
 
 class SceneSwitch : public testing::Test {
 protected:
-  void SetUp() override { shell.bootToTitle(); }
+  void SetUp() override { shell.boot(); }
   Game& game() { return shell.game(); }
   const std::vector<std::string>& screenViews() { return game().ads().screenViews(); }
 
-  Shell shell;
+  Scenario shell;
 };
 
 } // namespace
@@ -143,12 +143,12 @@ TEST(SceneLoadFailure, IsTracedShownAndLeavesNoOverlay) {
   const Case cases[] = {{"missing archive", false}, {"broken archive", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Shell shell;
+    Scenario shell;
     if (c.present)
       shell.folder.write("assets/map.zip", "not a library archive");
     else
       shell.folder.remove("assets/map.zip");
-    shell.bootToTitle();
+    shell.boot();
     Game& game = shell.game();
     game.showScene("scenes::MapScene");
     shell.driver.advance(1);
@@ -168,7 +168,7 @@ TEST(SceneLoadFailure, AnOverlayLibraryThatCannotBeBuiltLeavesNoOverlayAndEndsIn
   const char* const cases[] = {"broken", "missing"};
   for (const char* c : cases) {
     SCOPED_TRACE(c);
-    Shell shell;
+    Scenario shell;
     if (std::string(c) == "broken")
       shell.folder.write("assets/pauseShop.zip", "not a library archive");
     else
@@ -187,9 +187,9 @@ TEST(SceneLoadFailure, AnOverlayLibraryThatCannotBeBuiltLeavesNoOverlayAndEndsIn
 }
 
 TEST(SceneLoadFailure, BackOnTheTitleItsParticlesRunAgain) {
-  Shell shell;
+  Scenario shell;
   shell.folder.remove("assets/intro.zip");
-  shell.bootToTitle();
+  shell.boot();
   Game& game = shell.game();
   const auto running = [&] {
     int systems = 0;

@@ -1,5 +1,5 @@
 // A screen whose set-up fails after its archive has loaded: the shell shows the error and leads back.
-#include "ShellFixture.h"
+#include "Scenario.h"
 #include "engine/display/Stage.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
@@ -41,8 +41,8 @@ TEST(SetupFailure, AScreenThatCannotBeSetUpShowsTheErrorAndLeadsBackToTheTitle) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    Shell shell;
-    shell.bootToTitle();
+    Scenario shell;
+    shell.boot();
     Game& game = shell.game();
     c.damage(game);
     game.showScene(c.scene);

@@ -3,7 +3,9 @@
 #include "AppFolder.h"
 #include "WaitLoop.h"
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace engine {
 class Driver;
@@ -13,3 +15,5 @@ class Driver;
 void runUntilTitle(engine::Driver& driver);
 // Runs frames until `done()` holds, failing after 10 s of frames.
 testing::AssertionResult framesUntil(engine::Driver& driver, const std::function<bool()>& done, const char* what);
+// <build>/screenshots/<name>.png, where the build keeps screenshots for a look by eye; the folder is made.
+std::filesystem::path screenshotPath(const std::string& name);

@@ -1,4 +1,4 @@
-#include "TitleFixture.h"
+#include "Scenario.h"
 #include "engine/display/TextField.h"
 #include "online/AppWarp.h"
 #include "texts/EnglishCatalogue.h"
@@ -33,7 +33,7 @@ protected:
   // "<panel>/<name path>", shown or not.
   engine::DisplayObject& part(std::string_view path) {
     const std::size_t slash = path.find('/');
-    return TitleGame::below(panel(path.substr(0, slash)), path.substr(slash + 1));
+    return Scenario::below(panel(path.substr(0, slash)), path.substr(slash + 1));
   }
   zembra::Movie& movie(std::string_view path) { return dynamic_cast<zembra::Movie&>(part(path)); }
   std::string text(std::string_view path) { return dynamic_cast<engine::TextField&>(part(path)).text(); }
@@ -43,7 +43,7 @@ protected:
   }
   bool shown(std::string_view name) { return panel(name).parent() != nullptr; }
 
-  TitleGame title;
+  Scenario title;
   Ui* ui = nullptr;
 };
 
@@ -210,7 +210,7 @@ TEST(PauseButton, SitsTopRightAndBottomRightInTheBattle) {
     engine::DriverOptions options;
     options.screenWidth = c.screenWidth;
     options.screenHeight = c.screenHeight;
-    TitleGame game(options);
+    Scenario game(options);
     game.boot();
     Ui& overlay = *game.game()._ui;
     overlay._pause_bt->setScale(0.5);

@@ -1,7 +1,8 @@
 // Whole short runs through the real game, checked against the save record each left on an earlier build, so a
 // change of the game's structure cannot change what a player's session stores.
 #include "../save/SaveTesting.h"
-#include "TitleFixture.h"
+#include "SaveSlot.h"
+#include "Scenario.h"
 #include "battle/BattleEngine.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/GeneActions.h"
@@ -15,10 +16,10 @@
 namespace {
 
 // Every entry of the flushed slot as the JSON it encodes, in the layout of the fixtures.
-nlohmann::json decodedSlot(TitleGame& title) {
+nlohmann::json decodedSlot(Scenario& title) {
   nlohmann::json entries = nlohmann::json::object();
   for (const auto& [entry, text] : title.savedSlot())
-    entries[entry] = nlohmann::json::parse(Base64::decode(text));
+    entries[entry] = decodedEntry(text);
   return entries;
 }
 
@@ -26,7 +27,7 @@ nlohmann::json decodedSlot(TitleGame& title) {
 // show.
 class Session {
 public:
-  explicit Session(TitleGame& title) : title_(title) {}
+  explicit Session(Scenario& title) : title_(title) {}
 
   Game& game() const { return title_.game(); }
   engine::Driver& driver() const { return title_.driver; }
@@ -113,7 +114,7 @@ public:
   }
 
 private:
-  TitleGame& title_;
+  Scenario& title_;
 };
 
 // The record of a player who has played a while: every tutorial step taken, a dog of level 10 on five slots with
@@ -147,7 +148,7 @@ void seasonedPlayer(Game& game) {
 } // namespace
 
 TEST(ScriptedRun, FirstStartLanguageChangeAndQuitLeaveTheStoredRecord) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   title.tap("lang_bt");
   title.tap("langSelect/rom/pic");
@@ -160,7 +161,7 @@ TEST(ScriptedRun, FirstStartLanguageChangeAndQuitLeaveTheStoredRecord) {
 // The map's daily bonus, a cup fight, a rank fight won with the key, the slot and energy upgrades bought in the
 // shop and the bonus's battery used: each rule of the map and the shop leaves its mark in the record.
 TEST(ScriptedRun, ADailyBonusACupFightARankFightAndTheShopLeaveTheStoredRecord) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   seasonedPlayer(title.game());
   Session s(title);

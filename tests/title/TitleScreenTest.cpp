@@ -1,9 +1,9 @@
-#include "TitleFixture.h"
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
+#include "Scenario.h"
 #include "engine/display/TextField.h"
 #include "game/MainMenu.h"
 #include "model/SaveRecord.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "particles/ParticleManager.h"
 #include "texts/Text_eng.h"
 #include "texts/Text_rom.h"
@@ -12,7 +12,6 @@
 #include "zembra/display/Movie.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <typeinfo>
@@ -28,15 +27,21 @@ bool hasCaption(const engine::DisplayObjectContainer& button) {
   return captions(button) == 1;
 }
 
-void pickLanguage(TitleGame& title, const std::string& id) {
+void pickLanguage(Scenario& title, const std::string& id) {
   title.tap("lang_bt");
   title.tap("langSelect/" + id + "/pic");
+}
+
+// The language of the record as last flushed; empty when nothing was saved.
+std::string savedLanguage(Scenario& title) {
+  const nlohmann::json record = title.savedRecord();
+  return record.is_null() ? "" : record.at("gameVars").at("language").get<std::string>();
 }
 
 } // namespace
 
 TEST(TitleScreen, PickingRomanianActivatesItsTableLaysTheCaptionsAndSavesTheLanguage) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   MainMenu& menu = *title.game().mMainMenu;
   ASSERT_EQ(typeid(*title.game()._txt), typeid(Text_eng));
@@ -51,23 +56,23 @@ TEST(TitleScreen, PickingRomanianActivatesItsTableLaysTheCaptionsAndSavesTheLang
   EXPECT_TRUE(hasCaption(*menu.play_bt));
   EXPECT_TRUE(hasCaption(*menu.about_bt));
   EXPECT_TRUE(hasCaption(
-      dynamic_cast<engine::DisplayObjectContainer&>(TitleGame::below(*title.game()._ui->_pause_mc, "continue_bt"))));
+      dynamic_cast<engine::DisplayObjectContainer&>(Scenario::below(*title.game()._ui->_pause_mc, "continue_bt"))));
   EXPECT_EQ(menu.langSelect, nullptr);
   EXPECT_EQ(title.driver.tryFind("langSelect"), nullptr);
   EXPECT_TRUE(menu.lang_bt->getChildByName("rom")->visible());
   EXPECT_FALSE(menu.lang_bt->getChildByName("eng")->visible());
-  EXPECT_EQ(title.savedLanguage(), "rom");
+  EXPECT_EQ(savedLanguage(title), "rom");
 }
 
 TEST(TitleScreen, ASecondBootOnTheSameStorageStartsInTheLanguagePicked) {
   engine::MemoryStorage::Entries saved;
   {
-    TitleGame first;
+    Scenario first;
     first.boot();
     pickLanguage(first, "rom");
     saved = first.savedSlot();
   }
-  TitleGame second;
+  Scenario second;
   second.boot(saved);
   EXPECT_EQ(second.game().gameVars.language, "rom");
   EXPECT_EQ(typeid(*second.game()._txt), typeid(Text_rom));
@@ -85,7 +90,7 @@ TEST(TitleScreen, TheGridOffersEveryLanguageButHindiOnIos) {
   for (const Case& c : cases) {
     engine::DriverOptions options;
     options.platformName = c.platform;
-    TitleGame title(options);
+    Scenario title(options);
     title.boot();
     title.tap("lang_bt");
     const auto& grid = *title.game().mMainMenu->langSelect;
@@ -100,7 +105,7 @@ TEST(TitleScreen, TheGridOffersEveryLanguageButHindiOnIos) {
 }
 
 TEST(TitleScreen, CaptionsComeWithAnyLanguageButEnglishAndRepickingReloadsAndSaves) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   MainMenu& menu = *title.game().mMainMenu;
   const auto& trace = title.driver;
@@ -121,12 +126,12 @@ TEST(TitleScreen, CaptionsComeWithAnyLanguageButEnglishAndRepickingReloadsAndSav
     EXPECT_EQ(captions(*menu.play_bt), step.captions ? 1 : 0) << step.id;
     EXPECT_EQ(created("rom"), step.createdRom) << step.id;
     EXPECT_GT(title.driver.platform().storage().flushCount(SaveRecord::slot), flushes) << step.id;
-    EXPECT_EQ(title.savedLanguage(), step.id);
+    EXPECT_EQ(savedLanguage(title), step.id);
   }
 }
 
 TEST(TitleScreen, APressEndingOverAnotherObjectStartsNothing) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   pickLanguage(title, "rom");
   // Held here, so that a press that wrongly starts a scene fails the checks instead of freeing the screen.
@@ -167,7 +172,7 @@ TEST(TitleScreen, PlayLeadsToTheIntroUntilTheComicAndTheFirstFightAreDone) {
                         {false, true, "scenes::IntroScene"},
                         {true, true, "scenes::WindowsScene"}};
   for (const Case& c : cases) {
-    TitleGame title;
+    Scenario title;
     title.boot();
     title.game().gameVars.tutorial.comix = c.comix;
     title.game().gameVars.tutorial.firstBattle = c.firstBattle;
@@ -180,7 +185,7 @@ TEST(TitleScreen, PlayLeadsToTheIntroUntilTheComicAndTheFirstFightAreDone) {
 }
 
 TEST(TitleScreen, TheQualitySwitchBackAtMaxRestartsTheParticlesBelowThePlayButton) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   MainMenu& menu = *title.game().mMainMenu;
   const auto running = [&] {
@@ -208,7 +213,7 @@ TEST(TitleScreen, TheQualitySwitchBackAtMaxRestartsTheParticlesBelowThePlayButto
 
 TEST(TitleScreen, ALanguageChangeRenamesTheCreaturesOnlyOnceALabHasBeenShown) {
   for (const bool nowPlaying : {false, true}) {
-    TitleGame title;
+    Scenario title;
     title.boot();
     title.game().nowPlaying = nowPlaying;
     std::vector<PlayableCreature*> creatures;
@@ -233,7 +238,7 @@ TEST(TitleScreen, TheSocialButtonOpensThePageOfItsPlatform) {
   for (const Case& c : cases) {
     engine::DriverOptions options;
     options.platformName = c.platform;
-    TitleGame title(options);
+    Scenario title(options);
     title.boot();
     title.tap("fb_bt");
     EXPECT_EQ(title.driver.openedUrls(), std::vector<std::string>{c.url}) << c.platform;
@@ -242,7 +247,7 @@ TEST(TitleScreen, TheSocialButtonOpensThePageOfItsPlatform) {
 }
 
 TEST(TitleScreen, AboutLaysTheAboutPageOverEverythingAndItsBackButtonRemovesIt) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   title.tap("about_bt");
   Game& game = title.game();
@@ -260,7 +265,7 @@ TEST(TitleScreen, PlayActsOnAMouseClickAndOnAFingersTap) {
   const Case cases[] = {{"a mouse, over the button before it presses", true},
                         {"a finger, pressing where nothing hovered", false}};
   for (const Case& c : cases) {
-    TitleGame title;
+    Scenario title;
     title.boot();
     zembra::Movie& play = *title.game().mMainMenu->play_bt;
     const engine::Point centre = title.driver.centreOf(play);
@@ -279,13 +284,9 @@ TEST(TitleScreen, PlayActsOnAMouseClickAndOnAFingersTap) {
 
 // The picker drawn headless at 16:9, written where the build keeps screenshots for a look by eye.
 TEST(TitleScreen, ThePickerDrawsHeadless) {
-  TitleGame title({.screenWidth = 1280, .screenHeight = 720});
+  Scenario title({.screenWidth = 1280, .screenHeight = 720});
   title.boot();
   title.tap("lang_bt");
   title.frames(0.5);
-  const auto folder = std::filesystem::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
-  std::filesystem::create_directories(folder);
-  const auto path = folder / "title_language_picker.png";
-  title.driver.screenshot(path.string());
-  EXPECT_GT(std::filesystem::file_size(path), 10000u);
+  EXPECT_GT(std::filesystem::file_size(title.screenshot("title_language_picker")), 10000u);
 }

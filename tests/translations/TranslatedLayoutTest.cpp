@@ -1,7 +1,7 @@
 // Every translated text laid out in the field that shows it, on the real screens booted headless: a text that
 // its field cannot hold after the field's own shrink-to-fit is a failure naming the screen, the field and the key.
 #include "BattleRun.h"
-#include "TitleFixture.h"
+#include "Scenario.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/TextField.h"
 #include "model/creatures/PlayableCreature.h"
@@ -79,7 +79,7 @@ protected:
   Ui& ui() const { return *title.game()._ui; }
 
   std::string id;
-  TitleGame title;
+  Scenario title;
 };
 
 TEST_P(TranslatedLayout, TitleAndPauseMenu) {
@@ -181,7 +181,7 @@ TEST_P(TranslatedLayout, LabGenePanels) {
         title.driver, [&] { return lab() && lab()->_player && !title.driver.tryFind("loading"); }, "the lab"));
     expectFits(std::string("lab of the ") + creature);
     PlayableCreature& player = *lab()->_player;
-    title.driver.tap(TitleGame::below(*lab()->lab_mc, "btn_genes"));
+    title.driver.tap(Scenario::below(*lab()->lab_mc, "btn_genes"));
     title.frames(1);
     const auto panelOf = [&](const Gene& gene, const std::string& state) {
       // A locked gene's selection throws once its panel is under way ("no movie 'lock'": the icon's lock is a

@@ -1,7 +1,7 @@
 // The translations in the running game: the language a new game starts in, and screenshots of the Greek and
 // Vietnamese screens, written where the build keeps screenshots for a look by eye.
 #include "BattleRun.h"
-#include "TitleFixture.h"
+#include "Scenario.h"
 #include "game/CustomCaption.h"
 #include "model/creatures/PlayableCreature.h"
 #include "scenes/WindowsScene.h"
@@ -10,20 +10,10 @@
 #include "texts/TranslationTable.h"
 #include "ui/Ui.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <typeinfo>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path screenshotFile(const std::string& name) {
-  const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
-  fs::create_directories(folder);
-  return folder / name;
-}
 
 TEST(TranslatedStart, OnlyADutchDeviceStartsANewGameInItsLanguage) {
   struct Case {
@@ -36,7 +26,7 @@ TEST(TranslatedStart, OnlyADutchDeviceStartsANewGameInItsLanguage) {
       {"el", "eng", nullptr},  {"vi", "eng", nullptr},
   };
   for (const Case& c : cases) {
-    TitleGame title(engine::DriverOptions{.languageCode = c.deviceCode});
+    Scenario title(engine::DriverOptions{.languageCode = c.deviceCode});
     title.boot();
     EXPECT_EQ(title.game().gameVars.language, c.language) << c.deviceCode;
     EXPECT_EQ(typeid(*title.game()._txt), c.play ? typeid(Text_dut) : typeid(Text_eng)) << c.deviceCode;
@@ -53,14 +43,14 @@ protected:
       GTEST_SKIP() << "no table file for " << id << " yet";
   }
   void shot(engine::Driver& driver, const std::string& screen) {
-    driver.screenshot(screenshotFile("translated_" + id + "_" + screen + ".png").string());
+    driver.screenshot(screenshotPath("translated_" + id + "_" + screen).string());
   }
 
   std::string id;
 };
 
 TEST_P(TranslatedScreens, TitlePauseMenuAndGenePanel) {
-  TitleGame title;
+  Scenario title;
   title.boot();
   title.tap("lang_bt");
   title.tap("langSelect/" + id + "/pic");
@@ -80,7 +70,7 @@ TEST_P(TranslatedScreens, TitlePauseMenuAndGenePanel) {
   ASSERT_TRUE(framesUntil(
       title.driver, [&] { return lab() && lab()->_player && !title.driver.tryFind("loading"); }, "the lab"));
   lab()->_player->level = 40;
-  title.driver.tap(TitleGame::below(*lab()->lab_mc, "btn_genes"));
+  title.driver.tap(Scenario::below(*lab()->lab_mc, "btn_genes"));
   title.frames(1);
   lab()->selectGene("head2");
   title.frames(1.5);

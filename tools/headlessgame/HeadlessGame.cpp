@@ -1,9 +1,9 @@
 #include "HeadlessGame.h"
 
+#include "SaveSlot.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/Game.h"
 #include "game/Main.h"
-#include "model/Base64.h"
 #include "model/SaveRecord.h"
 #include "scenes/MapScene.h"
 #include "scenes/WindowsScene.h"
@@ -14,13 +14,18 @@
 HeadlessGame::HeadlessGame(engine::DriverOptions options) : driver(std::move(options)) {}
 
 HeadlessGame::~HeadlessGame() {
-  main_.reset();
+  main.reset();
+}
+
+void HeadlessGame::enter(const engine::MemoryStorage::Entries& saved) {
+  for (const auto& [key, value] : saved)
+    driver.platform().storage().set(SaveRecord::slot, key, value);
+  main = std::make_unique<Main>(driver.services(), folder.path());
 }
 
 void HeadlessGame::boot(const engine::MemoryStorage::Entries& saved) {
-  for (const auto& [key, value] : saved)
-    driver.platform().storage().set(SaveRecord::slot, key, value);
-  main_ = std::make_unique<Main>(driver.services(), folder_.path());
+  if (!main)
+    enter(saved);
   if (!runUntil([] { return Game::inst && Game::inst->currentShowingScene == "mainMenu"; }, 10))
     throw std::runtime_error("the title screen was not shown within 10 s");
 }
@@ -84,5 +89,5 @@ engine::MemoryStorage::Entries HeadlessGame::savedSlot() {
 }
 
 nlohmann::json HeadlessGame::record() {
-  return nlohmann::json::parse(Base64::decode(savedSlot().at(SaveRecord::mainEntry)));
+  return decodedEntry(savedSlot().at(SaveRecord::mainEntry));
 }

@@ -22,8 +22,11 @@ public:
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  // Starts the game on `saved` (the save slot's entries of an earlier run) and runs frames until the title
-  // screen is shown; throws std::runtime_error when it is not within 10 s.
+  // Puts `saved` (the save slot's entries of an earlier run) in the storage and makes the entry object, which
+  // sizes the stage and shows the loading picture; no frame has run yet.
+  void enter(const engine::MemoryStorage::Entries& saved = {});
+  // Enters on `saved` unless entered, then runs frames until the title screen is shown; throws
+  // std::runtime_error when it is not within 10 s.
   void boot(const engine::MemoryStorage::Entries& saved = {});
   Game& game() const;
 
@@ -42,11 +45,8 @@ public:
   // The save slot as last flushed, and its decoded main entry.
   engine::MemoryStorage::Entries savedSlot();
   nlohmann::json record();
-  AppFolder& folder() { return folder_; }
 
   engine::Driver driver;
-
-private:
-  AppFolder folder_;
-  std::unique_ptr<Main> main_;
+  AppFolder folder;
+  std::unique_ptr<Main> main;
 };
