@@ -7,9 +7,11 @@
 #include "model/creatures/PlayableCreature.h"
 #include "scenes/MapScene.h"
 #include "scenes/WindowsModScene.h"
+#include "scenes/WindowsScene.h"
 #include "ui/Ui.h"
 #include "zembra/display/Movie.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +22,7 @@ const char* const kPools[] = {"attack_sp", "defence_sp", "support_sp", "special_
 
 // The real game on the map with the challenges open, from which the SECRET LAB dot leads to the mod lab.
 class ModLab : public testing::Test {
-protected:
+public:
   void SetUp() override {
     g.creature().level = 6;
     TutorialFlags& flags = g.game().gameVars.tutorial;
@@ -136,6 +138,182 @@ TEST_F(ModLab, EightDraggedGenesMakeACreatureWithItsTrack) {
   EXPECT_EQ(frameOf("sp5"), "heal");
   EXPECT_EQ(text(*lab()->lab_mc, "monitor/_l_txt"), std::to_string(life));
   EXPECT_EQ(text(*lab()->lab_mc, "monitor/name_txt"), mod().name);
+}
+
+TEST_F(ModLab, AWrongCategoryIsRefusedAndARefilledSlotKeepsTheSubmitButtonStill) {
+  createDog();
+  auto& submit = in(*lab()->genes_mc, "btn_submit");
+  g.driver.advance(1);
+  const double y = submit.y();
+  const auto before = lab()->picks().useGenes();
+  // The special pool is shown: its third gene dropped on an attack slot is refused, on the first special slot
+  // it sends the earlier gene back.
+  dragGene(3, 2, 1);
+  EXPECT_EQ(lab()->picks().useGenes(), before);
+  dragGene(3, 2, 7);
+  EXPECT_NE(lab()->picks().useGenes()[6], before[6]);
+  auto& pool = dynamic_cast<engine::DisplayObjectContainer&>(in(*lab()->genes_mc, "special_sp"));
+  const PlayableCreature& dog = *lab()->_player;
+  auto& sentBack = dynamic_cast<zembra::Movie&>(*pool.getChildByName(dog.skills.at(before[6]).id));
+  EXPECT_EQ(std::any_cast<scenes::GeneIconRecord&>(sentBack.tmpObj).currentState, "idle_nolock");
+  g.driver.advance(1);
+  EXPECT_EQ(submit.y(), y);
+  EXPECT_TRUE(submit.visible());
+}
+
+TEST_F(ModLab, PlayTheTrackThroughAWonFifthALossAndAResurrection) {
+  createDog();
+  g.driver.advance(0.6);
+  tapIn(*lab()->genes_mc, "btn_submit");
+  ASSERT_TRUE(ready());
+  g.driver.advance(4);
+  const int maxlife = mod().maxlife;
+
+  tapIn(*lab()->lab_mc, "btn_play");
+  ASSERT_TRUE(g.game().selectedTournament);
+  const FightTicket ticket = *g.game().selectedTournament;
+  EXPECT_EQ(ticket.challenge, "mod");
+  EXPECT_EQ(ticket.tournament, "mod");
+  ASSERT_TRUE(ticket.enemy);
+  EXPECT_EQ(ticket.enemy->level, 8);
+  EXPECT_GE(ticket.reward.money, 70);
+  EXPECT_LE(ticket.reward.money, 99);
+  EXPECT_EQ(ticket.reward.gems[3], 0);
+  EXPECT_FALSE(ticket.reward.key);
+  EXPECT_TRUE(framesUntil(
+      g.driver, [this] { return g.game().currentShowingScene == "scenes::BattleScene"; }, "the battle"));
+
+  // The battle's booking of a won fifth slot, two wins in a row before it.
+  mod().winArr = {2, 2, 0, -1, -1};
+  mod().wins = 2;
+  mod().maxwins = 2;
+  ASSERT_TRUE(reenter());
+  g.driver.advance(4);
+  EXPECT_EQ(frameOf("sp2"), "win");
+  EXPECT_EQ(frameOf("sp3"), "default");
+  EXPECT_EQ(text(*lab()->lab_mc, "levels/wins_txt"), "Wins: 2");
+  g.screenshot("mod_track_two_wins");
+
+  mod().winArr = {2, 2, 2, 2, 2};
+  mod().wins = 5;
+  mod().maxwins = 5;
+  mod().canrise = 1;
+  g.game().lastWonObj.challenge = "mod_win";
+  ASSERT_TRUE(reenter());
+  g.driver.advance(3);
+  EXPECT_EQ(g.savedRecord()["gameVars"]["challenges"]["mod"]["winArr"], (std::vector<int>{0, -1, -1, -1, -1}));
+  g.driver.advance(1.5);
+  EXPECT_EQ(frameOf("sp1"), "default");
+  EXPECT_EQ(frameOf("sp5"), "heal");
+  EXPECT_EQ(text(*lab()->lab_mc, "levels/rise_txt"), "Resurrections: 1 time");
+
+  // A loss in the first slot of the new five.
+  mod().winArr = {1, -1, -1, -1, -1};
+  mod().dead = true;
+  mod().life = 0;
+  g.game().lastWonObj.challenge = "mod_lose";
+  g.game().gameVars.money = 599;
+  ASSERT_TRUE(reenter());
+  g.driver.advance(4);
+  EXPECT_FALSE(in(*lab()->lab_mc, "btn_play").visible());
+  EXPECT_TRUE(in(*lab()->lab_mc, "btn_create").visible());
+  ASSERT_TRUE(in(*lab()->lab_mc, "heal_bt").visible());
+  tapIn(*lab()->lab_mc, "heal_bt");
+  EXPECT_EQ(g.game()._ui->_yesFunction, "showShopMoneyPack1");
+  EXPECT_TRUE(mod().dead);
+  EXPECT_EQ(g.game().gameVars.money, 599);
+  g.game()._ui->showYesNo(false);
+  g.game().gameVars.money = 600;
+  tapIn(*lab()->lab_mc, "heal_bt");
+  EXPECT_EQ(g.game().gameVars.money, 0);
+  const nlohmann::json saved = g.savedRecord()["gameVars"]["challenges"]["mod"];
+  EXPECT_EQ(saved["life"], maxlife / 2);
+  EXPECT_EQ(saved["dead"], false);
+  EXPECT_EQ(saved["canrise"], 0);
+  EXPECT_EQ(saved["winArr"], (std::vector<int>{1, 0, -1, -1, -1}));
+  EXPECT_TRUE(in(*lab()->lab_mc, "btn_play").visible());
+  EXPECT_FALSE(in(*lab()->lab_mc, "heal_bt").visible());
+}
+
+TEST_F(ModLab, TheGenesWindowMidDrag) {
+  std::uint64_t seed = 1;
+  while (engine::Random(seed).next() >= 0.25)
+    ++seed;
+  g.game().logicRandom() = engine::Random(seed);
+  tapIn(*lab()->lab_mc, "btn_create");
+  ASSERT_TRUE(framesUntil(
+      g.driver, [this] { return lab()->genes_mc_visible && !g.driver.tryFind("loading"); }, "the genes window"));
+  dragGene(0, 0, 1);
+  auto& pool = dynamic_cast<engine::DisplayObjectContainer&>(in(*lab()->genes_mc, "attack_sp"));
+  const engine::Point from = centre(*pool.getChildAt(0));
+  const engine::Point to = centre(in(*lab()->genes_mc, "holder/it2"));
+  g.driver.pressAt(from);
+  g.driver.advance(0.6);
+  g.driver.moveTo({(from.x + to.x) / 2, (from.y + to.y) / 2});
+  g.driver.frame();
+  g.screenshot("mod_genes_drag");
+  g.driver.releaseAt(to);
+  g.driver.frame();
+  EXPECT_TRUE(lab()->picks().filled(1));
+}
+
+// The mod lab left at each step of its set-up and during a drag: nothing it scheduled acts later, and its
+// archive is released.
+TEST_F(ModLab, ClosedAnywhereItLeavesNothingBehind) {
+  struct Case {
+    const char* step;
+    std::function<void(ModLab&)> reach;
+  };
+  const Case cases[] = {
+      {"the windows library loading", [](ModLab&) {}},
+      {"the base animal loading", [](ModLab& t) { t.tapIn(*t.lab()->lab_mc, "btn_create"); }},
+      {"the genes window during a drag",
+       [](ModLab& t) {
+         t.tapIn(*t.lab()->lab_mc, "btn_create");
+         ASSERT_TRUE(framesUntil(
+             t.g.driver, [&t] { return t.lab()->genes_mc_visible && !t.g.driver.tryFind("loading"); }, "genes"));
+         auto& pool = dynamic_cast<engine::DisplayObjectContainer&>(t.in(*t.lab()->genes_mc, "attack_sp"));
+         const engine::Point from = t.centre(*pool.getChildAt(0));
+         t.g.driver.pressAt(from);
+         t.g.driver.advance(0.6);
+         t.g.driver.moveTo({from.x - 40, from.y});
+       }},
+  };
+  const auto leave = [this] {
+    g.game().closeScene("MapScene");
+    g.driver.frame();
+    EXPECT_EQ(Game::assets->getByteArray("windows"), nullptr);
+    g.driver.releaseAt({400, 300});
+    g.driver.advance(5);
+    EXPECT_EQ(g.game().currentShowingScene, "scenes::MapScene");
+  };
+  const auto open = [this] {
+    g.game().closeScene("WindowsModScene");
+    return framesUntil(
+        g.driver, [this] { return lab() != nullptr; }, "the mod lab scene");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    ASSERT_TRUE(open());
+    if (std::string(c.step) != "the windows library loading") {
+      ASSERT_TRUE(ready());
+    }
+    c.reach(*this);
+    leave();
+  }
+  // With a creature: left while its libraries load and during the station.
+  mod().baseCreature = "dog";
+  mod().skills = std::vector<int>{0, 1, 20, 21, 40, 41, 60, 61};
+  ASSERT_TRUE(open());
+  leave();
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(framesUntil(
+      g.driver, [this] { return lab()->_player != nullptr; }, "the base animal"));
+  leave();
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(ready());
+  g.driver.advance(1.5);
+  leave();
 }
 
 } // namespace
