@@ -140,6 +140,36 @@ TEST_F(ModLab, EightDraggedGenesMakeACreatureWithItsTrack) {
   EXPECT_EQ(text(*lab()->lab_mc, "monitor/name_txt"), mod().name);
 }
 
+TEST_F(ModLab, TheMapFindsThePlayersOwnStatsAfterTheModLab) {
+  createDog();
+  g.driver.advance(0.6);
+  tapIn(*lab()->genes_mc, "btn_submit");
+  ASSERT_TRUE(ready());
+  g.driver.advance(4);
+  PlayableCreature& dog = *lab()->_player;
+  ASSERT_EQ(dog.life, mod().maxlife) << "the lab shows the mod stats";
+  tapIn(*lab()->lab_mc, "btn_back");
+  ASSERT_TRUE(framesUntil(g.driver, [this] { return g.map() && g.map()->map_mc; }, "the map"));
+  const CreatureStats held{dog.crit, dog.attack, dog.defence, dog.heal, dog.evasion, static_cast<double>(dog.life)};
+  dog.calculateStats();
+  EXPECT_EQ(held,
+            (CreatureStats{dog.crit, dog.attack, dog.defence, dog.heal, dog.evasion, static_cast<double>(dog.life)}));
+  EXPECT_NE(dog.life, mod().maxlife);
+  const int own = dog.life;
+
+  // A mod fight left for the map, once the battle has lent the dog the mod stats.
+  g.game().closeScene("WindowsModScene");
+  ASSERT_TRUE(ready());
+  g.driver.advance(4);
+  tapIn(*lab()->lab_mc, "btn_play");
+  ASSERT_TRUE(framesUntil(
+      g.driver, [this] { return g.game().currentShowingScene == "scenes::BattleScene"; }, "the battle"));
+  g.driver.advance(3);
+  g.game().closeScene("MapScene");
+  ASSERT_TRUE(framesUntil(g.driver, [this] { return g.map() && g.map()->map_mc; }, "the map"));
+  EXPECT_EQ(dog.life, own);
+}
+
 TEST_F(ModLab, AWrongCategoryIsRefusedAndARefilledSlotKeepsTheSubmitButtonStill) {
   createDog();
   auto& submit = in(*lab()->genes_mc, "btn_submit");
