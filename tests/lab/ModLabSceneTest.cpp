@@ -217,7 +217,10 @@ TEST_F(ModLab, PlayTheTrackThroughAWonFifthALossAndAResurrection) {
   mod().winArr = {2, 2, 0, -1, -1};
   mod().wins = 2;
   mod().maxwins = 2;
+  // The results lead back here with an interstitial first; the set-up goes on when it closes.
+  g.game().showInterstAdsAfterLoadingComplete = true;
   ASSERT_TRUE(reenter());
+  EXPECT_FALSE(g.game().showInterstAdsAfterLoadingComplete);
   g.driver.advance(4);
   EXPECT_EQ(frameOf("sp2"), "win");
   EXPECT_EQ(frameOf("sp3"), "default");
