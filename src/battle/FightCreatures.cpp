@@ -1,6 +1,6 @@
 #include "battle/FightCreatures.h"
 
-#include "battle/ModChallengeStats.h"
+#include "model/creatures/ModChallengeStats.h"
 #include "model/creatures/AfricaEnemyCreature.h"
 #include "model/creatures/AsiaEnemyCreature.h"
 #include "model/creatures/CatCreature.h"

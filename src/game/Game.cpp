@@ -1,6 +1,5 @@
 #include "game/Game.h"
 
-#include "model/creatures/CreaturesManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
@@ -11,6 +10,7 @@
 #include "game/Languages.h"
 #include "game/Main.h"
 #include "game/MainMenu.h"
+#include "model/creatures/CreaturesManager.h"
 #include "online/MobileAdsAndInapps.h"
 #include "particles/ParticleManager.h"
 #include "scenes/BattleScene.h"
@@ -395,6 +395,9 @@ void Game::doAds(const std::string& what, const std::string& doAfterAds) {
     } else if (doAfterAds == "windows-continueSetupCreature") {
       if (auto* lab = dynamic_cast<scenes::WindowsScene*>(mCurrentScene.get())) {
         lab->continueSetupCreature();
+        doAds("preloadInterstitial");
+      } else if (auto* mod = dynamic_cast<scenes::WindowsModScene*>(mCurrentScene.get())) {
+        mod->continueSetupCreature();
         doAds("preloadInterstitial");
       }
     }

@@ -726,8 +726,12 @@ void BattleScene::dispose() {
   removeMc(_ui_light);
   _buffBtns.clear();
   // Each step is safe whatever the chain reached; the creatures ignore a library that was never built.
-  if (_player)
+  if (_player) {
+    // A mod fight lent the base animal the mod stats; the player's creature of that kind leaves with its own.
+    if (_ticket.challenge == "mod")
+      _player->calculateStats();
     _player->disposeLibrary();
+  }
   if (_enemy)
     _enemy->disposeLibrary();
   _playerMovieCreator.reset();

@@ -2,9 +2,12 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/Filter.h"
+#include "engine/display/TextField.h"
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
@@ -17,6 +20,7 @@ namespace scenes {
 namespace {
 
 constexpr double kCaptionInset = 20;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
@@ -67,6 +71,58 @@ void showLabel(zembra::Movie& movie, const std::string& label) {
   try {
     movie.goTo(label).stop();
   } catch (const std::runtime_error&) {
+  }
+}
+
+const GeneCategory geneCategories[4] = {
+    {"attack", "attack_sp", "btn_attack", 0.75, -40},
+    {"defence", "defence_sp", "btn_shield", -0.25, 125},
+    {"support", "support_sp", "btn_heal", 0.15, 15},
+    {"special", "special_sp", "btn_special", 0, 0},
+};
+
+const GeneCategory& geneCategory(const std::string& type) {
+  for (const GeneCategory& category : geneCategories)
+    if (type == category.type)
+      return category;
+  throw std::invalid_argument("no gene category " + type);
+}
+
+// The hue turns a half turn either way at -1 and 1.
+void tintBackdrop(zembra::Movie& window, const GeneCategory& category) {
+  engine::ColorMatrixFilter tint;
+  tint.adjustSaturation(category.saturation).adjustHue(category.hue / 180);
+  childMovie(window, "attack_monik").setFilters({tint});
+}
+
+void setGeneMarks(zembra::Movie& icon, bool lock, bool isNew, bool star, bool nomoney) {
+  icon.getChildByName("lock")->setVisible(lock);
+  icon.getChildByName("new")->setVisible(isNew);
+  icon.getChildByName("star")->setVisible(star);
+  icon.getChildByName("nomoney")->setVisible(nomoney);
+}
+
+std::string upgradeMarks(int upgrade) {
+  return std::string(static_cast<std::size_t>(std::clamp(upgrade, 0, 3)), '<');
+}
+
+std::shared_ptr<engine::TextField> geneText(const std::string& name, double x, double y, double width, double height,
+                                            const std::string& font, double size, bool centred) {
+  auto field =
+      panelkit::label(width, height, font, size, "", kWhite, centred ? engine::HAlign::Center : engine::HAlign::Left);
+  field->setName(name);
+  field->setPosition(x, y);
+  return field;
+}
+
+void addDnaStrands(MovieCreator& movies, zembra::Movie& bottle) {
+  for (int n = 0; n < 16; ++n) {
+    auto dna = movies.createMovie("dna1");
+    dna->setPosition(12, 20 + 20 * n);
+    dna->setTouchable(false);
+    dna->goTo(4 * n);
+    dna->play();
+    bottle.addChild(dna);
   }
 }
 

@@ -75,6 +75,30 @@ void MutationStation::shakeMove(int move, const std::function<void()>& shaken) {
                 .onComplete = last ? shaken : std::function<void()>{}});
 }
 
+void MutationStation::shakeStationABit(bool fast) {
+  constexpr int kMoves = 10;
+  const double step = fast ? 0.06 : 0.5;
+  // x lies 1 to 3 units from rest when fast and half that when slow, y 1 to 3 units in both.
+  const auto offset = [this](double scale) {
+    const double v = random_.next() * 2 - 1;
+    const double sign = random_.next() > 0.5 ? -1 : 1;
+    return sign * (2 + v) * scale;
+  };
+  for (int move = 0; move < kMoves; ++move)
+    clock_.delayCall(
+        [this, move, step, fast, offset] {
+          const bool last = move == kMoves - 1;
+          const double x = last ? restX_ : restX_ + offset(fast ? 1 : 0.5);
+          const double y = last ? restY_ : restY_ + offset(1);
+          clock_.tween(station_.shared_from_this(), step,
+                       {.x = x,
+                        .y = y,
+                        .transition = engine::transitions::easeOutBack,
+                        .onComplete = last ? [this, fast] { shakeStationABit(!fast); } : std::function<void()>{}});
+        },
+        step * move);
+}
+
 void MutationStation::rise() {
   smoke(station_, 0.5);
   lidOnTop();

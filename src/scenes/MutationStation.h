@@ -30,6 +30,9 @@ public:
   void rise();
   // The lid above the creature and the smoke.
   void lidOnTop();
+  // The empty station's endless hum: ten small moves of 0.06 s ("fast") or 0.5 s ("slow"), back to rest, then
+  // the other speed. It ends with the clock.
+  void shakeStationABit(bool fast = true);
 
   zembra::Movie& station() const { return station_; }
 

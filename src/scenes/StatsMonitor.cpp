@@ -1,11 +1,11 @@
 #include "scenes/StatsMonitor.h"
 
-#include "model/creatures/PlayableCreature.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/Game.h"
+#include "model/creatures/PlayableCreature.h"
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
@@ -102,8 +102,8 @@ void StatsMonitor::setupMonitor(const Level& level, const Values& values) {
   barSprite->setPosition(75, 58);
   auto bar = movies_.createMovie("menu_level_bar_mc");
   bar->setName(level.barName);
-  if (auto* fill = bar->getChildByName("bar"))
-    fill->setScaleX(level.fill);
+  fill_ = bar->getChildByName("bar");
+  setFill(level.fill);
   barSprite->addChild(bar);
   monitor_.addChild(barSprite);
   field("_lvl_txt", 75, 54, 160, "A_Machine", 15, kBrown, engine::HAlign::Center)->setText(level.number);
@@ -123,6 +123,11 @@ void StatsMonitor::setupMonitor(const Level& level, const Values& values) {
   noise_->setPosition(10, 50);
   noise_->setTouchable(false);
   monitor_.addChild(noise_);
+}
+
+void StatsMonitor::setFill(double fill) {
+  if (fill_)
+    fill_->setScaleX(fill);
 }
 
 void StatsMonitor::write(const Values& values) {

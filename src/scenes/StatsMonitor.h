@@ -54,6 +54,8 @@ public:
   void turnOffMonitor();
   // The values are replaced at once; the noise lifts after 0.7 s.
   void updateMonitor(const Values& values);
+  // The level line's bar.
+  void setFill(double fill);
 
 private:
   void write(const Values& values);
@@ -65,4 +67,5 @@ private:
   MovieCreator& movies_;
   engine::ClockScope& clock_;
   std::shared_ptr<zembra::Movie> noise_;
+  engine::DisplayObject* fill_ = nullptr;
 };

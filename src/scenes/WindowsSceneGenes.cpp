@@ -1,6 +1,4 @@
 // The genes window of the lab: the four gene trees, the selection and the info panel with its actions.
-#include "model/creatures/LabTutorial.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"
@@ -8,6 +6,8 @@
 #include "engine/display/TextField.h"
 #include "engine/display/TouchEvent.h"
 #include "game/Game.h"
+#include "model/creatures/LabTutorial.h"
+#include "model/creatures/PlayableCreature.h"
 #include "scenes/LabButtons.h"
 #include "scenes/WindowsScene.h"
 #include "sound/SoundManager.h"
@@ -40,62 +40,12 @@ constexpr double kSkillTipY = 333;
 constexpr std::uint32_t kRed = 0xE03030;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// The four categories with their containers, tabs, badges and backdrop tints (saturation, hue in degrees).
-struct Category {
-  const char* type;
-  const char* container;
-  const char* tab;
-  double saturation;
-  double hue;
-};
-
-const Category kCategories[] = {
-    {"attack", "attack_sp", "btn_attack", 0.75, -40},
-    {"defence", "defence_sp", "btn_shield", -0.25, 125},
-    {"support", "support_sp", "btn_heal", 0.15, 15},
-    {"special", "special_sp", "btn_special", 0, 0},
-};
-
-const Category& categoryOf(const std::string& type) {
-  for (const Category& category : kCategories)
-    if (type == category.type)
-      return category;
-  throw std::invalid_argument("no gene category " + type);
-}
-
 GeneIconRecord& recordOf(zembra::Movie& icon) {
   return std::any_cast<GeneIconRecord&>(icon.tmpObj);
 }
 
-std::string upgradeMarks(int upgrade) {
-  return std::string(static_cast<std::size_t>(std::clamp(upgrade, 0, 3)), '<');
-}
-
-std::shared_ptr<engine::TextField> textField(const std::string& name, double x, double y, double width, double height,
-                                             const std::string& font, double size,
-                                             engine::HAlign align = engine::HAlign::Center) {
-  auto field = panelkit::label(width, height, font, size, "", kWhite, align);
-  field->setName(name);
-  field->setPosition(x, y);
-  return field;
-}
-
 engine::TextField& fieldIn(engine::DisplayObjectContainer& parent, const std::string& name) {
   return dynamic_cast<engine::TextField&>(*parent.getChildByName(name));
-}
-
-void setMarks(zembra::Movie& icon, bool lock, bool isNew, bool star, bool nomoney) {
-  icon.getChildByName("lock")->setVisible(lock);
-  icon.getChildByName("new")->setVisible(isNew);
-  icon.getChildByName("star")->setVisible(star);
-  icon.getChildByName("nomoney")->setVisible(nomoney);
-}
-
-// A new colour filter replaces the previous one; the hue turns a half turn either way at -1 and 1.
-void tintBackdrop(zembra::Movie& window, const Category& category) {
-  engine::ColorMatrixFilter tint;
-  tint.adjustSaturation(category.saturation).adjustHue(category.hue / 180);
-  childMovie(window, "attack_monik").setFilters({tint});
 }
 
 } // namespace
@@ -105,7 +55,7 @@ GeneActions WindowsScene::actions() const {
 }
 
 engine::DisplayObjectContainer& WindowsScene::categoryContainer(const std::string& category) const {
-  return dynamic_cast<engine::DisplayObjectContainer&>(*genes_mc->getChildByName(categoryOf(category).container));
+  return dynamic_cast<engine::DisplayObjectContainer&>(*genes_mc->getChildByName(geneCategory(category).container));
 }
 
 zembra::Movie* WindowsScene::geneIcon(const std::string& id) const {
@@ -125,14 +75,7 @@ void WindowsScene::setupGenes() {
   });
 
   zembra::Movie& bottle = childMovie(*genes_mc, "bottle");
-  for (int n = 0; n < 16; ++n) {
-    auto dna = _movieCreator->createMovie("dna1");
-    dna->setPosition(12, 20 + 20 * n);
-    dna->setTouchable(false);
-    dna->goTo(4 * n);
-    dna->play();
-    bottle.addChild(dna);
-  }
+  addDnaStrands(*_movieCreator, bottle);
 
   geneInfo_ = std::make_shared<engine::Sprite>();
   geneInfo_->setName("geneInfo");
@@ -142,11 +85,11 @@ void WindowsScene::setupGenes() {
   icon->setPosition(130, 60);
   icon->setScale(kPanelIconScale);
   icon->setTouchable(false);
-  icon->addChild(textField("upgrade_txt", -30, -30, 60, 20, "A_Machine", 14));
+  icon->addChild(geneText("upgrade_txt", -30, -30, 60, 20, "A_Machine", 14));
   geneInfo_->addChild(icon);
   const std::string& font = Game::inst->currentFontFamily;
-  geneInfo_->addChild(textField("name_txt", 10, 112, 240, 30, font, 20));
-  auto desc = textField("desc_txt", 10, 145, 240, 100, font, 14);
+  geneInfo_->addChild(geneText("name_txt", 10, 112, 240, 30, font, 20));
+  auto desc = geneText("desc_txt", 10, 145, 240, 100, font, 14);
   desc->setWordWrap(true);
   // Three lines of stats in the room left beside a skill icon: they shrink rather than run over it.
   desc->setAutoScale(true);
@@ -157,14 +100,14 @@ void WindowsScene::setupGenes() {
   skillIcon->setPosition(130, 232);
   skillIcon->addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onSkillIconButtonTriggered(e); });
   geneInfo_->addChild(skillIcon);
-  geneInfo_->addChild(textField("cost_txt", 10, 262, 240, 24, font, 15));
+  geneInfo_->addChild(geneText("cost_txt", 10, 262, 240, 24, font, 15));
   const char* gemIcons[] = {"main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41", "main_menu_up_item51"};
   for (int k = 0; k < 4; ++k) {
     auto gem = _movieCreator->createMovie(gemIcons[k]);
     gem->setName("cost" + std::to_string(k + 1) + "_mc");
     gem->setPosition(30 + 60 * k, 305);
     geneInfo_->addChild(gem);
-    geneInfo_->addChild(textField("cost" + std::to_string(k + 1) + "_txt", 44 + 60 * k, 294, 30, 22, "A_Machine", 15));
+    geneInfo_->addChild(geneText("cost" + std::to_string(k + 1) + "_txt", 44 + 60 * k, 294, 30, 22, "A_Machine", 15));
   }
   bottle.addChild(geneInfo_);
 
@@ -173,12 +116,12 @@ void WindowsScene::setupGenes() {
   zembra::Movie& look = childMovie(*genes_mc, "btn_change_look");
   for (zembra::Movie* button : {&submit, &upgrade, &look})
     button->setVisible(false);
-  auto price = textField("price_txt", 60, 14, 80, 30, "A_Machine", 20);
+  auto price = geneText("price_txt", 60, 14, 80, 30, "A_Machine", 20);
   price->setText(std::to_string(GeneActions::lookChangePrice));
   look.addChild(price);
   genes_mcbtn_submity = submit.y();
 
-  for (const Category& category : kCategories) {
+  for (const GeneCategory& category : geneCategories) {
     zembra::Movie& tab = childMovie(*genes_mc, category.tab);
     showButtonFrame(tab, category.type == category_);
     const std::string type = category.type;
@@ -187,9 +130,9 @@ void WindowsScene::setupGenes() {
         chooseCategory(type);
     });
   }
-  tintBackdrop(*genes_mc, categoryOf(category_));
+  tintBackdrop(*genes_mc, geneCategory(category_));
 
-  for (const Category& category : kCategories) {
+  for (const GeneCategory& category : geneCategories) {
     auto container = std::make_shared<engine::Sprite>();
     container->setName(category.container);
     container->setVisible(category.type == category_);
@@ -258,7 +201,7 @@ void WindowsScene::addGeneIcon(const Gene& gene, int index, engine::DisplayObjec
   icon->setPosition(x, y);
   icon->tmpObj = GeneIconRecord{x, y, x, y, index, gene.type};
   showLabel(childMovie(*icon, "icon"), gene.gene.icon);
-  auto marks = textField("upgrade_txt", -30, -30, 60, 20, "A_Machine", 14);
+  auto marks = geneText("upgrade_txt", -30, -30, 60, 20, "A_Machine", 14);
   marks->setRotation(-std::numbers::pi / 2);
   marks->setFilters({engine::DropShadowFilter{}});
   icon->addChild(marks);
@@ -281,7 +224,7 @@ void WindowsScene::setGeneState(zembra::Movie& icon, const Gene& gene) {
   record.nomoney = false;
   if (gene.upgrade > 0)
     fieldIn(icon, "upgrade_txt").setText(upgradeMarks(gene.upgrade));
-  setMarks(icon, false, false, false, false);
+  setGeneMarks(icon, false, false, false, false);
   if (gene.enabled) {
     record.currentState = "mutated_nonew";
     record.star = rules.wearsLook(gene);
@@ -300,7 +243,8 @@ void WindowsScene::setGeneState(zembra::Movie& icon, const Gene& gene) {
     icon.goTo("idle");
     icon.playChildrenOnly();
   }
-  setMarks(icon, record.currentState == "idle_lock", record.currentState == "mutated_new", record.star, record.nomoney);
+  setGeneMarks(icon, record.currentState == "idle_lock", record.currentState == "mutated_new", record.star,
+               record.nomoney);
 }
 
 void WindowsScene::updateGenes() {
@@ -317,12 +261,12 @@ void WindowsScene::showStoredState(zembra::Movie& icon) {
     icon.stop();
   else
     icon.playChildrenOnly();
-  setMarks(icon, locked, record.currentState == "mutated_new", record.star, record.nomoney);
+  setGeneMarks(icon, locked, record.currentState == "mutated_new", record.star, record.nomoney);
 }
 
 void WindowsScene::genesShow() {
   selectGene();
-  for (const Category& category : kCategories) {
+  for (const GeneCategory& category : geneCategories) {
     zembra::Movie& tab = childMovie(*genes_mc, category.tab);
     const std::string badge = std::string("new_one_") + category.type;
     engine::DisplayObjectContainer& window = *genes_mc;
@@ -374,7 +318,7 @@ void WindowsScene::selectGene(const std::string& what, bool stopAnimations) {
     showTutorialTip(Game::inst->_txt->text("tut_clickMutate"), 470, 415, "bottom-right", kClickMutateDelay);
   }
   gene_currentSelected.clear();
-  for (const Category& category : kCategories) {
+  for (const GeneCategory& category : geneCategories) {
     engine::DisplayObjectContainer& container = categoryContainer(category.type);
     for (const auto& child : container.children()) {
       auto* icon = dynamic_cast<zembra::Movie*>(child.get());
@@ -423,7 +367,7 @@ void WindowsScene::selectGene(const std::string& what, bool stopAnimations) {
                 .onComplete = [this, selected] { animateGene(*selected); }});
   selected->goTo("selected");
   selected->playChildrenOnly();
-  setMarks(*selected, chosen.currentState == "idle_lock", gene.justAdded, chosen.star, chosen.nomoney);
+  setGeneMarks(*selected, chosen.currentState == "idle_lock", gene.justAdded, chosen.star, chosen.nomoney);
   if (chosen.currentState == "idle_lock")
     childMovie(*selected, "lock").stop();
   engine::DisplayObjectContainer& container = *selected->parent();
@@ -461,8 +405,8 @@ void WindowsScene::chooseCategory(const std::string& type) {
     showTutorialTip(Game::inst->_txt->text("tut_clickGene"), 385, 300, "top-left");
   selectGene();
   category_ = type;
-  const Category& chosen = categoryOf(type);
-  for (const Category& category : kCategories) {
+  const GeneCategory& chosen = geneCategory(type);
+  for (const GeneCategory& category : geneCategories) {
     categoryContainer(category.type).setVisible(&category == &chosen);
     showButtonFrame(childMovie(*genes_mc, category.tab), &category == &chosen);
   }
@@ -517,7 +461,7 @@ void WindowsScene::setupGeneInBottle(const Gene& skill) {
   if (skill.enabled) {
     const bool worn = rules.wearsLook(skill);
     icon.goTo("mutated").stop();
-    setMarks(icon, false, false, worn, false);
+    setGeneMarks(icon, false, false, worn, false);
     if (!worn) {
       zembra::Movie& look = childMovie(*genes_mc, "btn_change_look");
       const double x = look.x();
@@ -532,7 +476,7 @@ void WindowsScene::setupGeneInBottle(const Gene& skill) {
     }
   } else {
     icon.goTo("idle").stop();
-    setMarks(icon, false, false, false, false);
+    setGeneMarks(icon, false, false, false, false);
     restriction = rules.levelRestriction(skill);
     if (rules.isLocked(skill))
       icon.getChildByName("lock")->setVisible(true);

@@ -1,6 +1,6 @@
 #include "BattleTesting.h"
 #include "battle/Arena.h"
-#include "battle/ModChallengeStats.h"
+#include "model/creatures/ModChallengeStats.h"
 #include "battle/PvpEntryCharge.h"
 
 #include <cmath>

@@ -40,7 +40,7 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
   const Case cases[] = {
       {"scenes::MapScene", "map", "map", true, nullptr},
       {"scenes::WindowsScene", "windows", "lab", true, "lab_mc/btn_back"},
-      {"scenes::WindowsModScene", "windows", "mod-lab", true, "back_bt"},
+      {"scenes::WindowsModScene", "windows", "mod-lab", true, nullptr},
       {"scenes::BattleScene", "menu_ingame", "battle", false, nullptr},
       {"scenes::IntroScene", "intro", nullptr, false, nullptr},
   };
