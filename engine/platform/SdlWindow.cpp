@@ -54,9 +54,18 @@ void SdlWindow::poll(Engine& engine) {
     return std::pair{x * stage.stageWidth() / windowW, y * stage.stageHeight() / windowH};
   };
   // Only the window's own events: the keyboard and text input between them belong to the platform.
-  takeSdlEvents({{SDL_WINDOWEVENT, SDL_WINDOWEVENT}, {SDL_MOUSEMOTION, SDL_MOUSEWHEEL}}, [&](const SDL_Event& event) {
+  const auto ranges = {SdlEventRange{SDL_WINDOWEVENT, SDL_WINDOWEVENT}, SdlEventRange{SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
+                       SdlEventRange{SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}};
+  takeSdlEvents(ranges, [&](const SDL_Event& event) {
     switch (event.type) {
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      renderer_->invalidate();
+      break;
     case SDL_WINDOWEVENT:
+      // What the window showed may be gone: it is drawn again.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+        renderer_->invalidate();
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
         engine.services().platform.deactivated.emit();
       else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -99,9 +108,11 @@ void SdlWindow::poll(Engine& engine) {
   });
 }
 
-void SdlWindow::present(Engine& engine) {
-  engine.render(*renderer_);
+bool SdlWindow::present(Engine& engine) {
+  if (!engine.render(*renderer_))
+    return false;
   SDL_RenderPresent(sdl_);
+  return true;
 }
 
 } // namespace engine

@@ -13,7 +13,8 @@ class Renderer;
 
 // The desktop window: an SDL window of a fixed size (the game lays its stage out once, for its screen) with its
 // renderer. It turns the mouse into touch 0 (hovering between presses), its wheel into wheel events on the stage,
-// and minimising and restoring into deactivation and activation.
+// and minimising and restoring into deactivation and activation. A frame that would show what the window shows
+// already is not drawn again.
 class SdlWindow {
 public:
   // Throws std::runtime_error with SDL's reason when no window can be opened (no display).
@@ -28,8 +29,8 @@ public:
   // Takes the pointer and window events from SDL's queue and hands them to the engine's stage; the keyboard's
   // and the application's stay queued for the platform.
   void poll(Engine& engine);
-  // Draws the engine's frame and shows it.
-  void present(Engine& engine);
+  // Draws the engine's frame and shows it, when anything shown changed since the last one; returns whether it did.
+  bool present(Engine& engine);
 
 private:
   SDL_Window* window_ = nullptr;

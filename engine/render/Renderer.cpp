@@ -126,6 +126,19 @@ void Renderer::sweep() {
   }
 }
 
+Renderer::Drawn Renderer::shown(const Stage& stage) const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  return {&stage, stage.contentVersion(), TextureData::endings(), w, h};
+}
+
+bool Renderer::renderChanged(Stage& stage) {
+  if (shown(stage) == drawn_)
+    return false;
+  render(stage);
+  return true;
+}
+
 void Renderer::render(Stage& stage) {
   sweep();
   stats_ = {};
@@ -145,6 +158,8 @@ void Renderer::render(Stage& stage) {
   const State root{Matrix::scaling(sx, sy), 1, BlendMode::Normal, std::nullopt};
   drawContent(stage, root);
   flush();
+  // Taken after drawing: a filter's picture replaced while drawing ends a texture that no longer shows.
+  drawn_ = shown(stage);
 }
 
 void Renderer::drawContent(DisplayObject& object, const State& state) {

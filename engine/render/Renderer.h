@@ -51,6 +51,11 @@ public:
 
   // Clears to the stage's colour and draws it scaled to the target's output size. Does not present.
   void render(Stage& stage);
+  // Draws as render() does when anything shown may have changed since this renderer last drew `stage` (the tree,
+  // a picture's pixels, the output size); returns whether it drew.
+  bool renderChanged(Stage& stage);
+  // The next renderChanged draws: what was drawn is gone (a window exposed again, a lost device).
+  void invalidate() { drawn_ = {}; }
   const FrameStats& stats() const { return stats_; }
   std::size_t uploadedTextures() const { return uploads_.size(); }
   std::size_t cachedFilters() const { return filterCache_.size(); }
@@ -94,8 +99,20 @@ private:
   SDL_Texture* upload(const TextureData& data);
   void sweep();
 
+  // What the last frame showed, as far as renderChanged can tell.
+  struct Drawn {
+    const Stage* stage = nullptr;
+    std::uint64_t contentVersion = 0;
+    std::uint64_t textureEndings = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Drawn&) const = default;
+  };
+  Drawn shown(const Stage& stage) const;
+
   SDL_Renderer* target_;
   bool software_ = false;
+  Drawn drawn_;
   double pixelsPerUnit_ = 1;
   double contentScale_ = 1;
   FrameStats stats_;
