@@ -37,6 +37,9 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
   data->width = width;
   data->height = height;
   data->rgba = std::move(rgba);
+  data->opaque = true;
+  for (std::size_t i = 3; i < data->rgba.size() && data->opaque; i += 4)
+    data->opaque = data->rgba[i] == 255;
   data->id = nextTextureId();
   auto texture = std::make_shared<Texture>();
   texture->data_ = std::move(data);

@@ -23,6 +23,8 @@ struct TextureData : std::enable_shared_from_this<TextureData> {
   int width = 0;
   int height = 0;
   bool released = false;
+  // No pixel has alpha below 255: drawn at full alpha it needs no blending.
+  bool opaque = false;
   std::uint64_t id = 0;
   std::vector<std::uint8_t> rgba;
 

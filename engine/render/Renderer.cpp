@@ -67,6 +67,8 @@ struct Renderer::Batch {
   BlendMode blend = BlendMode::Normal;
   std::optional<Clip> clip;
   int textureExtent = 0;
+  // Every quad so far covers what is below it whole, so a normal blend would only copy.
+  bool opaque = true;
   PodBuffer<ScreenVertex> vertices;
 };
 
@@ -91,7 +93,7 @@ public:
   double alpha() const override { return state_.alpha; }
   double contentScale() const override { return renderer_.contentScale_; }
   ScreenVertex* quadsOnScreen(const TextureData& texture, bool smoothing, int count) override {
-    return renderer_.reserve(&texture, smoothing, count, state_);
+    return renderer_.reserve(&texture, smoothing, count, false, state_);
   }
 
 private:
@@ -313,7 +315,7 @@ SDL_Texture* Renderer::upload(const TextureData& data) {
   return texture;
 }
 
-ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int quads, const State& state) {
+ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int quads, bool opaque, const State& state) {
   SDL_Texture* bound = nullptr;
   if (data) {
     if (data->released)
@@ -334,21 +336,25 @@ ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int qua
     b.clip = state.clip;
     b.textureExtent = data ? std::max(data->width, data->height) : 0;
   }
+  b.opaque = b.opaque && opaque;
   stats_.quads += quads;
   return b.vertices.extend(4 * static_cast<std::size_t>(quads));
 }
 
 void Renderer::addQuad(const QuadMesh& quad, const State& state) {
-  ScreenVertex* out = reserve(quad.texture, quad.smoothing, 1, state);
-  if (!out)
-    return;
   const auto colorOf = [alpha = state.alpha](const MeshVertex& v) {
     return ScreenVertex::Color{static_cast<std::uint8_t>(v.color >> 16 & 0xFF),
                                static_cast<std::uint8_t>(v.color >> 8 & 0xFF),
                                static_cast<std::uint8_t>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
   };
-  const PointTransform toScreen(state.matrix);
   const ScreenVertex::Color first = colorOf(quad.vertices[0]);
+  bool opaque = !quad.texture || quad.texture->opaque;
+  for (int i = 0; i < 4 && opaque; ++i)
+    opaque = (quad.oneColor || i == 0 ? first : colorOf(quad.vertices[i])).a == 255;
+  ScreenVertex* out = reserve(quad.texture, quad.smoothing, 1, opaque, state);
+  if (!out)
+    return;
+  const PointTransform toScreen(state.matrix);
   const auto corner = [&](int i) {
     const MeshVertex& v = quad.vertices[i];
     out[i].place(toScreen.apply(v.x, v.y));
@@ -453,8 +459,15 @@ void Renderer::flush() {
   ++stats_.batches;
   stats_.vertices += n;
   if (onBatch)
-    onBatch({b.texture, vertices, n, indices, n / 4 * 6});
+    onBatch({b.texture, vertices, n, indices, n / 4 * 6, blendModeOf(b)});
   b.vertices.clear();
+  b.opaque = true;
+}
+
+int Renderer::blendModeOf(const Batch& b) {
+  // Blending an opaque picture at full alpha gives the picture itself, but costs the rasteriser a read of every
+  // pixel below it.
+  return b.opaque && b.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlend(b.blend);
 }
 
 void Renderer::submit(const Batch& b, const ScreenVertex* vertices, int numVertices, const int* indices) {
@@ -467,11 +480,12 @@ void Renderer::submit(const Batch& b, const ScreenVertex* vertices, int numVerti
   } else {
     SDL_RenderSetClipRect(target_, nullptr);
   }
+  const auto blend = static_cast<SDL_BlendMode>(blendModeOf(b));
   if (b.texture) {
-    SDL_SetTextureBlendMode(b.texture, sdlBlend(b.blend));
+    SDL_SetTextureBlendMode(b.texture, blend);
     SDL_SetTextureScaleMode(b.texture, b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   } else {
-    SDL_SetRenderDrawBlendMode(target_, sdlBlend(b.blend));
+    SDL_SetRenderDrawBlendMode(target_, blend);
   }
   SDL_RenderGeometry(target_, b.texture, reinterpret_cast<const SDL_Vertex*>(vertices), numVertices, indices,
                      numVertices / 4 * 6);

@@ -36,6 +36,8 @@ struct BatchRecord {
   int numVertices;
   const int* indices;
   int numIndices;
+  // The SDL_BlendMode it was drawn with.
+  int blendMode;
 };
 
 // Draws a display tree on an SDL_Renderer (a window's, or a software one): painter's order, invisible and
@@ -88,14 +90,15 @@ private:
   void drawFiltered(DisplayObject& object, const State& state);
   void addQuad(const QuadMesh& quad, const State& state);
   // Room for `quads` quads in the batch, after a flush when `data` (null: no texture) or the state differs from the
-  // batch's; null when the texture cannot be drawn.
-  ScreenVertex* reserve(const TextureData* data, bool smoothing, int quads, const State& state);
+  // batch's; null when the texture cannot be drawn. `opaque` quads cover what is below them whole.
+  ScreenVertex* reserve(const TextureData* data, bool smoothing, int quads, bool opaque, const State& state);
   const ScreenVertex* splitLargeQuads(const Batch& b, int& numVertices);
   static int softwarePieces(const ScreenVertex* quad, int textureExtent);
   static ScreenVertex blend(const ScreenVertex* corners, float s, float t);
   const int* quadIndices(int quads);
   void flush();
   void submit(const Batch& b, const ScreenVertex* vertices, int numVertices, const int* indices);
+  static int blendModeOf(const Batch& b);
   SDL_Texture* upload(const TextureData& data);
   void sweep();
 

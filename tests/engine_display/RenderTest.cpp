@@ -545,3 +545,95 @@ TEST(Render, AnImageShowsEachChangeOfItsLook) {
     EXPECT_EQ(target.pixel(c.x, c.y) >> 8, c.rgbAfter) << c.rule;
   }
 }
+
+TEST(Render, AnOpaquePictureAtFullAlphaIsDrawnWithoutBlendingAndLooksTheSame) {
+  std::vector<std::uint8_t> holed(16 * 16 * 4, 200);
+  holed[3] = 254;
+  const auto opaque = fixtures::twoTileAtlas(0x3366CC);
+  const auto withHole = Texture::fromPixels(16, 16, holed);
+  EXPECT_TRUE(opaque->data()->opaque);
+  EXPECT_FALSE(withHole->data()->opaque);
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<DisplayObject>()> make;
+    int blendMode;
+  };
+  const Case cases[] = {
+      {"an opaque picture", [&] { return std::make_shared<Image>(opaque); }, SDL_BLENDMODE_NONE},
+      {"a region of it, tinted",
+       [&] {
+         auto image = std::make_shared<Image>(Texture::fromTexture(opaque, {32, 0, 32, 32}));
+         image->setColor(0xFF8080);
+         return image;
+       },
+       SDL_BLENDMODE_NONE},
+      {"a plain quad", [] { return std::make_shared<Quad>(40, 40, 0xC08040); }, SDL_BLENDMODE_NONE},
+      {"an opaque picture half faded",
+       [&] {
+         auto image = std::make_shared<Image>(opaque);
+         image->setAlpha(0.5);
+         return image;
+       },
+       SDL_BLENDMODE_BLEND},
+      {"a quad with one corner faded",
+       [] {
+         auto quad = std::make_shared<Quad>(40, 40, 0xC08040);
+         quad->setVertexAlpha(3, 0.99);
+         return quad;
+       },
+       SDL_BLENDMODE_BLEND},
+      {"a picture with one pixel below full alpha", [&] { return std::make_shared<Image>(withHole); },
+       SDL_BLENDMODE_BLEND},
+      {"an opaque picture added",
+       [&] {
+         auto image = std::make_shared<Image>(opaque);
+         image->setBlendMode(BlendMode::Add);
+         return image;
+       },
+       SDL_BLENDMODE_ADD},
+  };
+  for (const Case& c : cases)
+    for (const double turn : {0.0, 0.3}) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(turn);
+      auto stage = std::make_shared<Stage>(200, 100, kBackground);
+      auto shown = c.make();
+      shown->setPosition(30.5, 20.25);
+      shown->setRotation(turn);
+      stage->addChild(shown);
+      SoftwareTarget target(200, 100);
+      std::vector<int> modes;
+      target.renderer().onBatch = [&](const BatchRecord& b) { modes.push_back(b.blendMode); };
+      target.render(*stage);
+      EXPECT_EQ(modes, std::vector<int>{c.blendMode});
+      // Drawn blended over the same background, it looks the same to the last bit.
+      std::vector<std::uint32_t> drawn;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+          drawn.push_back(target.pixel(x, y));
+      if (c.blendMode != SDL_BLENDMODE_NONE)
+        continue;
+      SDL_Renderer* sdl = target.sdlRenderer();
+      target.renderer().onBatch = [&](const BatchRecord& b) {
+        SDL_SetRenderDrawColor(sdl, kBackground >> 16, kBackground >> 8 & 0xFF, kBackground & 0xFF, 255);
+        SDL_RenderClear(sdl);
+        std::vector<SDL_Vertex> vertices;
+        for (int v = 0; v < b.numVertices; ++v) {
+          const ScreenVertex& s = b.vertices[v];
+          vertices.push_back({{s.x, s.y}, {s.color.r, s.color.g, s.color.b, s.color.a}, {s.u, s.v}});
+        }
+        if (b.texture)
+          SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+        else
+          SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(sdl, b.texture, vertices.data(), b.numVertices, b.indices, b.numIndices);
+      };
+      target.render(*stage);
+      target.renderer().onBatch = nullptr;
+      std::vector<std::uint32_t> blended;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+          blended.push_back(target.pixel(x, y));
+      EXPECT_EQ(drawn, blended);
+    }
+}
