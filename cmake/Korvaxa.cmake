@@ -24,22 +24,14 @@ if(KORVAXA_FUZZ)
   target_link_options(korvaxa_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# korvaxa_module(NAME DIRS dir... [FILES file...] [EXCLUDE file...] DEPS lib...): one static library from the
-# .cpp files of the folders, globbed so that adding a file needs no edit here, plus the named FILES and less the
-# EXCLUDE ones (paths relative to the calling folder), so that a library may take single files of a folder that
-# another library globs. Engine code includes "engine/...", game code includes from src/.
+# korvaxa_module(NAME DIRS dir... DEPS lib...): one static library from the .cpp files of the folders, globbed so
+# that adding a file needs no edit here. Engine code includes "engine/...", game code includes from src/.
 function(korvaxa_module name)
-  cmake_parse_arguments(M "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
-  endforeach()
-  foreach(file ${M_FILES})
-    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  endforeach()
-  foreach(file ${M_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

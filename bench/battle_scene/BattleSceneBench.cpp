@@ -1,7 +1,7 @@
 // The CPU cost of a frame of a fight in progress without the rasteriser: the real game's battle scene walked,
 // transformed and batched into a renderer that hands nothing to SDL (A), against a plain loop writing the very
 // same vertices and indices into the batch arrays (B). Per quad, in nanoseconds.
-#include "creatures/CreaturesManager.h"
+#include "model/creatures/CreaturesManager.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"

@@ -1,6 +1,6 @@
 #include "battle/BattleEngine.h"
 
-#include "creatures/Int32.h"
+#include "model/creatures/Int32.h"
 
 #include <algorithm>
 #include <cmath>

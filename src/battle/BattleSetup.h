@@ -1,9 +1,9 @@
 #pragma once
 
 #include "battle/Fighter.h"
-#include "creatures/ContinentEnemyCreature.h"
-#include "creatures/EnemyRecord.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/ContinentEnemyCreature.h"
+#include "model/creatures/EnemyRecord.h"
+#include "model/creatures/PlayableCreature.h"
 
 #include <cstdint>
 #include <string>

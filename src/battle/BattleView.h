@@ -3,7 +3,7 @@
 #include "battle/FloatingText.h"
 #include "battle/RunningBuff.h"
 #include "battle/Side.h"
-#include "creatures/ActionType.h"
+#include "model/creatures/ActionType.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "creatures/Gene.h"
-#include "creatures/Skill.h"
+#include "model/creatures/Gene.h"
+#include "model/creatures/Skill.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
 #include "battle/FightCreatures.h"
 
 #include "battle/ModChallengeStats.h"
-#include "creatures/AfricaEnemyCreature.h"
-#include "creatures/AsiaEnemyCreature.h"
-#include "creatures/CatCreature.h"
-#include "creatures/DogCreature.h"
-#include "creatures/EuropeEnemyCreature.h"
-#include "creatures/NamericaEnemyCreature.h"
-#include "creatures/OceanEnemyCreature.h"
-#include "creatures/RatCreature.h"
-#include "creatures/SamericaEnemyCreature.h"
-#include "creatures/TurtleCreature.h"
+#include "model/creatures/AfricaEnemyCreature.h"
+#include "model/creatures/AsiaEnemyCreature.h"
+#include "model/creatures/CatCreature.h"
+#include "model/creatures/DogCreature.h"
+#include "model/creatures/EuropeEnemyCreature.h"
+#include "model/creatures/NamericaEnemyCreature.h"
+#include "model/creatures/OceanEnemyCreature.h"
+#include "model/creatures/RatCreature.h"
+#include "model/creatures/SamericaEnemyCreature.h"
+#include "model/creatures/TurtleCreature.h"
 
 #include <algorithm>
 #include <stdexcept>

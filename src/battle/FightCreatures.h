@@ -1,9 +1,9 @@
 #pragma once
 
 #include "battle/BattleSetup.h"
-#include "creatures/ContinentEnemyCreature.h"
-#include "creatures/EnemyCreatures.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/ContinentEnemyCreature.h"
+#include "model/creatures/EnemyCreatures.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/core/Random.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "battle/FightResults.h"
 
 #include "battle/BattleEngine.h"
-#include "creatures/Int32.h"
+#include "model/creatures/Int32.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "battle/GameServiceFront.h"
-#include "creatures/CreatureEntry.h"
-#include "creatures/PlayableCreature.h"
-#include "creatures/WonEvent.h"
+#include "model/creatures/CreatureEntry.h"
+#include "model/creatures/PlayableCreature.h"
+#include "model/creatures/WonEvent.h"
 #include "engine/core/Random.h"
-#include "game/FightTicket.h"
-#include "game/GameVars.h"
-#include "ui/ShopItem.h"
+#include "model/FightTicket.h"
+#include "model/GameVars.h"
+#include "model/ShopItem.h"
 
 #include <array>
 #include <cstdint>

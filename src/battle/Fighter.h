@@ -1,7 +1,7 @@
 #pragma once
 
-#include "creatures/Creature.h"
-#include "creatures/CreatureStats.h"
+#include "model/creatures/Creature.h"
+#include "model/creatures/CreatureStats.h"
 
 #include <cstdint>
 

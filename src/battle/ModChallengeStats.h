@@ -1,7 +1,7 @@
 #pragma once
 
-#include "creatures/CreatureStats.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreatureStats.h"
+#include "model/creatures/PlayableCreature.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "creatures/ActionType.h"
+#include "model/creatures/ActionType.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "creatures/LibrarySource.h"
+#include "model/creatures/LibrarySource.h"
 
 // The creatures' library source in the game: archives through the shared asset store (Game::assets),
 // libraries built by the animation runtime, failures shown by Game::showLoadFailure, names in Game::_txt.

@@ -1,6 +1,6 @@
 #include "game/Game.h"
 
-#include "creatures/CreaturesManager.h"
+#include "model/creatures/CreaturesManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "battle/GameServiceFront.h"
-#include "creatures/WonEvent.h"
+#include "model/creatures/WonEvent.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
 #include "engine/display/Sprite.h"
 #include "game/AssetLibrarySource.h"
-#include "game/EnergyClock.h"
-#include "game/FightTicket.h"
-#include "game/GameVars.h"
-#include "game/SaveRecord.h"
+#include "model/EnergyClock.h"
+#include "model/FightTicket.h"
+#include "model/GameVars.h"
+#include "model/SaveRecord.h"
 #include "online/AppWarp.h"
 #include "server/client/RoomListeners.h"
 #include "texts/Text.h"
-#include "ui/ShopItem.h"
+#include "model/ShopItem.h"
 
 #include <exception>
 #include <memory>

@@ -1,6 +1,6 @@
 // Game's save record and energy clock: the glue between the game's objects and SaveRecord / EnergyClock.
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Engine.h"

@@ -1,7 +1,7 @@
 #include "game/MainMenu.h"
 
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Trace.h"
 #include "engine/display/Quad.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/display/DisplayObjectContainer.h"
-#include "game/GameVars.h"
+#include "model/GameVars.h"
 
 #include <algorithm>
 #include <string_view>

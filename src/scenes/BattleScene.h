@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"
 #include "engine/display/TextField.h"
-#include "game/FightTicket.h"
+#include "model/FightTicket.h"
 #include "scenes/Scene.h"
 
 #include <array>

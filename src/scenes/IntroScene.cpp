@@ -5,7 +5,7 @@
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
 #include "game/CustomCaption.h"
-#include "game/FightTicket.h"
+#include "model/FightTicket.h"
 #include "game/Game.h"
 #include "game/Main.h"
 #include "sound/SoundManager.h"

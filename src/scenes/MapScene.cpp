@@ -1,9 +1,9 @@
 #include "scenes/MapScene.h"
 
-#include "creatures/CreaturesManager.h"
-#include "creatures/CupLevel.h"
-#include "creatures/GeneActions.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/CupLevel.h"
+#include "model/creatures/GeneActions.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"

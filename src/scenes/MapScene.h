@@ -1,7 +1,7 @@
 #pragma once
 
-#include "creatures/ContinentCoord.h"
-#include "game/FightTicket.h"
+#include "model/creatures/ContinentCoord.h"
+#include "model/FightTicket.h"
 #include "scenes/Scene.h"
 #include "scenes/TouchMap.h"
 #include "utils/MovieCreator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "creatures/LookPart.h"
+#include "model/creatures/LookPart.h"
 
 #include <functional>
 #include <vector>

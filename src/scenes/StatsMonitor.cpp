@@ -1,6 +1,6 @@
 #include "scenes/StatsMonitor.h"
 
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Sprite.h"

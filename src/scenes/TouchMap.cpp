@@ -1,6 +1,6 @@
 #include "scenes/TouchMap.h"
 
-#include "creatures/ContinentCoord.h"
+#include "model/creatures/ContinentCoord.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/display/TouchEvent.h"
 #include "engine/display/WheelEvent.h"

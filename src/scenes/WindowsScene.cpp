@@ -1,8 +1,8 @@
 #include "scenes/WindowsScene.h"
 
-#include "creatures/CreaturesManager.h"
-#include "creatures/LabTutorial.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/LabTutorial.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "game/CustomCaption.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "creatures/GeneActions.h"
-#include "creatures/LabTutorial.h"
+#include "model/creatures/GeneActions.h"
+#include "model/creatures/LabTutorial.h"
 #include "scenes/Scene.h"
 
 #include <any>

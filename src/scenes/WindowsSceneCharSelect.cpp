@@ -1,8 +1,8 @@
 // The creature select window of the lab: the four creatures, the locked fifth slot and the coin unlocks.
-#include "creatures/CreatureUnlock.h"
-#include "creatures/CreaturesManager.h"
-#include "creatures/LabTutorial.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreatureUnlock.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/LabTutorial.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"
 #include "engine/display/Quad.h"

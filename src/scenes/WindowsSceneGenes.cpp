@@ -1,6 +1,6 @@
 // The genes window of the lab: the four gene trees, the selection and the info panel with its actions.
-#include "creatures/LabTutorial.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/LabTutorial.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"

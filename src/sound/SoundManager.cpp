@@ -3,7 +3,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
-#include "game/GameVars.h"
+#include "model/GameVars.h"
 #include "sound/MBG.h"
 #include "sound/MSFX.h"
 

@@ -1,7 +1,7 @@
 #include "ui/PvpPanel.h"
 
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/CustomCaption.h"

@@ -1,7 +1,7 @@
 #include "ui/Shop.h"
 
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Filter.h"
 #include "engine/display/Quad.h"

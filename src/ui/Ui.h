@@ -4,7 +4,7 @@
 #include "engine/display/Filter.h"
 #include "online/MobileAdsAndInapps.h"
 #include "ui/DailyReward.h"
-#include "ui/ShopItem.h"
+#include "model/ShopItem.h"
 #include "utils/MovieCreator.h"
 
 #include <functional>

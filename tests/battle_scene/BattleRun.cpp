@@ -1,7 +1,7 @@
 #include "BattleRun.h"
 
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 #include "BattleRun.h"
-#include "creatures/CreaturesManager.h"
+#include "model/creatures/CreaturesManager.h"
 #include "online/MobileAdsAndInapps.h"
 #include "ui/Ui.h"
 

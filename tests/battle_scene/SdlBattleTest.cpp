@@ -2,7 +2,7 @@
 // SDL window (SDL's dummy video driver), and every click is an event on SDL's queue.
 #include "BattleRun.h"
 #include "SdlGame.h"
-#include "creatures/CreaturesManager.h"
+#include "model/creatures/CreaturesManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "creatures/CreaturesManager.h"
+#include "model/creatures/CreaturesManager.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 #include "game/Main.h"

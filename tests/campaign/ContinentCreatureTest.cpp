@@ -1,11 +1,11 @@
 #include "LibraryFixture.h"
-#include "creatures/AfricaEnemyCreature.h"
-#include "creatures/AsiaEnemyCreature.h"
-#include "creatures/EnemyCreatures.h"
-#include "creatures/EuropeEnemyCreature.h"
-#include "creatures/NamericaEnemyCreature.h"
-#include "creatures/OceanEnemyCreature.h"
-#include "creatures/SamericaEnemyCreature.h"
+#include "model/creatures/AfricaEnemyCreature.h"
+#include "model/creatures/AsiaEnemyCreature.h"
+#include "model/creatures/EnemyCreatures.h"
+#include "model/creatures/EuropeEnemyCreature.h"
+#include "model/creatures/NamericaEnemyCreature.h"
+#include "model/creatures/OceanEnemyCreature.h"
+#include "model/creatures/SamericaEnemyCreature.h"
 
 #include <map>
 

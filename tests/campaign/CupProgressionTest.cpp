@@ -1,5 +1,5 @@
-#include "creatures/WorldCup.h"
-#include "game/GameVars.h"
+#include "model/creatures/WorldCup.h"
+#include "model/GameVars.h"
 
 #include <gtest/gtest.h>
 #include <map>

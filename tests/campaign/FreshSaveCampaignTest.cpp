@@ -1,14 +1,14 @@
 #include "TitleFixture.h"
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/display/TextField.h"
-#include "game/SaveRecord.h"
+#include "model/SaveRecord.h"
 #include "scenes/BattleScene.h"
 #include "scenes/IntroScene.h"
 #include "scenes/MapScene.h"
 #include "scenes/WindowsScene.h"
 #include "ui/Ui.h"
-#include "utils/Base64.h"
+#include "model/Base64.h"
 #include "zembra/display/Movie.h"
 
 #include <algorithm>

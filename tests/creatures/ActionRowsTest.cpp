@@ -1,6 +1,6 @@
 #include "TableFixture.h"
-#include "creatures/ActionTable.h"
-#include "creatures/Creature.h"
+#include "model/creatures/ActionTable.h"
+#include "model/creatures/Creature.h"
 
 #include <gtest/gtest.h>
 

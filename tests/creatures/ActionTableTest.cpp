@@ -1,4 +1,4 @@
-#include "creatures/ActionTable.h"
+#include "model/creatures/ActionTable.h"
 
 #include "CreatureTesting.h"
 

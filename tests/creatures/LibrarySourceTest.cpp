@@ -1,6 +1,6 @@
 // A creature's library through the library source alone: what it asks the source for, and what it does with
 // the answers, on a source that answers as the test says.
-#include "creatures/LibrarySource.h"
+#include "model/creatures/LibrarySource.h"
 
 #include "CreatureTesting.h"
 #include "texts/Text.h"

@@ -1,5 +1,5 @@
 #include "CreatureTesting.h"
-#include "creatures/Int32.h"
+#include "model/creatures/Int32.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

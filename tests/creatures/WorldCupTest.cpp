@@ -1,4 +1,4 @@
-#include "creatures/WorldCup.h"
+#include "model/creatures/WorldCup.h"
 
 #include <gtest/gtest.h>
 #include <map>

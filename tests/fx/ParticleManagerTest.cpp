@@ -4,7 +4,7 @@
 #include "engine/anim/Juggler.h"
 #include "engine/core/Random.h"
 #include "engine/display/Sprite.h"
-#include "game/GameVars.h"
+#include "model/GameVars.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
-#include "game/GameVars.h"
+#include "model/GameVars.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
-#include "creatures/GeneActions.h"
+#include "model/creatures/GeneActions.h"
 
 #include "../save/SaveTesting.h"
-#include "creatures/LabTutorial.h"
+#include "model/creatures/LabTutorial.h"
 #include "engine/core/MainLoop.h"
 #include "game/Game.h"
 

@@ -1,13 +1,13 @@
 #include "TitleFixture.h"
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "scenes/WindowsScene.h"
 #include "ui/Shop.h"
 #include "ui/Ui.h"
-#include "utils/Base64.h"
+#include "model/Base64.h"
 #include "zembra/display/Movie.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "MapFixture.h"
 
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
-#include "game/SaveRecord.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
+#include "model/SaveRecord.h"
 #include "scenes/MapScene.h"
-#include "utils/Base64.h"
+#include "model/Base64.h"
 #include "zembra/display/Movie.h"
 
 #include <cstdlib>

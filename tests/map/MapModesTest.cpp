@@ -1,5 +1,5 @@
 #include "MapFixture.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/display/TextField.h"
 #include "scenes/MapScene.h"
 #include "ui/Ui.h"

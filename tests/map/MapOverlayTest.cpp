@@ -1,6 +1,6 @@
 #include "MapFixture.h"
-#include "creatures/GeneActions.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/GeneActions.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "online/MobileAdsAndInapps.h"

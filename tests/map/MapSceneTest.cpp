@@ -1,9 +1,9 @@
 #include "scenes/MapScene.h"
 
 #include "MapFixture.h"
-#include "creatures/CreaturesManager.h"
-#include "creatures/CupLevel.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/CupLevel.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/TextField.h"
 #include "online/MobileAdsAndInapps.h"

@@ -1,6 +1,6 @@
 #include "scenes/TouchMap.h"
 
-#include "creatures/WorldCup.h"
+#include "model/creatures/WorldCup.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/display/Quad.h"
 #include "engine/testing/Driver.h"

@@ -4,8 +4,8 @@
 #include "engine/display/TextField.h"
 #include "game/Main.h"
 #include "game/MainMenu.h"
-#include "game/SaveRecord.h"
-#include "utils/Base64.h"
+#include "model/SaveRecord.h"
+#include "model/Base64.h"
 
 #include <cstdlib>
 #include <filesystem>

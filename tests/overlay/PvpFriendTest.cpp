@@ -1,6 +1,6 @@
 #include "OverlayTesting.h"
-#include "creatures/CreaturesManager.h"
-#include "creatures/PlayableCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "server/local/LocalRoomService.h"

@@ -2,14 +2,14 @@
 
 #include "battle/FightResults.h"
 #include "battle/RewardChests.h"
-#include "creatures/CatCreature.h"
-#include "creatures/DogCreature.h"
-#include "creatures/EnemyCreatures.h"
-#include "creatures/RatCreature.h"
-#include "creatures/TurtleCreature.h"
+#include "model/creatures/CatCreature.h"
+#include "model/creatures/DogCreature.h"
+#include "model/creatures/EnemyCreatures.h"
+#include "model/creatures/RatCreature.h"
+#include "model/creatures/TurtleCreature.h"
 #include "engine/core/Random.h"
 #include "engine/core/MemoryStorage.h"
-#include "game/SaveRecord.h"
+#include "model/SaveRecord.h"
 
 #include <memory>
 #include <set>

@@ -1,5 +1,5 @@
 #include "RosterTesting.h"
-#include "creatures/Creature.h"
+#include "model/creatures/Creature.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "RosterTesting.h"
-#include "creatures/EnemyRoster.h"
+#include "model/creatures/EnemyRoster.h"
 #include "tests/creatures/TableFixture.h"
 
 #include <gtest/gtest.h>

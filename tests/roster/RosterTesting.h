@@ -1,6 +1,6 @@
 #pragma once
 
-#include "creatures/EnemyCreatures.h"
+#include "model/creatures/EnemyCreatures.h"
 
 #include <stdexcept>
 #include <string>

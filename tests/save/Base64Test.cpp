@@ -1,4 +1,4 @@
-#include "utils/Base64.h"
+#include "model/Base64.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
-#include "game/EnergyClock.h"
+#include "model/EnergyClock.h"
 
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
-#include "game/GameVars.h"
+#include "model/GameVars.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // The save record and the energy clock inside the real game, booted headless on the generated assets.
 #include "GameTesting.h"
 #include "SaveTesting.h"
-#include "creatures/CreaturesManager.h"
+#include "model/creatures/CreaturesManager.h"
 #include "engine/display/TextField.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"

@@ -1,4 +1,4 @@
-#include "utils/JsonTable.h"
+#include "model/JsonTable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "creatures/CatCreature.h"
-#include "creatures/DogCreature.h"
-#include "creatures/RatCreature.h"
-#include "creatures/TurtleCreature.h"
+#include "model/creatures/CatCreature.h"
+#include "model/creatures/DogCreature.h"
+#include "model/creatures/RatCreature.h"
+#include "model/creatures/TurtleCreature.h"
 #include "engine/core/MemoryStorage.h"
-#include "game/SaveRecord.h"
-#include "utils/Base64.h"
+#include "model/SaveRecord.h"
+#include "model/Base64.h"
 
 #include <array>
 #include <cstdlib>

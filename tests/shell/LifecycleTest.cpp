@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 #include "engine/core/MemoryStorage.h"
-#include "game/SaveRecord.h"
+#include "model/SaveRecord.h"
 #include "sound/SoundManager.h"
 #include "ui/Ui.h"
-#include "utils/Base64.h"
+#include "model/Base64.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "creatures/CatCreature.h"
-#include "creatures/DogCreature.h"
-#include "creatures/RatCreature.h"
-#include "creatures/TurtleCreature.h"
+#include "model/creatures/CatCreature.h"
+#include "model/creatures/DogCreature.h"
+#include "model/creatures/RatCreature.h"
+#include "model/creatures/TurtleCreature.h"
 
 #include <string>
 #include <vector>

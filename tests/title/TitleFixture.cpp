@@ -1,8 +1,8 @@
 #include "TitleFixture.h"
 
 #include "engine/display/DisplayObjectContainer.h"
-#include "game/SaveRecord.h"
-#include "utils/Base64.h"
+#include "model/SaveRecord.h"
+#include "model/Base64.h"
 #include "zembra/display/Movie.h"
 
 #include <nlohmann/json.hpp>

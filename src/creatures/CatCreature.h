@@ -1,9 +1,0 @@
-#pragma once
-
-#include "creatures/PlayableCreature.h"
-
-// The playable cat, creature id "cat" (archive "assets/cat.zip").
-class CatCreature : public PlayableCreature {
-public:
-  explicit CatCreature(engine::Random& random);
-};

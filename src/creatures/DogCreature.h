@@ -1,9 +1,0 @@
-#pragma once
-
-#include "creatures/PlayableCreature.h"
-
-// The playable dog, creature id "dog" (archive "assets/dog.zip").
-class DogCreature : public PlayableCreature {
-public:
-  explicit DogCreature(engine::Random& random);
-};
