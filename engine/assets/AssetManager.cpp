@@ -2,6 +2,7 @@
 
 #include "engine/assets/TextureAtlas.h"
 #include "engine/audio/Sound.h"
+#include "engine/core/Files.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "engine/display/Texture.h"
@@ -9,7 +10,6 @@
 #include "engine/platform/Urls.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -32,16 +32,6 @@ Kind kindOf(const std::filesystem::path& path) {
   if (ext == ".json")
     return Kind::Json;
   return Kind::Bytes;
-}
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot open the file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw std::runtime_error("cannot read the file");
-  return bytes;
 }
 
 template <typename Map> typename Map::mapped_type find(const Map& map, const std::string& name) {
