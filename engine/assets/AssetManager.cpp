@@ -127,7 +127,7 @@ void AssetManager::loadFile(const Item& item, Job& job) {
     auto bytes = readFile(item.path);
     switch (kindOf(item.path)) {
     case Kind::Texture:
-      addTexture(item.name, bytes, item.path.string());
+      addTexture(item.name, std::move(bytes), item.path.string());
       break;
     case Kind::Sound:
       sounds_[item.name] = Sound::fromEncoded(std::move(bytes), item.name);
@@ -153,9 +153,9 @@ void AssetManager::loadFile(const Item& item, Job& job) {
   }
 }
 
-void AssetManager::addTexture(const std::string& name, std::span<const std::uint8_t> bytes, const std::string& source) {
+void AssetManager::addTexture(const std::string& name, std::vector<std::uint8_t> bytes, const std::string& source) {
   try {
-    textures_[name] = Texture::fromEncoded(bytes, scaleFactor_);
+    textures_[name] = Texture::fromEncoded(std::move(bytes), scaleFactor_);
   } catch (const std::exception& e) {
     trace("AssetManager: cannot load " + source + ": " + e.what());
   }

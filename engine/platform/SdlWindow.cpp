@@ -10,11 +10,11 @@
 
 namespace engine {
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height) {
+SdlWindow::SdlWindow(const std::string& title, int width, int height, bool hidden) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0));
   if (!window_)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -25,6 +25,9 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height) {
     throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   }
   renderer_ = std::make_unique<Renderer>(sdl_);
+  SDL_RendererInfo info;
+  renderer_->copyRects = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  renderer_->releasePixels = true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -46,6 +49,11 @@ int SdlWindow::pixelHeight() const {
   return h;
 }
 
+const char* SdlWindow::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(sdl_, &info) == 0 ? info.name : "unknown";
+}
+
 void SdlWindow::poll(Engine& engine) {
   Stage& stage = engine.stage();
   int windowW = 1, windowH = 1;
@@ -59,8 +67,10 @@ void SdlWindow::poll(Engine& engine) {
   takeSdlEvents(ranges, [&](const SDL_Event& event) {
     switch (event.type) {
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
       renderer_->invalidate();
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      renderer_->deviceReset();
       break;
     case SDL_WINDOWEVENT:
       // What the window showed may be gone: it is drawn again.

@@ -17,14 +17,17 @@ class Renderer;
 // already is not drawn again.
 class SdlWindow {
 public:
-  // Throws std::runtime_error with SDL's reason when no window can be opened (no display).
-  SdlWindow(const std::string& title, int width, int height);
+  // Throws std::runtime_error with SDL's reason when no window can be opened (no display). A hidden window draws
+  // as a shown one does, for benchmarks.
+  SdlWindow(const std::string& title, int width, int height, bool hidden = false);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   int pixelWidth() const;
   int pixelHeight() const;
+  // The SDL renderer drawing it ("opengl", "software", ...).
+  const char* rendererName() const;
 
   // Takes the pointer and window events from SDL's queue and hands them to the engine's stage; the keyboard's
   // and the application's stay queued for the platform.

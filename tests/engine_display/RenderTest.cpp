@@ -637,3 +637,77 @@ TEST(Render, AnOpaquePictureAtFullAlphaIsDrawnWithoutBlendingAndLooksTheSame) {
       EXPECT_EQ(drawn, blended);
     }
 }
+
+TEST(Render, AWindowOnTheSoftwareRendererCopiesAxisAlignedUntintedQuads) {
+  const auto atlas = fixtures::twoTileAtlas(0x3366CC);
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> change;
+    int copies;
+  };
+  const Case cases[] = {
+      {"placed and scaled", [](Image& i) { i.setScale(1.5); }, 2}, {"faded", [](Image& i) { i.setAlpha(0.5); }, 2},
+      {"turned", [](Image& i) { i.setRotation(0.2); }, 0},         {"mirrored", [](Image& i) { i.setScaleX(-1); }, 0},
+      {"tinted", [](Image& i) { i.setColor(0xFF8080); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = std::make_shared<Stage>(200, 100, kBackground);
+    auto left = std::make_shared<Image>(Texture::fromTexture(atlas, {0, 0, 32, 32}));
+    auto right = std::make_shared<Image>(Texture::fromTexture(atlas, {32, 0, 32, 32}));
+    left->setPosition(40, 30);
+    right->setPosition(120, 30);
+    for (Image* image : {left.get(), right.get()}) {
+      c.change(*image);
+      stage->addChild(image->shared_from_this());
+    }
+    SoftwareTarget target(200, 100);
+    target.renderer().copyRects = true;
+    target.render(*stage);
+    EXPECT_EQ(target.renderer().stats().copies, c.copies);
+    EXPECT_EQ(target.renderer().stats().quads, 2);
+    const Rectangle r = right->getBounds(nullptr);
+    const Rgb centre = rgb(target.pixel(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2)));
+    EXPECT_NE(centre.b, 0x20) << "the right tile shows";
+  }
+}
+
+TEST(Render, AWindowLetsGoOfPixelsItCanDecodeAgainAndDrawsThemAfterALostDevice) {
+  const std::string path = (std::filesystem::temp_directory_path() / "korvaxa_render_reload.png").string();
+  {
+    auto stage = std::make_shared<Stage>(64, 32, kBackground);
+    stage->addChild(std::make_shared<Image>(fixtures::twoTileAtlas(0x3366CC)));
+    SoftwareTarget source(64, 32);
+    source.render(*stage);
+    source.savePNG(path);
+  }
+  std::ifstream file(path, std::ios::binary);
+  const auto decoded = Texture::fromEncoded({std::istreambuf_iterator<char>(file), {}});
+  const auto made = fixtures::twoTileAtlas(0x3366CC);
+  auto stage = std::make_shared<Stage>(200, 100, kBackground);
+  auto left = std::make_shared<Image>(decoded);
+  auto right = std::make_shared<Image>(made);
+  right->setX(100);
+  stage->addChild(left);
+  stage->addChild(right);
+  const auto frame = [&](SoftwareTarget& target) {
+    target.render(*stage);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x)
+        pixels.push_back(target.pixel(x, y));
+    return pixels;
+  };
+  SoftwareTarget window(200, 100);
+  window.renderer().releasePixels = true;
+  const auto first = frame(window);
+  EXPECT_TRUE(decoded->data()->rgba.empty()) << "decoded again when wanted";
+  EXPECT_EQ(made->data()->rgba.size(), 64u * 32 * 4) << "made in memory: kept";
+  SoftwareTarget screenshot(200, 100);
+  EXPECT_EQ(frame(screenshot), first);
+  EXPECT_EQ(decoded->data()->rgba.size(), 64u * 32 * 4) << "kept by a renderer that lets go of nothing";
+  window.renderer().deviceReset();
+  EXPECT_EQ(window.renderer().uploadedTextures(), 0u);
+  EXPECT_EQ(frame(window), first);
+  std::filesystem::remove(path);
+}
