@@ -4,6 +4,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/MainLoop.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/SdlWindow.h"
 
@@ -62,20 +63,9 @@ int main(int, char**) {
     engine::Engine& engine = game.engine();
     engine.setViewport(window.pixelWidth(), window.pixelHeight());
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!platform.exitRequested()) {
-      const Uint64 now = SDL_GetPerformanceCounter();
-      // A long stall (a dragged window) is taken as one ordinary frame, so nothing jumps.
-      double seconds = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
-      if (seconds > 0.25)
-        seconds = 1.0 / 60;
-      last = now;
-      window.poll(engine);
-      engine.frame(seconds);
-      window.present(engine);
-      if (!engine.started())
-        SDL_Delay(50);
-    }
+    engine::FrameLoop frames(engine, platform, window);
+    while (!platform.exitRequested())
+      frames.turn();
     status = platform.exitStatus();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

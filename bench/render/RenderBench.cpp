@@ -1,5 +1,7 @@
-// A battle-shaped frame (about 500 quads from 4 atlases) on the software target, drawn through the display
-// tree and batcher (A) and by replaying the very same vertex arrays straight into SDL_RenderGeometry (B).
+// A battle-shaped frame (about 500 quads from 4 atlases over an opaque backdrop), drawn through the display tree and
+// batcher (A) and by replaying the very same picture through the fastest SDL calls for it (B): SDL_RenderCopyF for
+// each axis-aligned untinted quad, SDL_RenderGeometry for the rest, with the blend mode A used. On SDL's software
+// renderer and, where a display is at hand, on its opengl renderer in a hidden window.
 #include "engine/core/Random.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
@@ -8,12 +10,15 @@
 #include "engine/render/SoftwareTarget.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 #include <x86intrin.h>
 
@@ -63,6 +68,15 @@ struct Scene {
     sky->setVertexColor(2, 0x304060);
     sky->setVertexColor(3, 0x304060);
     add(*arena, sky);
+    std::vector<std::uint8_t> wall(kWidth * kHeight / 2 * 4);
+    for (std::size_t i = 0; i < wall.size(); i += 4) {
+      const std::size_t pixel = i / 4;
+      wall[i] = static_cast<std::uint8_t>(pixel % kWidth / 4);
+      wall[i + 1] = static_cast<std::uint8_t>(pixel / kWidth);
+      wall[i + 2] = 0x60;
+      wall[i + 3] = 255;
+    }
+    add(*arena, std::make_shared<Image>(Texture::fromPixels(kWidth, kHeight / 2, std::move(wall))));
     for (int i = 0; i < 60; ++i) {
       auto img = std::make_shared<Image>(tile(0));
       img->setPosition(random.next() * kWidth, 300 + random.next() * 300);
@@ -114,105 +128,249 @@ struct Scene {
 
 struct Recorded {
   SDL_Texture* texture;
+  SDL_BlendMode blendMode;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
 };
 
-std::vector<Recorded> record(SoftwareTarget& target, Stage& stage) {
+// A drawing surface: the software target, or a hidden window's renderer.
+struct Target {
+  const char* name;
+  SDL_Renderer* sdl;
+  Renderer* renderer;
+  // Waits for the drawing to be done: a GPU (or llvmpipe's threads) works behind the calls.
+  void finish() const {
+    std::uint32_t pixel;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+  }
+  void drawTree(Stage& stage) const {
+    renderer->render(stage);
+    finish();
+  }
+};
+
+// Every quad of the frame, copied ones too.
+std::vector<Recorded> record(const Target& target, Stage& stage) {
+  const bool copies = target.renderer->copyRects;
+  target.renderer->copyRects = false;
   std::vector<Recorded> batches;
-  target.renderer().onBatch = [&](const BatchRecord& b) {
-    Recorded& r = batches.emplace_back(Recorded{b.texture, {}, {b.indices, b.indices + b.numIndices}});
+  target.renderer->onBatch = [&](const BatchRecord& b) {
+    Recorded& r = batches.emplace_back(
+        Recorded{b.texture, static_cast<SDL_BlendMode>(b.blendMode), {}, {b.indices, b.indices + b.numIndices}});
     for (const ScreenVertex& v : std::span(b.vertices, b.numVertices))
       r.vertices.push_back({{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
   };
-  target.render(stage);
-  target.renderer().onBatch = nullptr;
+  target.drawTree(stage);
+  target.renderer->onBatch = nullptr;
+  target.renderer->copyRects = copies;
   return batches;
 }
 
+// A quad that SDL can copy: corners on a screen-aligned box, texels on a texture-aligned box the same way round,
+// and one colour with no tint.
+bool copyable(const SDL_Vertex* q) {
+  const auto sameColor = [&](const SDL_Vertex& v) {
+    return v.color.r == 255 && v.color.g == 255 && v.color.b == 255 && v.color.a == q[0].color.a;
+  };
+  return q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
+         q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x &&
+         q[0].tex_coord.y == q[1].tex_coord.y && q[2].tex_coord.y == q[3].tex_coord.y &&
+         q[0].tex_coord.x == q[2].tex_coord.x && q[1].tex_coord.x == q[3].tex_coord.x &&
+         q[1].position.x > q[0].position.x && q[2].position.y > q[0].position.y &&
+         q[1].tex_coord.x > q[0].tex_coord.x && q[2].tex_coord.y > q[0].tex_coord.y && sameColor(q[0]) &&
+         sameColor(q[1]) && sameColor(q[2]) && sameColor(q[3]);
+}
+
+// The same picture by the fastest calls: copies where they can be, geometry for the runs between.
 void replay(SDL_Renderer* sdl, const std::vector<Recorded>& batches) {
   SDL_RenderSetClipRect(sdl, nullptr);
   SDL_SetRenderDrawColor(sdl, 0x10, 0x18, 0x20, 255);
   SDL_RenderClear(sdl);
   for (const Recorded& b : batches) {
-    if (!b.texture)
-      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                       static_cast<int>(b.indices.size()));
+    if (!b.texture) {
+      SDL_SetRenderDrawBlendMode(sdl, b.blendMode);
+      SDL_RenderGeometry(sdl, nullptr, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                         static_cast<int>(b.indices.size()));
+      continue;
+    }
+    SDL_SetTextureBlendMode(b.texture, b.blendMode);
+    int w = 0, h = 0;
+    SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+    const int quads = static_cast<int>(b.vertices.size() / 4);
+    int run = 0;
+    const auto drawRun = [&](int end) {
+      if (end > run)
+        SDL_RenderGeometry(sdl, b.texture, b.vertices.data() + 4 * run, 4 * (end - run), b.indices.data(),
+                           6 * (end - run));
+    };
+    for (int q = 0; q < quads; ++q) {
+      const SDL_Vertex* c = b.vertices.data() + 4 * q;
+      if (!copyable(c))
+        continue;
+      drawRun(q);
+      run = q + 1;
+      const SDL_Rect from{static_cast<int>(std::lround(c[0].tex_coord.x * w)),
+                          static_cast<int>(std::lround(c[0].tex_coord.y * h)),
+                          static_cast<int>(std::lround((c[1].tex_coord.x - c[0].tex_coord.x) * w)),
+                          static_cast<int>(std::lround((c[2].tex_coord.y - c[0].tex_coord.y) * h))};
+      const SDL_FRect to{c[0].position.x, c[0].position.y, c[1].position.x - c[0].position.x,
+                         c[2].position.y - c[0].position.y};
+      SDL_SetTextureAlphaMod(b.texture, c[0].color.a);
+      SDL_RenderCopyF(sdl, b.texture, &from, &to);
+      SDL_SetTextureAlphaMod(b.texture, 255);
+    }
+    drawRun(quads);
   }
-  SDL_RenderFlush(sdl);
 }
 
-std::vector<std::uint32_t> frame(SoftwareTarget& target) {
+int copyableQuads(const std::vector<Recorded>& batches) {
+  int count = 0;
+  for (const Recorded& b : batches)
+    for (std::size_t q = 0; b.texture && q < b.vertices.size() / 4; ++q)
+      count += copyable(b.vertices.data() + 4 * q);
+  return count;
+}
+
+std::vector<std::uint32_t> frame(const Target& target) {
   std::vector<std::uint32_t> pixels(kWidth * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      pixels[y * kWidth + x] = target.pixel(x, y);
+  SDL_RenderReadPixels(target.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
   return pixels;
 }
 
-void treeAndBatcher(benchmark::State& state) {
-  Scene scene;
-  SoftwareTarget target(kWidth, kHeight);
-  for (auto _ : state)
-    target.render(*scene.stage);
-  state.counters["quads"] = scene.quads;
-  state.counters["batches"] = target.renderer().stats().batches;
-  state.counters["switches"] = target.renderer().stats().textureSwitches;
-}
+// SDL's opengl renderer in a hidden window of the frame's size; closed at exit.
+struct GlWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
 
-void rawGeometry(benchmark::State& state) {
-  Scene scene;
-  SoftwareTarget target(kWidth, kHeight);
-  const auto batches = record(target, *scene.stage);
-  for (auto _ : state)
-    replay(target.sdlRenderer(), batches);
-}
-
-BENCHMARK(treeAndBatcher)->Unit(benchmark::kMicrosecond);
-BENCHMARK(rawGeometry)->Unit(benchmark::kMicrosecond);
-
-// Both paths timed alternately, so that the ratio does not depend on the order they run in.
-void summary() {
-  Scene scene;
-  SoftwareTarget target(kWidth, kHeight);
-  const auto batches = record(target, *scene.stage);
-  const auto a = frame(target);
-  target.savePNG("render_bench_a.png");
-  replay(target.sdlRenderer(), batches);
-  const auto b = frame(target);
-  target.savePNG("render_bench_b.png");
-  std::printf("frames identical: %s (%d quads, %zu batches)\n", a == b ? "yes" : "NO", scene.quads, batches.size());
-
-  constexpr int kRounds = 200;
-  double timeA = 0, timeB = 0;
-  unsigned long long cyclesA = 0, cyclesB = 0;
-  for (int i = 0; i < kRounds; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    auto c0 = __rdtsc();
-    target.render(*scene.stage);
-    cyclesA += __rdtsc() - c0;
-    auto t1 = std::chrono::steady_clock::now();
-    c0 = __rdtsc();
-    replay(target.sdlRenderer(), batches);
-    cyclesB += __rdtsc() - c0;
-    auto t2 = std::chrono::steady_clock::now();
-    timeA += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    timeB += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  GlWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    window = SDL_CreateWindow("render bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (sdl)
+      renderer = std::make_unique<Renderer>(sdl);
   }
-  std::printf("A (tree + batcher): %.1f us/frame, B (raw geometry): %.1f us/frame, A/B = %.3f\n", timeA / kRounds,
-              timeB / kRounds, timeA / timeB);
-  std::printf("cycles per quad: A %.0f, B %.0f, tree and batcher overhead %.0f\n",
-              static_cast<double>(cyclesA) / kRounds / scene.quads,
-              static_cast<double>(cyclesB) / kRounds / scene.quads,
-              static_cast<double>(cyclesA - cyclesB) / kRounds / scene.quads);
+  ~GlWindow() {
+    renderer.reset();
+    if (sdl)
+      SDL_DestroyRenderer(sdl);
+    if (window)
+      SDL_DestroyWindow(window);
+  }
+};
+
+SoftwareTarget& softwareTarget() {
+  static SoftwareTarget target(kWidth, kHeight);
+  return target;
+}
+
+// What a window on the software renderer draws with: copies where it can.
+SoftwareTarget& softwareWindowTarget() {
+  static SoftwareTarget target(kWidth, kHeight);
+  return target;
+}
+
+GlWindow& glWindow() {
+  static GlWindow window;
+  return window;
+}
+
+Scene& scene() {
+  static Scene scene;
+  return scene;
+}
+
+std::vector<Target> targets() {
+  softwareWindowTarget().renderer().copyRects = true;
+  std::vector<Target> all{
+      {"software (headless)", softwareTarget().sdlRenderer(), &softwareTarget().renderer()},
+      {"software (window)", softwareWindowTarget().sdlRenderer(), &softwareWindowTarget().renderer()}};
+  if (glWindow().renderer)
+    all.push_back({"opengl", glWindow().sdl, glWindow().renderer.get()});
+  return all;
+}
+
+void treeAndBatcher(benchmark::State& state, int index) {
+  const Target target = targets().at(index);
+  for (auto _ : state)
+    target.drawTree(*scene().stage);
+  state.counters["quads"] = scene().quads;
+  state.counters["batches"] = target.renderer->stats().batches;
+  state.counters["switches"] = target.renderer->stats().textureSwitches;
+}
+
+void fastestSdl(benchmark::State& state, int index) {
+  const Target target = targets().at(index);
+  const auto batches = record(target, *scene().stage);
+  for (auto _ : state) {
+    replay(target.sdl, batches);
+    target.finish();
+  }
+}
+
+// Both paths timed alternately, so that the ratio does not depend on the order they run in; the medians, so that a
+// round slowed by the rest of the machine does not move it.
+void summary(const Target& target) {
+  Stage& stage = *scene().stage;
+  const auto batches = record(target, stage);
+  target.drawTree(stage);
+  const auto a = frame(target);
+  replay(target.sdl, batches);
+  const auto b = frame(target);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    differing += a[i] != b[i];
+  std::printf("%s: %d quads (%d copyable) in %zu batches; pixels differing between A and B: %zu\n", target.name,
+              scene().quads, copyableQuads(batches), batches.size(), differing);
+
+  constexpr int kRounds = 201;
+  std::vector<double> timesA, timesB;
+  std::vector<std::int64_t> cyclesA, cyclesB;
+  for (int i = 0; i < kRounds; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto c0 = __rdtsc();
+    target.drawTree(stage);
+    cyclesA.push_back(static_cast<std::int64_t>(__rdtsc() - c0));
+    const auto t1 = std::chrono::steady_clock::now();
+    c0 = __rdtsc();
+    replay(target.sdl, batches);
+    target.finish();
+    cyclesB.push_back(static_cast<std::int64_t>(__rdtsc() - c0));
+    const auto t2 = std::chrono::steady_clock::now();
+    timesA.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    timesB.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  const auto median = [](auto values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return static_cast<double>(values[values.size() / 2]);
+  };
+  const double ta = median(timesA), tb = median(timesB);
+  const double ca = median(cyclesA), cb = median(cyclesB);
+  std::printf("%s: A (tree + batcher): %.1f us/frame, B (fastest SDL calls): %.1f us/frame, A/B = %.3f\n", target.name,
+              ta, tb, ta / tb);
+  // Signed: A may well come out below B where the copies cost the renderer more than one batch does.
+  std::printf("%s: cycles per quad: A %.0f, B %.0f, tree and batcher overhead %+.0f\n", target.name, ca / scene().quads,
+              cb / scene().quads, (ca - cb) / scene().quads);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  summary();
+  const std::vector<Target> all = targets();
+  if (all.size() == 2)
+    std::printf("opengl: no hidden window here (%s); software only\n", SDL_GetError());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    summary(all[i]);
+    const std::string name = all[i].name;
+    benchmark::RegisterBenchmark(("treeAndBatcher/" + name).c_str(), treeAndBatcher, static_cast<int>(i))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("fastestSdl/" + name).c_str(), fastestSdl, static_cast<int>(i))
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -260,12 +260,14 @@ private:
     if (ev == "game_started" || ev == "move") {
       if (ev == "move" && m["sender"] == user_) {
         stats_.roundTripsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
-        if (++movesMade_ + partner->movesMade_ >= run_.movesPerRoom) {
+        if (++movesMade_ + partner->movesMade_ == run_.movesPerRoom) {
           ++stats_.finishedRooms;
           return;
         }
       }
-      if (m["nextTurn"] == user_ && movesMade_ + partner->movesMade_ < run_.movesPerRoom) {
+      // Counted when sent: the partner may hear of a move before its sender does, and must not move once more.
+      if (m["nextTurn"] == user_ && movesSent_ + partner->movesSent_ < run_.movesPerRoom) {
+        ++movesSent_;
         timer_.expires_after(run_.pace);
         timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
           if (ec)
@@ -285,6 +287,7 @@ private:
   const Run& run_;
   Stats& stats_;
   int movesMade_ = 0;
+  int movesSent_ = 0;
   bool connected_ = false;
   bool waiting_ = false;
   Clock::time_point sentAt_;

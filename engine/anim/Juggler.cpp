@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace engine {
@@ -178,6 +179,14 @@ std::optional<double> Juggler::nextCallIn() const {
   for (const Scheduled& s : calls_)
     due = std::min(due, s.dueUs);
   return static_cast<double>(std::max<std::int64_t>(0, due - nowUs_)) / 1e6;
+}
+
+double Juggler::quietFor() const {
+  double quiet = nextCallIn().value_or(std::numeric_limits<double>::infinity());
+  for (const Entry& e : objects_)
+    if (e.object && (quiet = std::min(quiet, e.object->quietFor())) == 0)
+      break;
+  return quiet;
 }
 
 std::uint32_t Juggler::delayCall(std::function<void()> call, double delay) {

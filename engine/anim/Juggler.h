@@ -70,6 +70,8 @@ public:
   // Seconds until the earliest held delayed call is due (0 when one is due already), or none when no call is
   // held. A headless run advances by exactly this much, so it fires every call at its own time without frames.
   std::optional<double> nextCallIn() const;
+  // Until the next due call, or 0 while an object it holds moves; infinite when nothing is held.
+  double quietFor() const override;
 
   // Seconds this clock has advanced.
   double elapsedTime() const { return static_cast<double>(nowUs_) / 1e6; }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TextureAtlas.h"
 #include "engine/audio/Sound.h"
+#include "engine/core/Files.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "engine/display/Texture.h"
@@ -9,7 +10,6 @@
 #include "engine/platform/Urls.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -32,25 +32,6 @@ Kind kindOf(const std::filesystem::path& path) {
   if (ext == ".json")
     return Kind::Json;
   return Kind::Bytes;
-}
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot open the file");
-  // The archives are megabytes: what the file's size promises is read in one call, and whatever follows it (a
-  // file that grew, or one with no size such as a pipe) byte by byte.
-  std::error_code error;
-  const std::uintmax_t size =
-      std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-  std::vector<std::uint8_t> bytes(error ? 0 : static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  in.clear(in.rdstate() & std::ios::badbit);
-  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw std::runtime_error("cannot read the file");
-  return bytes;
 }
 
 template <typename Map> typename Map::mapped_type find(const Map& map, const std::string& name) {
@@ -146,7 +127,7 @@ void AssetManager::loadFile(const Item& item, Job& job) {
     auto bytes = readFile(item.path);
     switch (kindOf(item.path)) {
     case Kind::Texture:
-      addTexture(item.name, bytes, item.path.string());
+      addTexture(item.name, std::move(bytes), item.path.string());
       break;
     case Kind::Sound:
       sounds_[item.name] = Sound::fromEncoded(std::move(bytes), item.name);
@@ -172,9 +153,9 @@ void AssetManager::loadFile(const Item& item, Job& job) {
   }
 }
 
-void AssetManager::addTexture(const std::string& name, std::span<const std::uint8_t> bytes, const std::string& source) {
+void AssetManager::addTexture(const std::string& name, std::vector<std::uint8_t> bytes, const std::string& source) {
   try {
-    textures_[name] = Texture::fromEncoded(bytes, scaleFactor_);
+    textures_[name] = Texture::fromEncoded(std::move(bytes), scaleFactor_);
   } catch (const std::exception& e) {
     trace("AssetManager: cannot load " + source + ": " + e.what());
   }

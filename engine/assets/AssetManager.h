@@ -77,7 +77,7 @@ private:
   void step(const std::shared_ptr<Job>& job);
   void loadFile(const Item& item, Job& job);
   void loadUrl(const std::shared_ptr<Job>& job, const Item& item);
-  void addTexture(const std::string& name, std::span<const std::uint8_t> bytes, const std::string& source);
+  void addTexture(const std::string& name, std::vector<std::uint8_t> bytes, const std::string& source);
   void makeAtlases(const Job& job);
   void report(const std::shared_ptr<Job>& job, double ratio);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -57,6 +58,16 @@ void MainLoop::advance(double seconds) {
   runPending();
   if (active_)
     juggler_->advanceTime(seconds);
+}
+
+double MainLoop::quietFor() const {
+  if (!queue_.empty())
+    return 0;
+  double quiet = active_ ? juggler_->quietFor() : std::numeric_limits<double>::infinity();
+  for (const Timer* t : timers_)
+    if (t->running_)
+      quiet = std::min(quiet, static_cast<double>(std::max<std::int64_t>(0, t->dueUs_ - nowUs_)) / 1e6);
+  return quiet;
 }
 
 void MainLoop::addTimer(Timer* timer) {

@@ -37,6 +37,10 @@ public:
 
   void post(std::function<void()> fn);
 
+  // Seconds until advance() next has work: 0 with posts waiting or anything on the animation clock moving, else
+  // until the first running timer or due delayed call; infinite when nothing waits.
+  double quietFor() const;
+
   std::int64_t elapsedUs() const { return nowUs_; }
   double elapsedMs() const { return nowUs_ / 1000.0; }
   // Local time in milliseconds since the epoch: the device's wall clock once a platform sets one, so that it

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+DisplayObject::~DisplayObject() {
+  if (heardEnterFrame_)
+    --enterFrameListeners_;
+}
+
 void DisplayObject::setScale(double v) {
   setScaleX(v);
   setScaleY(v);
@@ -182,11 +187,20 @@ void DisplayObject::dispose() {
   setFilters({});
 }
 
+void DisplayObject::noteListener(const std::string& type) {
+  if (!heardEnterFrame_ && type == Event::ENTER_FRAME) {
+    heardEnterFrame_ = true;
+    ++enterFrameListeners_;
+  }
+}
+
 void DisplayObject::addEventListener(const std::string& type, ListenerKey key, Listener fn) {
+  noteListener(type);
   listeners_[type].connect(key, std::move(fn));
 }
 
 ListenerKey DisplayObject::addEventListener(const std::string& type, Listener fn) {
+  noteListener(type);
   return listeners_[type].connect(std::move(fn));
 }
 

@@ -27,7 +27,7 @@ public:
   using Listener = std::function<void(Event&)>;
 
   DisplayObject() = default;
-  ~DisplayObject() override = default;
+  ~DisplayObject() override;
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -113,6 +113,8 @@ public:
   // Runs the listeners of `event` on this object and every object below it (a snapshot taken first), as one
   // dispatch per object: each object is its own target, and an error is rethrown after all have run.
   void broadcastEvent(Event& event);
+  // Objects alive that have had an ENTER_FRAME listener: while there are none, a frame sends no ENTER_FRAME.
+  static int enterFrameListeners() { return enterFrameListeners_; }
 
   // Hands this object's own quads to the renderer, in its own coordinates. Containers draw nothing themselves.
   virtual void drawQuads(MeshSink& sink) {}
@@ -154,12 +156,15 @@ private:
   const Matrix& updatedMatrix() const;
   void emitHere(Event& event);
   std::shared_ptr<DisplayObject> heldForDispatch();
+  void noteListener(const std::string& type);
+  static inline int enterFrameListeners_ = 0;
 
   // The look version first, beside the vtable: a leaf's draw reads both.
   std::uint64_t lookVersion_ = 0;
   std::uint64_t contentVersion_ = 0;
   DisplayObjectContainer* parent_ = nullptr;
   bool touchable_ = true;
+  bool heardEnterFrame_ = false;
   std::vector<Filter> filters_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, rotation_ = 0, pivotX_ = 0, pivotY_ = 0;
   std::string name_;

@@ -19,10 +19,28 @@ Stage::Stage(double width, double height, std::uint32_t color) : width_(width), 
 void Stage::setStageSize(double width, double height) {
   width_ = width;
   height_ = height;
+  contentChanged();
+}
+
+void Stage::setColor(std::uint32_t color) {
+  if (color_ == color)
+    return;
+  color_ = color;
+  contentChanged();
+}
+
+void Stage::setContentScale(double scale) {
+  if (contentScale_ == scale)
+    return;
+  contentScale_ = scale;
+  contentChanged();
 }
 
 void Stage::advanceTime(double seconds) {
   elapsed_ += seconds;
+  // Collecting the whole tree for a broadcast nobody hears would be most of an idle frame's work.
+  if (enterFrameListeners() == 0)
+    return;
   Event enterFrame(Event::ENTER_FRAME, false, seconds);
   runGuarded([&] { broadcastEvent(enterFrame); });
 }

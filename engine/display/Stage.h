@@ -29,11 +29,12 @@ public:
   double stageHeight() const { return height_; }
   void setStageSize(double width, double height);
   std::uint32_t color() const { return color_; }
-  void setColor(std::uint32_t color) { color_ = color; }
+  void setColor(std::uint32_t color);
   double contentScale() const { return contentScale_; }
-  void setContentScale(double scale) { contentScale_ = scale; }
+  void setContentScale(double scale);
 
-  // Moves the stage's clock and sends ENTER_FRAME (data: the seconds as a double) to every object shown.
+  // Moves the stage's clock and sends ENTER_FRAME (data: the seconds as a double) to every object shown, when any
+  // object listens for it.
   void advanceTime(double seconds);
   double elapsed() const { return elapsed_; }
 

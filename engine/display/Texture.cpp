@@ -39,6 +39,9 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
   data->width = width;
   data->height = height;
   data->rgba = std::move(rgba);
+  data->opaque = true;
+  for (std::size_t i = 3; i < data->rgba.size() && data->opaque; i += 4)
+    data->opaque = data->rgba[i] == 255;
   data->id = nextTextureId();
   auto texture = std::make_shared<Texture>();
   texture->data_ = std::move(data);
@@ -47,7 +50,7 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
   return texture;
 }
 
-std::shared_ptr<Texture> Texture::fromEncoded(std::span<const std::uint8_t> bytes, double scale) {
+std::vector<std::uint8_t> Texture::decode(std::span<const std::uint8_t> bytes, int& width, int& height) {
   if (bytes.empty())
     throw std::runtime_error("Texture data is empty");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -59,16 +62,27 @@ std::shared_ptr<Texture> Texture::fromEncoded(std::span<const std::uint8_t> byte
   const SdlOwned<SDL_Surface> converted{SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0)};
   if (!converted)
     throw std::runtime_error(SDL_GetError());
-  const int w = converted->w;
-  const int h = converted->h;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  width = converted->w;
+  height = converted->h;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
   SDL_LockSurface(converted.get());
-  for (int row = 0; row < h; ++row)
-    std::memcpy(rgba.data() + static_cast<std::size_t>(row) * w * 4,
+  for (int row = 0; row < height; ++row)
+    std::memcpy(rgba.data() + static_cast<std::size_t>(row) * width * 4,
                 static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(row) * converted->pitch,
-                static_cast<std::size_t>(w) * 4);
+                static_cast<std::size_t>(width) * 4);
   SDL_UnlockSurface(converted.get());
-  return fromPixels(w, h, std::move(rgba), scale);
+  return rgba;
+}
+
+std::shared_ptr<Texture> Texture::fromEncoded(std::vector<std::uint8_t> bytes, double scale) {
+  int w = 0, h = 0;
+  auto rgba = decode(bytes, w, h);
+  auto texture = fromPixels(w, h, std::move(rgba), scale);
+  texture->data_->reload = [encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))] {
+    int w = 0, h = 0;
+    return decode(*encoded, w, h);
+  };
+  return texture;
 }
 
 std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& parent, Rectangle region,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,8 +24,14 @@ struct TextureData : std::enable_shared_from_this<TextureData> {
   int width = 0;
   int height = 0;
   bool released = false;
+  // No pixel has alpha below 255: drawn at full alpha it needs no blending.
+  bool opaque = false;
   std::uint64_t id = 0;
-  std::vector<std::uint8_t> rgba;
+  // Mutable: a renderer that keeps its own copy lets go of them where `reload` can bring them back.
+  mutable std::vector<std::uint8_t> rgba;
+  // Decodes the pixels again from the encoded bytes still held (a file's, an archive's); unset when the pixels were
+  // made in memory and must stay.
+  std::function<std::vector<std::uint8_t>()> reload;
 
   ~TextureData();
   // How many roots have been released or destroyed so far: while it stands still, every upload a renderer
@@ -36,8 +43,11 @@ struct TextureData : std::enable_shared_from_this<TextureData> {
 class Texture {
 public:
   static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba, double scale = 1);
-  // Decodes PNG or JPEG bytes; throws std::runtime_error with the decoder's reason on bad data.
-  static std::shared_ptr<Texture> fromEncoded(std::span<const std::uint8_t> bytes, double scale = 1);
+  // Decodes PNG or JPEG bytes; throws std::runtime_error with the decoder's reason on bad data. The bytes are held
+  // for `reload`.
+  static std::shared_ptr<Texture> fromEncoded(std::vector<std::uint8_t> bytes, double scale = 1);
+  // The pixels of PNG or JPEG bytes, as decoded, and their size.
+  static std::vector<std::uint8_t> decode(std::span<const std::uint8_t> bytes, int& width, int& height);
   // `region` is in the parent's points; `frame` places a trimmed region inside its untrimmed size.
   static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, Rectangle region,
                                               std::optional<Rectangle> frame = std::nullopt);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -174,6 +175,11 @@ void ParticleSystem::advanceTime(double seconds) {
     completionDue_ = false;
     complete.emit();
   }
+}
+
+double ParticleSystem::quietFor() const {
+  // A finished start still has its completion to announce on the next advance.
+  return isEmitting() || !particles_.empty() || completionDue_ ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void ParticleSystem::drawQuads(MeshSink& sink) {

@@ -46,6 +46,7 @@ public:
   const ParticleConfig& config() const { return config_; }
 
   void advanceTime(double seconds) override;
+  double quietFor() const override;
   void drawQuads(MeshSink& sink) override;
 
   // Announced once per start, on the clock's advance that lets the last particle die after the emission.

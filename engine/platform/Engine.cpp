@@ -68,9 +68,16 @@ void Engine::frame(double seconds) {
   stage_->advanceTime(seconds);
 }
 
-void Engine::render(Renderer& renderer) {
-  if (started_)
-    renderer.render(*stage_);
+bool Engine::render(Renderer& renderer) {
+  return started_ && renderer.renderChanged(*stage_);
+}
+
+double Engine::quietFor() const {
+  if (!root_ && makeRoot_)
+    return 0;
+  if (started_ && DisplayObject::enterFrameListeners() > 0)
+    return 0;
+  return services_.loop.quietFor();
 }
 
 } // namespace engine

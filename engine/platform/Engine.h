@@ -58,8 +58,12 @@ public:
 
   // One frame of `seconds`.
   void frame(double seconds);
-  // Draws the stage and the native overlay above it; skipped while stopped.
-  void render(Renderer& renderer);
+  // Draws the stage and the native overlay above it when anything shown changed since `renderer` drew them last;
+  // skipped while stopped. Returns whether it drew.
+  bool render(Renderer& renderer);
+  // Seconds until a frame next has anything to do (see MainLoop::quietFor): a loop may sleep that long, or until
+  // the next input.
+  double quietFor() const;
 
 private:
   Services services_;

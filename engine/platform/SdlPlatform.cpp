@@ -6,6 +6,7 @@
 #include "engine/platform/Urls.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -139,6 +140,18 @@ void SdlPlatform::poll() {
     }
   });
   urls_.poll();
+}
+
+void SdlPlatform::waitForEvent(double seconds) {
+  // Between the ranges the platform and the window take; render resets stay queued for the window.
+  SDL_FlushEvent(SDL_SYSWMEVENT);
+  SDL_FlushEvents(SDL_LOCALECHANGED + 1, SDL_WINDOWEVENT - 1);
+  SDL_FlushEvents(SDL_TEXTINPUT + 1, SDL_MOUSEMOTION - 1);
+  SDL_FlushEvents(SDL_MOUSEWHEEL + 1, SDL_RENDER_TARGETS_RESET - 1);
+  SDL_FlushEvents(SDL_RENDER_DEVICE_RESET + 1, SDL_LASTEVENT);
+  const int ms = static_cast<int>(std::clamp(seconds * 1000, 0.0, 1000.0));
+  if (ms > 0)
+    SDL_WaitEventTimeout(nullptr, ms);
 }
 
 } // namespace engine

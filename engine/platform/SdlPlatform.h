@@ -47,6 +47,9 @@ public:
   bool textInputActive() const override;
 
   void poll() override;
+  // Sleeps until an input or window event arrives, or `seconds` have passed. Events that no part of the game
+  // takes are dropped first, so that they cannot end every wait at once.
+  void waitForEvent(double seconds);
 
 private:
   std::unique_ptr<FileStorage> storage_;

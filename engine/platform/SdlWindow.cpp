@@ -10,11 +10,11 @@
 
 namespace engine {
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height) {
+SdlWindow::SdlWindow(const std::string& title, int width, int height, bool hidden) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_ALLOW_HIGHDPI));
+                                 SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0)));
   if (!window_)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -23,6 +23,9 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height) {
   if (!sdl_)
     throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   renderer_ = std::make_unique<Renderer>(sdl_.get());
+  SDL_RendererInfo info;
+  renderer_->copyRects = SDL_GetRendererInfo(sdl_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  renderer_->releasePixels = true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -45,6 +48,11 @@ int SdlWindow::pixelHeight() const {
   return h;
 }
 
+const char* SdlWindow::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(sdl_.get(), &info) == 0 ? info.name : "unknown";
+}
+
 void SdlWindow::poll(Engine& engine) {
   Stage& stage = engine.stage();
   int windowW = 1, windowH = 1;
@@ -53,9 +61,20 @@ void SdlWindow::poll(Engine& engine) {
     return std::pair{x * stage.stageWidth() / windowW, y * stage.stageHeight() / windowH};
   };
   // Only the window's own events: the keyboard and text input between them belong to the platform.
-  takeSdlEvents({{SDL_WINDOWEVENT, SDL_WINDOWEVENT}, {SDL_MOUSEMOTION, SDL_MOUSEWHEEL}}, [&](const SDL_Event& event) {
+  const auto ranges = {SdlEventRange{SDL_WINDOWEVENT, SDL_WINDOWEVENT}, SdlEventRange{SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
+                       SdlEventRange{SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}};
+  takeSdlEvents(ranges, [&](const SDL_Event& event) {
     switch (event.type) {
+    case SDL_RENDER_TARGETS_RESET:
+      renderer_->invalidate();
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      renderer_->deviceReset();
+      break;
     case SDL_WINDOWEVENT:
+      // What the window showed may be gone: it is drawn again.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+        renderer_->invalidate();
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
         engine.services().platform.deactivated.emit();
       else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -98,9 +117,11 @@ void SdlWindow::poll(Engine& engine) {
   });
 }
 
-void SdlWindow::present(Engine& engine) {
-  engine.render(*renderer_);
+bool SdlWindow::present(Engine& engine) {
+  if (!engine.render(*renderer_))
+    return false;
   SDL_RenderPresent(sdl_.get());
+  return true;
 }
 
 } // namespace engine

@@ -12,23 +12,27 @@ class Renderer;
 
 // The desktop window: an SDL window of a fixed size (the game lays its stage out once, for its screen) with its
 // renderer. It turns the mouse into touch 0 (hovering between presses), its wheel into wheel events on the stage,
-// and minimising and restoring into deactivation and activation.
+// and minimising and restoring into deactivation and activation. A frame that would show what the window shows
+// already is not drawn again.
 class SdlWindow {
 public:
-  // Throws std::runtime_error with SDL's reason when no window can be opened (no display).
-  SdlWindow(const std::string& title, int width, int height);
+  // Throws std::runtime_error with SDL's reason when no window can be opened (no display). A hidden window draws
+  // as a shown one does, for benchmarks.
+  SdlWindow(const std::string& title, int width, int height, bool hidden = false);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   int pixelWidth() const;
   int pixelHeight() const;
+  // The SDL renderer drawing it ("opengl", "software", ...).
+  const char* rendererName() const;
 
   // Takes the pointer and window events from SDL's queue and hands them to the engine's stage; the keyboard's
   // and the application's stay queued for the platform.
   void poll(Engine& engine);
-  // Draws the engine's frame and shows it.
-  void present(Engine& engine);
+  // Draws the engine's frame and shows it, when anything shown changed since the last one; returns whether it did.
+  bool present(Engine& engine);
 
 private:
   // Declared in the order they are made, so that each is released before what it draws on.

@@ -67,7 +67,11 @@ struct Renderer::Batch {
   bool smoothing = true;
   BlendMode blend = BlendMode::Normal;
   std::optional<Clip> clip;
+  int textureWidth = 0;
+  int textureHeight = 0;
   int textureExtent = 0;
+  // Every quad so far covers what is below it whole, so a normal blend would only copy.
+  bool opaque = true;
   PodBuffer<ScreenVertex> vertices;
 };
 
@@ -92,7 +96,7 @@ public:
   double alpha() const override { return state_.alpha; }
   double contentScale() const override { return renderer_.contentScale_; }
   ScreenVertex* quadsOnScreen(const TextureData& texture, bool smoothing, int count) override {
-    return renderer_.reserve(&texture, smoothing, count, state_);
+    return renderer_.reserve(&texture, smoothing, count, false, state_);
   }
 
 private:
@@ -106,6 +110,13 @@ Renderer::Renderer(SDL_Renderer* target) : target_(target), batch_(std::make_uni
 }
 
 Renderer::~Renderer() = default;
+
+void Renderer::deviceReset() {
+  uploads_.clear();
+  recent_ = {};
+  lastTexture_ = nullptr;
+  invalidate();
+}
 
 void Renderer::sweep() {
   std::erase_if(filterCache_, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -121,6 +132,19 @@ void Renderer::sweep() {
       ++it;
     }
   }
+}
+
+Renderer::Drawn Renderer::shown(const Stage& stage) const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  return {&stage, stage.contentVersion(), TextureData::endings(), w, h};
+}
+
+bool Renderer::renderChanged(Stage& stage) {
+  if (shown(stage) == drawn_)
+    return false;
+  render(stage);
+  return true;
 }
 
 void Renderer::render(Stage& stage) {
@@ -142,6 +166,8 @@ void Renderer::render(Stage& stage) {
   const State root{Matrix::scaling(sx, sy), 1, BlendMode::Normal, std::nullopt};
   drawContent(stage, root);
   flush();
+  // Taken after drawing: a filter's picture replaced while drawing ends a texture that no longer shows.
+  drawn_ = shown(stage);
 }
 
 void Renderer::drawContent(DisplayObject& object, const State& state) {
@@ -283,14 +309,28 @@ SDL_Texture* Renderer::upload(const TextureData& data) {
     trace(std::string("Texture upload failed: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture.get(), nullptr, data.rgba.data(), data.width * 4);
+  if (data.rgba.empty() && data.reload) {
+    // Let go of by a window after its upload: decoded again, and kept where the pixels go on being needed (this
+    // renderer draws a filter's picture, or lets go of nothing).
+    std::vector<std::uint8_t> pixels = data.reload();
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), data.width * 4);
+    if (!releasePixels)
+      data.rgba = std::move(pixels);
+  } else {
+    SDL_UpdateTexture(texture.get(), nullptr, data.rgba.data(), data.width * 4);
+    if (releasePixels && data.reload) {
+      data.rgba.clear();
+      data.rgba.shrink_to_fit();
+    }
+  }
   SDL_Texture* const uploaded = texture.get();
+  // A texture uploaded again replaces its slot's, which the slot's owner releases.
   uploads_[data.id] = {data.weak_from_this(), std::move(texture)};
   recent = {data.id, uploaded};
   return uploaded;
 }
 
-ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int quads, const State& state) {
+ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int quads, bool opaque, const State& state) {
   SDL_Texture* bound = nullptr;
   if (data) {
     if (data->released)
@@ -309,23 +349,29 @@ ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int qua
     b.smoothing = smoothing;
     b.blend = state.blend;
     b.clip = state.clip;
-    b.textureExtent = data ? std::max(data->width, data->height) : 0;
+    b.textureWidth = data ? data->width : 0;
+    b.textureHeight = data ? data->height : 0;
+    b.textureExtent = std::max(b.textureWidth, b.textureHeight);
   }
+  b.opaque = b.opaque && opaque;
   stats_.quads += quads;
   return b.vertices.extend(4 * static_cast<std::size_t>(quads));
 }
 
 void Renderer::addQuad(const QuadMesh& quad, const State& state) {
-  ScreenVertex* out = reserve(quad.texture, quad.smoothing, 1, state);
-  if (!out)
-    return;
   const auto colorOf = [alpha = state.alpha](const MeshVertex& v) {
     return ScreenVertex::Color{static_cast<std::uint8_t>(v.color >> 16 & 0xFF),
                                static_cast<std::uint8_t>(v.color >> 8 & 0xFF),
                                static_cast<std::uint8_t>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
   };
-  const PointTransform toScreen(state.matrix);
   const ScreenVertex::Color first = colorOf(quad.vertices[0]);
+  bool opaque = !quad.texture || quad.texture->opaque;
+  for (int i = 0; i < 4 && opaque; ++i)
+    opaque = (quad.oneColor || i == 0 ? first : colorOf(quad.vertices[i])).a == 255;
+  ScreenVertex* out = reserve(quad.texture, quad.smoothing, 1, opaque, state);
+  if (!out)
+    return;
+  const PointTransform toScreen(state.matrix);
   const auto corner = [&](int i) {
     const MeshVertex& v = quad.vertices[i];
     out[i].place(toScreen.apply(v.x, v.y));
@@ -350,19 +396,18 @@ int Renderer::softwarePieces(const ScreenVertex* quad, int textureExtent) {
   return load <= kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(load / kLimit)));
 }
 
-// The batch's vertices as the software filler can take them: null when no quad needs cutting.
-const ScreenVertex* Renderer::splitLargeQuads(const Batch& b, int& numVertices) {
-  const ScreenVertex* quads = b.vertices.data();
-  const int count = static_cast<int>(b.vertices.size() / 4);
+// The quads' vertices as the software filler can take them: null when no quad needs cutting.
+const ScreenVertex* Renderer::splitLargeQuads(const ScreenVertex* quads, int count, int textureExtent,
+                                              int& numVertices) {
   int q = 0;
-  while (q < count && softwarePieces(quads + 4 * q, b.textureExtent) == 1)
+  while (q < count && softwarePieces(quads + 4 * q, textureExtent) == 1)
     ++q;
   if (q == count)
     return nullptr;
   pieces_.assign(quads, quads + 4 * q);
   for (; q < count; ++q) {
     const ScreenVertex* corners = quads + 4 * q;
-    const int pieces = softwarePieces(corners, b.textureExtent);
+    const int pieces = softwarePieces(corners, textureExtent);
     // The grid's points, each shared by up to four pieces, worked out once. The transform is affine, so a
     // point blended on screen is where the same blend in the object's space lands.
     const int side = pieces + 1;
@@ -418,23 +463,86 @@ void Renderer::flush() {
       ++stats_.textureSwitches;
     lastTexture_ = b.texture;
   }
-  int n = static_cast<int>(b.vertices.size());
-  const ScreenVertex* vertices = b.vertices.data();
-  // Only SDL's software filler needs large quads in pieces; discarded geometry reaches no filler.
-  if (b.texture && software_ && !discardGeometry)
-    if (const ScreenVertex* pieces = splitLargeQuads(b, n))
-      vertices = pieces;
-  const int* indices = quadIndices(n / 4);
-  if (!discardGeometry)
-    submit(b, vertices, n, indices);
+  const ScreenVertex* quads = b.vertices.data();
+  const int count = static_cast<int>(b.vertices.size() / 4);
+  if (copyRects && b.texture && !discardGeometry) {
+    // In painter's order: the quads before a copy are drawn before it.
+    int run = 0;
+    for (int q = 0; q < count; ++q)
+      if (copy(b, quads + 4 * q)) {
+        drawQuads(b, quads + 4 * run, q - run);
+        run = q + 1;
+      }
+    drawQuads(b, quads + 4 * run, count - run);
+  } else {
+    drawQuads(b, quads, count);
+  }
   ++stats_.batches;
-  stats_.vertices += n;
-  if (onBatch)
-    onBatch({b.texture, vertices, n, indices, n / 4 * 6});
   b.vertices.clear();
+  b.opaque = true;
 }
 
-void Renderer::submit(const Batch& b, const ScreenVertex* vertices, int numVertices, const int* indices) {
+void Renderer::drawQuads(const Batch& b, const ScreenVertex* quads, int count) {
+  if (count == 0)
+    return;
+  int n = 4 * count;
+  const ScreenVertex* vertices = quads;
+  // Only SDL's software filler needs large quads in pieces; discarded geometry reaches no filler.
+  if (b.texture && software_ && !discardGeometry)
+    if (const ScreenVertex* pieces = splitLargeQuads(quads, count, b.textureExtent, n))
+      vertices = pieces;
+  const int* indices = quadIndices(n / 4);
+  if (!discardGeometry) {
+    prepare(b);
+    SDL_RenderGeometry(target_, b.texture, reinterpret_cast<const SDL_Vertex*>(vertices), n, indices, n / 4 * 6);
+  }
+  stats_.vertices += n;
+  if (onBatch)
+    onBatch({b.texture, vertices, n, indices, n / 4 * 6, blendModeOf(b)});
+}
+
+bool Renderer::copy(const Batch& b, const ScreenVertex* q) {
+  const ScreenVertex::Color c = q[0].color;
+  for (int i = 1; i < 4; ++i)
+    if (q[i].color.r != c.r || q[i].color.g != c.g || q[i].color.b != c.b || q[i].color.a != c.a)
+      return false;
+  if (c.r != 255 || c.g != 255 || c.b != 255)
+    return false;
+  // Corners on a screen-aligned box, texels on a texture-aligned one the same way round, on whole texels.
+  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x || q[1].x <= q[0].x ||
+      q[2].y <= q[0].y)
+    return false;
+  if (q[0].v != q[1].v || q[2].v != q[3].v || q[0].u != q[2].u || q[1].u != q[3].u || q[1].u <= q[0].u ||
+      q[2].v <= q[0].v)
+    return false;
+  const auto texel = [](float unit, int size, int& out) {
+    const double at = static_cast<double>(unit) * size;
+    out = static_cast<int>(std::lround(at));
+    return std::abs(at - out) < 1e-3;
+  };
+  SDL_Rect from;
+  int right = 0, bottom = 0;
+  if (!texel(q[0].u, b.textureWidth, from.x) || !texel(q[0].v, b.textureHeight, from.y) ||
+      !texel(q[1].u, b.textureWidth, right) || !texel(q[2].v, b.textureHeight, bottom))
+    return false;
+  from.w = right - from.x;
+  from.h = bottom - from.y;
+  const SDL_FRect to{q[0].x, q[0].y, q[1].x - q[0].x, q[2].y - q[0].y};
+  prepare(b);
+  SDL_SetTextureAlphaMod(b.texture, c.a);
+  SDL_RenderCopyF(target_, b.texture, &from, &to);
+  SDL_SetTextureAlphaMod(b.texture, 255);
+  ++stats_.copies;
+  return true;
+}
+
+int Renderer::blendModeOf(const Batch& b) {
+  // Blending an opaque picture at full alpha gives the picture itself, but costs the rasteriser a read of every
+  // pixel below it.
+  return b.opaque && b.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlend(b.blend);
+}
+
+void Renderer::prepare(const Batch& b) {
   static_assert(sizeof(ScreenVertex) == sizeof(SDL_Vertex) &&
                 offsetof(ScreenVertex, color) == offsetof(SDL_Vertex, color) &&
                 offsetof(ScreenVertex, u) == offsetof(SDL_Vertex, tex_coord));
@@ -444,14 +552,13 @@ void Renderer::submit(const Batch& b, const ScreenVertex* vertices, int numVerti
   } else {
     SDL_RenderSetClipRect(target_, nullptr);
   }
+  const auto blend = static_cast<SDL_BlendMode>(blendModeOf(b));
   if (b.texture) {
-    SDL_SetTextureBlendMode(b.texture, sdlBlend(b.blend));
+    SDL_SetTextureBlendMode(b.texture, blend);
     SDL_SetTextureScaleMode(b.texture, b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   } else {
-    SDL_SetRenderDrawBlendMode(target_, sdlBlend(b.blend));
+    SDL_SetRenderDrawBlendMode(target_, blend);
   }
-  SDL_RenderGeometry(target_, b.texture, reinterpret_cast<const SDL_Vertex*>(vertices), numVertices, indices,
-                     numVertices / 4 * 6);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "game/Main.h"
 
 #include "engine/assets/AssetManager.h"
+#include "engine/core/Files.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "engine/display/Fonts.h"
@@ -12,8 +13,6 @@
 #include "zembra/display/LibraryLoader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -28,13 +27,6 @@ constexpr const char* kFontFamilies[] = {"A_Machine", "Anton", "UKIJKuYB", "Garu
 // The device's own sans serif ("_sans"), used for Chinese and Hindi. A phone's covers every script; the first face
 // here has neither Latin letters nor Devanagari, which come from the others.
 constexpr const char* kSansFaces[] = {"DroidSansFallback", "NotoSansDevanagari", "ArimoBold"};
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot open " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -128,14 +120,14 @@ void Main::registerFonts() {
 
 void Main::showLoadingPicture() {
   engine::Sprite& layer = _engine->nativeOverlay();
+  const auto path = _appFolder / "assets" / "textures" / "loading_background.jpg";
   try {
-    const auto bytes = readFile(_appFolder / "assets" / "textures" / "loading_background.jpg");
-    _loadingPicture = std::make_shared<engine::Image>(engine::Texture::fromEncoded(bytes));
+    _loadingPicture = std::make_shared<engine::Image>(engine::Texture::fromEncoded(engine::readFile(path)));
     _loadingPicture->setSmoothing(true);
     _loadingPicture->setPosition(-400 + mX, 0);
     layer.addChild(_loadingPicture);
   } catch (const std::exception& e) {
-    engine::trace(std::string("loading picture: ") + e.what());
+    engine::trace("loading picture: " + path.string() + ": " + e.what());
   }
   const engine::ScreenSize screen = _services.platform.screenSize();
   _progressBar = ProgressBar::create(screen.width, 10);

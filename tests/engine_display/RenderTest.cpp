@@ -545,3 +545,169 @@ TEST(Render, AnImageShowsEachChangeOfItsLook) {
     EXPECT_EQ(target.pixel(c.x, c.y) >> 8, c.rgbAfter) << c.rule;
   }
 }
+
+TEST(Render, AnOpaquePictureAtFullAlphaIsDrawnWithoutBlendingAndLooksTheSame) {
+  std::vector<std::uint8_t> holed(16 * 16 * 4, 200);
+  holed[3] = 254;
+  const auto opaque = fixtures::twoTileAtlas(0x3366CC);
+  const auto withHole = Texture::fromPixels(16, 16, holed);
+  EXPECT_TRUE(opaque->data()->opaque);
+  EXPECT_FALSE(withHole->data()->opaque);
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<DisplayObject>()> make;
+    int blendMode;
+  };
+  const Case cases[] = {
+      {"an opaque picture", [&] { return std::make_shared<Image>(opaque); }, SDL_BLENDMODE_NONE},
+      {"a region of it, tinted",
+       [&] {
+         auto image = std::make_shared<Image>(Texture::fromTexture(opaque, {32, 0, 32, 32}));
+         image->setColor(0xFF8080);
+         return image;
+       },
+       SDL_BLENDMODE_NONE},
+      {"a plain quad", [] { return std::make_shared<Quad>(40, 40, 0xC08040); }, SDL_BLENDMODE_NONE},
+      {"an opaque picture half faded",
+       [&] {
+         auto image = std::make_shared<Image>(opaque);
+         image->setAlpha(0.5);
+         return image;
+       },
+       SDL_BLENDMODE_BLEND},
+      {"a quad with one corner faded",
+       [] {
+         auto quad = std::make_shared<Quad>(40, 40, 0xC08040);
+         quad->setVertexAlpha(3, 0.99);
+         return quad;
+       },
+       SDL_BLENDMODE_BLEND},
+      {"a picture with one pixel below full alpha", [&] { return std::make_shared<Image>(withHole); },
+       SDL_BLENDMODE_BLEND},
+      {"an opaque picture added",
+       [&] {
+         auto image = std::make_shared<Image>(opaque);
+         image->setBlendMode(BlendMode::Add);
+         return image;
+       },
+       SDL_BLENDMODE_ADD},
+  };
+  for (const Case& c : cases)
+    for (const double turn : {0.0, 0.3}) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(turn);
+      auto stage = std::make_shared<Stage>(200, 100, kBackground);
+      auto shown = c.make();
+      shown->setPosition(30.5, 20.25);
+      shown->setRotation(turn);
+      stage->addChild(shown);
+      SoftwareTarget target(200, 100);
+      std::vector<int> modes;
+      target.renderer().onBatch = [&](const BatchRecord& b) { modes.push_back(b.blendMode); };
+      target.render(*stage);
+      EXPECT_EQ(modes, std::vector<int>{c.blendMode});
+      // Drawn blended over the same background, it looks the same to the last bit.
+      std::vector<std::uint32_t> drawn;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+          drawn.push_back(target.pixel(x, y));
+      if (c.blendMode != SDL_BLENDMODE_NONE)
+        continue;
+      SDL_Renderer* sdl = target.sdlRenderer();
+      target.renderer().onBatch = [&](const BatchRecord& b) {
+        SDL_SetRenderDrawColor(sdl, kBackground >> 16, kBackground >> 8 & 0xFF, kBackground & 0xFF, 255);
+        SDL_RenderClear(sdl);
+        std::vector<SDL_Vertex> vertices;
+        for (int v = 0; v < b.numVertices; ++v) {
+          const ScreenVertex& s = b.vertices[v];
+          vertices.push_back({{s.x, s.y}, {s.color.r, s.color.g, s.color.b, s.color.a}, {s.u, s.v}});
+        }
+        if (b.texture)
+          SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+        else
+          SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(sdl, b.texture, vertices.data(), b.numVertices, b.indices, b.numIndices);
+      };
+      target.render(*stage);
+      target.renderer().onBatch = nullptr;
+      std::vector<std::uint32_t> blended;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+          blended.push_back(target.pixel(x, y));
+      EXPECT_EQ(drawn, blended);
+    }
+}
+
+TEST(Render, AWindowOnTheSoftwareRendererCopiesAxisAlignedUntintedQuads) {
+  const auto atlas = fixtures::twoTileAtlas(0x3366CC);
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> change;
+    int copies;
+  };
+  const Case cases[] = {
+      {"placed and scaled", [](Image& i) { i.setScale(1.5); }, 2}, {"faded", [](Image& i) { i.setAlpha(0.5); }, 2},
+      {"turned", [](Image& i) { i.setRotation(0.2); }, 0},         {"mirrored", [](Image& i) { i.setScaleX(-1); }, 0},
+      {"tinted", [](Image& i) { i.setColor(0xFF8080); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = std::make_shared<Stage>(200, 100, kBackground);
+    auto left = std::make_shared<Image>(Texture::fromTexture(atlas, {0, 0, 32, 32}));
+    auto right = std::make_shared<Image>(Texture::fromTexture(atlas, {32, 0, 32, 32}));
+    left->setPosition(40, 30);
+    right->setPosition(120, 30);
+    for (Image* image : {left.get(), right.get()}) {
+      c.change(*image);
+      stage->addChild(image->shared_from_this());
+    }
+    SoftwareTarget target(200, 100);
+    target.renderer().copyRects = true;
+    target.render(*stage);
+    EXPECT_EQ(target.renderer().stats().copies, c.copies);
+    EXPECT_EQ(target.renderer().stats().quads, 2);
+    const Rectangle r = right->getBounds(nullptr);
+    const Rgb centre = rgb(target.pixel(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2)));
+    EXPECT_NE(centre.b, 0x20) << "the right tile shows";
+  }
+}
+
+TEST(Render, AWindowLetsGoOfPixelsItCanDecodeAgainAndDrawsThemAfterALostDevice) {
+  const std::string path = (std::filesystem::temp_directory_path() / "korvaxa_render_reload.png").string();
+  {
+    auto stage = std::make_shared<Stage>(64, 32, kBackground);
+    stage->addChild(std::make_shared<Image>(fixtures::twoTileAtlas(0x3366CC)));
+    SoftwareTarget source(64, 32);
+    source.render(*stage);
+    source.savePNG(path);
+  }
+  std::ifstream file(path, std::ios::binary);
+  const auto decoded = Texture::fromEncoded({std::istreambuf_iterator<char>(file), {}});
+  const auto made = fixtures::twoTileAtlas(0x3366CC);
+  auto stage = std::make_shared<Stage>(200, 100, kBackground);
+  auto left = std::make_shared<Image>(decoded);
+  auto right = std::make_shared<Image>(made);
+  right->setX(100);
+  stage->addChild(left);
+  stage->addChild(right);
+  const auto frame = [&](SoftwareTarget& target) {
+    target.render(*stage);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x)
+        pixels.push_back(target.pixel(x, y));
+    return pixels;
+  };
+  SoftwareTarget window(200, 100);
+  window.renderer().releasePixels = true;
+  const auto first = frame(window);
+  EXPECT_TRUE(decoded->data()->rgba.empty()) << "decoded again when wanted";
+  EXPECT_EQ(made->data()->rgba.size(), 64u * 32 * 4) << "made in memory: kept";
+  SoftwareTarget screenshot(200, 100);
+  EXPECT_EQ(frame(screenshot), first);
+  EXPECT_EQ(decoded->data()->rgba.size(), 64u * 32 * 4) << "kept by a renderer that lets go of nothing";
+  window.renderer().deviceReset();
+  EXPECT_EQ(window.renderer().uploadedTextures(), 0u);
+  EXPECT_EQ(frame(window), first);
+  std::filesystem::remove(path);
+}

@@ -32,10 +32,9 @@ void checkPngSize(const std::vector<std::uint8_t>& bytes) {
 
 LoadedImage decode(const std::vector<std::uint8_t>& bytes) {
   checkPngSize(bytes);
-  const auto decoded = engine::Texture::fromEncoded(bytes);
-  const auto& data = decoded->data();
-  // The pixels move on to the caller; the decoder's texture is dropped here.
-  return LoadedImage{data->width, data->height, std::move(data->rgba)};
+  LoadedImage image;
+  image.bitmapData = engine::Texture::decode(bytes, image.width, image.height);
+  return image;
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// The real game in a hidden window, run by the desktop game's own frame loop: a stretch of the idle title and a
+// stretch of a cup fight in progress, each as the CPU time of the whole process (every thread, the renderer's too)
+// per second of play, with the frames drawn per second and the peak memory; and the time from start to the first
+// frame shown against a bare SDL window's, each in fresh processes. Needs a display (xvfb-run); SDL_RENDER_DRIVER
+// picks the renderer (opengl, software).
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/core/MainLoop.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/SdlWindow.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "model/creatures/CreaturesManager.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 1088, kHeight = 612;
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double peakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The desktop game as app/main.cpp makes it, in a hidden window, with its save in a folder of its own.
+struct Desktop {
+  engine::MainLoop loop;
+  engine::SdlPlatform platform;
+  engine::SdlMixerBackend audio{loop};
+  engine::SdlWindow window{"play bench", kWidth, kHeight, true};
+  std::unique_ptr<Main> main;
+  std::unique_ptr<engine::FrameLoop> frames;
+
+  explicit Desktop(const std::filesystem::path& saves) : platform(loop, "Korvaxa", "Korvaxa2Bench", saves) {
+    platform.useWindowSize({window.pixelWidth(), window.pixelHeight()});
+    main = std::make_unique<Main>(engine::Services{loop, platform, audio},
+                                  std::filesystem::path(KORVAXA_ASSETS_DIR).parent_path());
+    main->engine().setViewport(window.pixelWidth(), window.pixelHeight());
+    frames = std::make_unique<engine::FrameLoop>(main->engine(), platform, window);
+  }
+
+  void playUntil(const std::function<bool()>& done, double limit, const char* what) {
+    const auto start = Clock::now();
+    while (!done()) {
+      frames->turn();
+      if (secondsSince(start) > limit)
+        throw std::runtime_error(std::string("no ") + what + " within " + std::to_string(limit) + " s");
+    }
+  }
+
+  void measure(const char* what, double seconds) {
+    const double cpu = cpuSeconds();
+    const auto drawn = frames->framesDrawn(), turns = frames->turns();
+    const auto start = Clock::now();
+    while (secondsSince(start) < seconds)
+      frames->turn();
+    const double wall = secondsSince(start);
+    std::printf("%s, %s: %.3f cores (all threads) per second of play, %.1f frames drawn and %.1f turns a second; "
+                "peak RSS %.1f MiB\n",
+                window.rendererName(), what, (cpuSeconds() - cpu) / wall,
+                static_cast<double>(frames->framesDrawn() - drawn) / wall,
+                static_cast<double>(frames->turns() - turns) / wall, peakMiB());
+  }
+};
+
+// Milliseconds from the start of this process to a bare SDL window's first frame shown.
+double bareWindow() {
+  const auto start = Clock::now();
+  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  SDL_Window* window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  const double ms = secondsSince(start) * 1000;
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return ms;
+}
+
+double gameWindow(const std::filesystem::path& saves) {
+  const auto start = Clock::now();
+  SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  double ms = 0;
+  {
+    Desktop game(saves);
+    game.playUntil([&] { return game.frames->framesDrawn() > 0; }, 30, "first frame");
+    ms = secondsSince(start) * 1000;
+  }
+  SDL_Quit();
+  return ms;
+}
+
+// The median of `runs` fresh processes of this program in `mode`, which print their milliseconds.
+double medianOfRuns(const char* mode, int runs) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " " + mode;
+    FILE* child = popen(command.c_str(), "r");
+    double value = 0;
+    if (!child || std::fscanf(child, "%lf", &value) != 1)
+      throw std::runtime_error(std::string("no time from ") + mode);
+    pclose(child);
+    ms.push_back(value);
+  }
+  std::nth_element(ms.begin(), ms.begin() + runs / 2, ms.end());
+  return ms[runs / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto saves = std::filesystem::temp_directory_path() / "korvaxa_play_bench";
+  std::filesystem::remove_all(saves);
+  std::filesystem::create_directories(saves);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--bare-window") {
+    std::printf("%.3f\n", bareWindow());
+    return 0;
+  }
+  if (mode == "--first-frame") {
+    std::printf("%.3f\n", gameWindow(saves));
+    return 0;
+  }
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 3;
+  // Alternated, so that neither gets the quieter moments of the machine.
+  std::vector<double> bare, game;
+  for (int i = 0; i < 3; ++i) {
+    bare.push_back(medianOfRuns("--bare-window", 1));
+    game.push_back(medianOfRuns("--first-frame", 1));
+  }
+  std::sort(bare.begin(), bare.end());
+  std::sort(game.begin(), game.end());
+  std::printf("start to first frame shown: the game %.0f ms, a bare SDL window %.0f ms (medians of 3), ratio %.2f\n",
+              game[1], bare[1], game[1] / bare[1]);
+
+  SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  try {
+    Desktop run(saves);
+    run.playUntil([] { return ::Game::inst && ::Game::inst->currentShowingScene == "mainMenu"; }, 60, "title");
+    // The title's own entrance settles first.
+    const auto settle = Clock::now();
+    while (secondsSince(settle) < 2)
+      run.frames->turn();
+    run.measure("idle title", seconds);
+    ::Game& game = *::Game::inst;
+    game.gameVars.showPrefight = false;
+    FightTicket ticket;
+    ticket.tournament = "europe1";
+    ticket.enemy = *CreaturesManager::inst->enemyCreatures.returnCreatureById("europe1-1");
+    game.selectedTournament = ticket;
+    game.showScene("scenes::BattleScene");
+    const auto enter = Clock::now();
+    while (secondsSince(enter) < 5)
+      run.frames->turn();
+    run.measure("cup fight, the player's turn", seconds);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Quit();
+  return 0;
+}
