@@ -6,33 +6,47 @@ const char* const botItems[] = {"def_buff", "curse", "bers_buff", "heal", "cure"
 
 BattleBot::BattleBot(engine::Random& random, Policy policy) : random_(random), policy_(policy) {}
 
-bool BattleBot::act(BattleEngine& engine, HeadlessHost& host) {
+std::string BattleBot::chooseItem(const BattleEngine& engine, const std::function<bool(const std::string&)>& canUse) {
   if (engine.turnNumber != turn_) {
     turn_ = engine.turnNumber;
     refreshed_ = false;
     usedItem_ = false;
   }
-  if (!usedItem_ && random_.next() < policy_.itemChance) {
-    usedItem_ = true;
-    const char* item = botItems[static_cast<std::size_t>(random_.next() * std::size(botItems))];
-    if (host.canUse(item)) {
-      host.use(item);
-      engine.useShopItem(item);
-    }
-  }
+  if (usedItem_ || random_.next() >= policy_.itemChance)
+    return "";
+  usedItem_ = true;
+  const char* item = botItems[static_cast<std::size_t>(random_.next() * std::size(botItems))];
+  return canUse(item) ? item : "";
+}
+
+BattleBot::Move BattleBot::chooseMove(const BattleEngine& engine) {
+  Move move;
   if (!refreshed_ && engine.refreshCost <= engine.energy && random_.next() < policy_.refreshChance) {
     refreshed_ = true;
+    move.refresh = true;
+    return move;
+  }
+  for (int slot = 0; slot < engine.skillSlots; ++slot)
+    if (engine.cost(slot) <= engine.energy && (move.slot < 0 || engine.cost(slot) > engine.cost(move.slot)))
+      move.slot = slot;
+  return move;
+}
+
+bool BattleBot::act(BattleEngine& engine, HeadlessHost& host) {
+  const std::string item = chooseItem(engine, [&host](const std::string& id) { return host.canUse(id); });
+  if (!item.empty()) {
+    host.use(item);
+    engine.useShopItem(item);
+  }
+  const Move move = chooseMove(engine);
+  if (move.refresh) {
     engine.pressRefresh();
     engine.releaseRefresh();
     return false;
   }
-  int best = -1;
-  for (int slot = 0; slot < engine.skillSlots; ++slot)
-    if (engine.cost(slot) <= engine.energy && (best < 0 || engine.cost(slot) > engine.cost(best)))
-      best = slot;
-  if (best < 0)
+  if (move.slot < 0)
     return false;
-  engine.pressSkill(best);
-  engine.releaseSkill(best);
+  engine.pressSkill(move.slot);
+  engine.releaseSkill(move.slot);
   return true;
 }

@@ -692,6 +692,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
     for (const std::string& id : action.particle_effects)
       burst(id, at == Side::enemy ? 600 : 200, 300, 100, 0.7);
   }
+  view_.bringToFront(who);
   if (playAnimation)
     view_.addEffect(action.animation_effects, target, 0.5);
 }
@@ -873,7 +874,9 @@ void BattleEngine::showWinLoseScreen(bool win) {
       view_.showRewardButton("revive");
       host_.playSound("lose", true, 0);
       selectedVideoReward = "revive";
-      changeText(5, 0);
+      // The offer shows "05" itself; the countdown's steps, each with its "move", follow a second apart.
+      view_.showCountdown(5, 0);
+      changeText(4, 1);
     });
     loadandshowwinloseDC = clock_.delayCall([this] { loadAndShowWinLoseScreen(false); }, 5.4);
   } else {

@@ -19,8 +19,8 @@ CreatureStats modChallengeStats(const PlayableCreature& base, const std::vector<
       stats.heal += 10 + std::floor(1.5 * p.heal);
       stats.life += 100 + std::floor(1.5 * p.life);
       stats.evasion += 2 * p.evasion;
-      // Floored after the factor, so a bonus below 2/3 adds nothing.
-      attackMultiplier += std::floor(1.5 * p.attack_bonus);
+      // Not floored: the lab shows these stats, and a floor would make every bonus below 2/3 worthless.
+      attackMultiplier += 1.5 * p.attack_bonus;
       healMultiplier += 2 * p.heal_bonus;
       lifeMultiplier += 2 * p.life_bonus;
     } else {

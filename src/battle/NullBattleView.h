@@ -11,6 +11,7 @@ public:
   void playAnimation(Side, const std::string&, bool, bool) override {}
   void animateHpBar(Side, double, bool, int, int, double) override {}
   void addTextOnCreature(Side, const FloatingText&) override {}
+  void bringToFront(Side) override {}
   void moveTurnLight(Side) override {}
   void addBuffButton(Side, const RunningBuff&) override {}
   void setupBuffButton(const RunningBuff&) override {}

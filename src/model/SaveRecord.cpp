@@ -1,17 +1,19 @@
 #include "model/SaveRecord.h"
 
-#include "model/creatures/Int32.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/core/Storage.h"
 #include "engine/core/Trace.h"
 #include "model/Base64.h"
 #include "model/JsonTable.h"
+#include "model/creatures/Int32.h"
+#include "model/creatures/PlayableCreature.h"
+#include "model/creatures/WorldCup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -34,6 +36,17 @@ std::string element(const std::string& path, std::size_t index) {
 void wrongType(const std::string& path) {
   engine::trace("save record: " + path + " has the wrong type; the default is kept");
 }
+
+// A name or index that points at nothing the game has: a later screen would look it up and fail.
+void outOfRange(const std::string& path) {
+  engine::trace("save record: " + path + " is out of range; the default is kept");
+}
+
+// A creature starts with three skill slots and the shop sells up to three more.
+constexpr std::int32_t fewestSkillSlots = 3;
+constexpr std::int32_t mostSkillSlots = 6;
+// The mod creature is made of two genes of each of the four categories.
+constexpr std::size_t modGenes = 8;
 
 // Whole numbers as JSON integers, as the record has always stored its times.
 Json number(double value) {
@@ -322,15 +335,6 @@ template <Visitable Record> bool read(Stored value, Record& out, const std::stri
   return true;
 }
 
-GameVars readGameVars(Stored stored) {
-  GameVars vars;
-  // Absence is what the mod challenge's migration looks for.
-  vars.challenges.mod.reset();
-  if (!read(stored, vars, "gameVars"))
-    fail("gameVars is not a record");
-  return vars;
-}
-
 // Brings a record of an older version up to date; true when anything changed.
 bool migrate(GameVars& vars, Stored stored) {
   bool migrated = false;
@@ -390,17 +394,48 @@ Json creatureJson(const SavedCreatureRow& row) {
               {"worldCup", std::move(continents)}};
 }
 
-// The look is replaced whole, so it must name the creature's ten parts in their order.
+// A part shows frame 0 (its own shape, or no extra) or a frame that one of the creature's genes puts on it; the
+// far limbs show the near ones'.
+bool frameExists(const PlayableCreature& creature, const LookPart& part) {
+  if (part.frame == 0)
+    return true;
+  std::string_view shown = part.name;
+  if (shown == "leg2")
+    shown = "leg1";
+  else if (shown == "arm2")
+    shown = "arm1";
+  return std::any_of(creature.skills.begin(), creature.skills.end(),
+                     [&](const Gene& gene) { return gene.look.name == shown && gene.look.frame == part.frame; });
+}
+
+// A look replaces the creature's whole, so it must name its ten parts in their order.
+bool namesTheParts(const std::vector<LookPart>& look, const PlayableCreature& creature) {
+  return std::equal(look.begin(), look.end(), creature.look.begin(), creature.look.end(),
+                    [](const LookPart& stored, const LookPart& part) { return stored.name == part.name; });
+}
+
+bool framesExist(const std::vector<LookPart>& look, const PlayableCreature& creature) {
+  return std::all_of(look.begin(), look.end(), [&](const LookPart& part) { return frameExists(creature, part); });
+}
+
 void restoreLook(Stored stored, PlayableCreature& creature, const std::string& path) {
   const Stored value = need(stored, "look", path);
   std::vector<LookPart> look;
-  bool fits = read(value, look, path) && look.size() == creature.look.size();
-  for (std::size_t i = 0; fits && i < look.size(); ++i)
-    fits = look[i].name == creature.look[i].name;
-  if (fits)
-    creature.look = std::move(look);
-  else
+  if (!read(value, look, path) || !namesTheParts(look, creature))
     wrongType(member(path, "look"));
+  else if (!framesExist(look, creature))
+    outOfRange(member(path, "look"));
+  else
+    creature.look = std::move(look);
+}
+
+void restoreSkillSlots(Stored stored, PlayableCreature& creature, const std::string& path) {
+  std::int32_t slots = creature.skillSlots;
+  takeMember(stored, "skillSlots", slots, path);
+  if (slots < fewestSkillSlots || slots > mostSkillSlots)
+    outOfRange(member(path, "skillSlots"));
+  else
+    creature.skillSlots = slots;
 }
 
 void restoreCupTable(Stored stored, WorldCup& worldCup, const std::string& path) {
@@ -451,7 +486,7 @@ void restoreCreature(Stored stored, SaveState& state, const std::string& path) {
     takeMember(stored, "available", *row->available, path);
   takeMember(stored, "creatureName", creature.creatureName, path);
   takeMember(stored, "level", creature.level, path);
-  takeMember(stored, "skillSlots", creature.skillSlots, path);
+  restoreSkillSlots(stored, creature, path);
   restoreLook(stored, creature, path);
   takeMember(stored, "exp", creature.exp, path);
 }
@@ -480,6 +515,75 @@ void restoreSelectedCreature(Stored record, SaveState& state) {
   engine::trace("save record: selectedCreature names no playable creature; the default is kept");
 }
 
+// The cup table names the ladder's places (a continent or a cup) and its enemies (the cups' fights).
+bool namesPlace(const WorldCup& cups, const std::string& id) {
+  return std::any_of(cups.tournament.begin(), cups.tournament.end(), [&](const CupTournament& continent) {
+    return continent.id == id || std::any_of(continent.levels.begin(), continent.levels.end(),
+                                             [&](const CupLevel& cup) { return cup.id == id; });
+  });
+}
+
+bool namesFight(const WorldCup& cups, const std::string& id) {
+  for (const CupTournament& continent : cups.tournament)
+    for (const CupLevel& cup : continent.levels)
+      if (std::any_of(cup.enemies.begin(), cup.enemies.end(), [&](const CupFight& fight) { return fight.id == id; }))
+        return true;
+  return false;
+}
+
+void checkRankup(RankupState& rankup) {
+  static const WorldCup cups;
+  const RankupState defaults;
+  if (!namesPlace(cups, rankup.position)) {
+    outOfRange("gameVars.challenges.rankup.position");
+    rankup.position = defaults.position;
+  }
+  if (!namesFight(cups, rankup.enemyLookId)) {
+    outOfRange("gameVars.challenges.rankup.enemyLookId");
+    rankup.enemyLookId = defaults.enemyLookId;
+  }
+}
+
+const PlayableCreature* playableNamed(const SaveState& state, const std::string& name) {
+  for (const SavedCreatureRow& row : state.creatures)
+    if (row.playable && row.creature && row.name == name)
+      return row.creature;
+  return nullptr;
+}
+
+// The genes and the look index into the base animal's tables; without a base they index nothing.
+void checkMod(ModChallengeState& mod, const SaveState& state) {
+  const PlayableCreature* base = nullptr;
+  if (!mod.baseCreature.empty() && !(base = playableNamed(state, mod.baseCreature))) {
+    outOfRange("gameVars.challenges.mod.baseCreature");
+    mod.baseCreature.clear();
+  }
+  const auto geneExists = [&](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < base->skills.size();
+  };
+  if (mod.skills &&
+      !(base && mod.skills->size() == modGenes && std::all_of(mod.skills->begin(), mod.skills->end(), geneExists))) {
+    outOfRange("gameVars.challenges.mod.skills");
+    mod.skills.reset();
+  }
+  if (mod.look && !(base && namesTheParts(*mod.look, *base) && framesExist(*mod.look, *base))) {
+    outOfRange("gameVars.challenges.mod.look");
+    mod.look.reset();
+  }
+}
+
+GameVars readGameVars(Stored stored, const SaveState& state) {
+  GameVars vars;
+  // Absence is what the mod challenge's migration looks for.
+  vars.challenges.mod.reset();
+  if (!read(stored, vars, "gameVars"))
+    fail("gameVars is not a record");
+  checkRankup(vars.challenges.rankup);
+  if (vars.challenges.mod)
+    checkMod(*vars.challenges.mod, state);
+  return vars;
+}
+
 } // namespace
 
 SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
@@ -498,9 +602,11 @@ SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
     state.loadLang();
     return Outcome::FirstStart;
   }
+  bool readable = false;
   try {
     const JsonTable table = decode(*main, mainEntry);
     const Stored record = table.root();
+    readable = record.isObject();
     const Stored creatures = need(record, "availableCreatures", "");
     if (!creatures.isArray())
       fail("availableCreatures is not a list");
@@ -509,7 +615,7 @@ SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
     restoreShopItems(record, state);
     restoreSelectedCreature(record, state);
     const Stored storedVars = need(record, "gameVars", "");
-    state.gameVars = readGameVars(storedVars);
+    state.gameVars = readGameVars(storedVars, state);
     state.loadLang();
     if (!stamp)
       fail(std::string(stampEntry) + " is missing");
@@ -517,9 +623,7 @@ SaveRecord::Outcome SaveRecord::load(engine::Storage& store, SaveState& state) {
     takeMember(stampTable.root(), "time", state.gameVars.lastLocalTime, stampEntry);
     return migrate(state.gameVars, storedVars) ? Outcome::Migrated : Outcome::Restored;
   } catch (...) {
-    unread_[mainEntry] = *main;
-    if (stamp)
-      unread_[stampEntry] = *stamp;
+    unread_ = Unread{*main, stamp, readable};
     throw;
   }
 }
@@ -556,11 +660,17 @@ engine::Storage& SaveRecord::store() const {
 }
 
 void SaveRecord::backupUnread() {
-  if (const auto main = unread_.find(mainEntry); main != unread_.end())
-    store().set(slot, mainBackupEntry, main->second);
-  if (const auto stamp = unread_.find(stampEntry); stamp != unread_.end())
-    store().set(slot, stampBackupEntry, stamp->second);
-  unread_.clear();
+  if (!unread_)
+    return;
+  const char* mainCopy = unread_->readable ? mainBackupEntry : mainUnreadableEntry;
+  const char* stampCopy = unread_->readable ? stampBackupEntry : stampUnreadableEntry;
+  store().set(slot, mainCopy, unread_->main);
+  // A stamp belongs to its record: none of an older copy stays beside this one.
+  if (unread_->stamp)
+    store().set(slot, stampCopy, *unread_->stamp);
+  else
+    store().remove(slot, stampCopy);
+  unread_.reset();
 }
 
 void SaveRecord::flush() {

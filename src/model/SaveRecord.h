@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ struct ShopItemMember {
 // The save record in the local storage slot: `savedObject` holds Base64 of the UTF-8 JSON of the selected
 // creature, the playable creatures' progress, gameVars and the shop items; `savedObject2` the energy clock's
 // stamp. Nothing is written before a load has run, so a save made during start-up cannot replace stored
-// progress with defaults. Entries that a load could not read are copied to backup entries of the slot before
-// the first save overwrites them.
+// progress with defaults. A record that a load could not restore is copied aside before the first save
+// overwrites it: one that still decodes (a later version's, one whose stamp is lost) to the backup entries, one
+// that does not beside them, so that a damaged record never replaces the newest readable copy.
 class SaveRecord {
 public:
   static constexpr const char* slot = "wbb6_gjgkewjclesxj_90";
@@ -57,6 +59,8 @@ public:
   static constexpr const char* stampEntry = "savedObject2";
   static constexpr const char* mainBackupEntry = "savedObjectBackup";
   static constexpr const char* stampBackupEntry = "savedObject2Backup";
+  static constexpr const char* mainUnreadableEntry = "savedObjectUnreadable";
+  static constexpr const char* stampUnreadableEntry = "savedObject2Unreadable";
   static constexpr ShopItemMember shopItemMembers[] = {
       {"def_buff", &ShopItem::num, false},      {"heal", &ShopItem::num, false},
       {"cure", &ShopItem::num, false},          {"curse", &ShopItem::num, false},
@@ -71,7 +75,8 @@ public:
   // Restores from `store` in the record's order: creatures, items, selected creature, gameVars, language,
   // stamp, migrations. A failure throws std::runtime_error at the step it happens in; what earlier steps
   // restored stays and nothing is written; a slot that the storage cannot read fails as an unreadable record
-  // does. A stored value of the wrong type keeps the default and is traced.
+  // does. A stored value of the wrong type, and a name or index that points at nothing the game has, keeps the
+  // default and is traced.
   // From here on the saves go to `store`. The caller makes the full save that a first start or a migration
   // asks for.
   Outcome load(engine::Storage& store, SaveState& state);
@@ -89,7 +94,14 @@ private:
   void backupUnread();
   void flush();
 
+  // The entries of a load that failed, waiting to be copied aside.
+  struct Unread {
+    std::string main;
+    std::optional<std::string> stamp;
+    // The main entry decodes to a record.
+    bool readable = false;
+  };
+
   engine::Storage* store_ = nullptr;
-  // The entries of a load that failed, waiting to be copied to their backups.
-  std::map<std::string, std::string> unread_;
+  std::optional<Unread> unread_;
 };

@@ -153,11 +153,32 @@ const TextPlace textPlaces[] = {
 // clang-format on
 
 constexpr double kBarWidth = 320;
-constexpr double kBarY = 36;
+constexpr double kBarY = 44;
 constexpr double kSkillY = 500;
 constexpr double kCostY = 556;
 constexpr double kManaY = 440;
-constexpr double kBuffY = 84;
+constexpr double kBuffY = kBarY + 48;
+// The turn light's opacity under the side whose turn it is.
+constexpr double kLightAlpha = 0.5;
+// The free refresh's glow.
+constexpr std::uint32_t kFreeGlow = 0x00FFFF;
+constexpr double kFreeGlowBlur = 3;
+// Where the open-more offer stands; the revive offer stands higher, over the creatures' feet.
+constexpr double kOpenMoreY = 500;
+constexpr double kReviveY = 420;
+// A bite's swell of the biter: up to full scale, a pause, back to the fight's scale.
+constexpr double kRestScale = 0.9;
+constexpr double kSwellTime = 0.2;
+constexpr double kSwellPause = 0.5;
+constexpr double kShrinkTime = 0.6;
+// The tutorial tip's arrow reaches this far from the tip's centre, sideways and down.
+constexpr double kTipArrowX = 110;
+constexpr double kTipArrowY = 95;
+// The results' reward row: entries 80 apart, 24 more after the coins, figures 47 right of their icons.
+constexpr double kEntryStep = 80;
+constexpr double kCoinsGap = 24;
+constexpr double kFigureOffset = 47;
+constexpr double kFigureGap = 4;
 
 double skillX(int slot) {
   return 130 + 93 * slot - Main::margin();
@@ -232,11 +253,16 @@ BattleScene::BattleScene()
 BattleScene::~BattleScene() = default;
 
 std::function<void()> BattleScene::whileShown(std::function<void()> next, std::function<void()> gone) {
-  return [alive = std::weak_ptr<bool>(_alive), next = std::move(next), gone = std::move(gone)] {
-    if (alive.expired())
+  return [this, alive = std::weak_ptr<bool>(_alive), next = std::move(next), gone = std::move(gone)] {
+    if (alive.expired()) {
       gone();
-    else
+      return;
+    }
+    try {
       next();
+    } catch (const std::exception&) {
+      failLoading("the fight", std::current_exception());
+    }
   };
 }
 
@@ -382,10 +408,15 @@ void BattleScene::loadUI() {
   std::weak_ptr<bool> alive = _alive;
   _uiFuture->succeeded().connect([this, alive](const std::any& value) {
     auto library = std::any_cast<std::shared_ptr<zembra::Library>>(value);
-    if (alive.expired())
+    if (alive.expired()) {
       library->dispose();
-    else
+      return;
+    }
+    try {
       setupUI(std::move(library));
+    } catch (const std::exception&) {
+      failLoading("assets/menu_ingame.zip", std::current_exception());
+    }
   });
   _uiFuture->failed().connect([this, alive](const std::exception_ptr& error) {
     if (!alive.expired())
@@ -968,7 +999,7 @@ void BattleScene::addEffect(const std::vector<AnimationEffect>& effList, Side ta
       if (side == Side::player)
         movie->setScaleX(-1);
       const zembra::Movie& creature = movieOf(side);
-      movie->setPosition(creature.x(), creature.y() - 120);
+      movie->setPosition(creature.x(), creature.y());
       movie->setTouchable(false);
       _effectsSprite->addChild(movie);
       _clock.delayCall([movie] { movie->removeFromParent(true); }, movie->numFrames() / 30.0);
@@ -989,15 +1020,28 @@ void BattleScene::playAnimation(Side creature, const std::string& label, bool he
   if (head)
     if (zembra::Movie* look = headLook(movie))
       playThenStay(*look, label);
-  // A bite lands with a short swell of the biter.
-  const double sx = movie.scaleX();
-  const double sy = movie.scaleY();
+  // A bite lands with a swell of the biter from the fight's scale to full size and back; the enemy's mirrored.
+  const double mirror = creature == Side::player ? 1 : -1;
+  const auto& shared = creature == Side::player ? _player_movie : _enemy_movie;
+  _clock.juggler().removeTweens(shared.get());
+  movie.setScaleX(kRestScale * mirror);
+  movie.setScaleY(kRestScale);
   engine::TweenProps swell;
-  swell.scaleX = sx * 1.08;
-  swell.scaleY = sy * 1.08;
-  swell.repeatCount = 2;
-  swell.reverse = true;
-  tweenTo(creature == Side::player ? _player_movie : _enemy_movie, 0.15, swell);
+  swell.scaleX = mirror;
+  swell.scaleY = 1;
+  swell.transition = tr::easeIn;
+  tweenTo(shared, kSwellTime, swell);
+  engine::TweenProps shrink;
+  shrink.scaleX = kRestScale * mirror;
+  shrink.scaleY = kRestScale;
+  shrink.delay = kSwellTime + kSwellPause;
+  shrink.transition = tr::easeOut;
+  tweenTo(shared, kShrinkTime, shrink);
+}
+
+void BattleScene::bringToFront(Side doer) {
+  addChild(doer == Side::player ? _player_movie : _enemy_movie);
+  addChild(_ui);
 }
 
 void BattleScene::animateHpBar(Side who, double dmg, bool isCrit, int, int newLife, double delay) {
@@ -1112,7 +1156,7 @@ void BattleScene::addTextOnCreature(Side targetCreature, const FloatingText& tex
 void BattleScene::moveTurnLight(Side side) {
   engine::TweenProps props;
   props.x = side == Side::player ? 190 : 610;
-  props.alpha = 1;
+  props.alpha = kLightAlpha;
   props.transition = tr::easeOut;
   tweenTo(_ui_light, 0.5, props);
 }
@@ -1271,7 +1315,7 @@ void BattleScene::showRefreshCost(int cost, bool free) {
   const bool affordable = cost <= _engine->energy;
   plate.goTo(affordable ? "on" : "off").stop();
   if (free)
-    _ui_refresh_btn->setFilters({engine::GlowFilter{0xFFFF66, 1, 6, 1}});
+    _ui_refresh_btn->setFilters({engine::GlowFilter{kFreeGlow, 1, kFreeGlowBlur, 1}});
   else
     _ui_refresh_btn->setFilters(affordable
                                     ? std::vector<engine::Filter>{}
@@ -1337,7 +1381,7 @@ void BattleScene::showRewardButton(const std::string& what) {
     _countdown->setPosition(-50, 10);
     _reardVideo_sp->addChild(_countdown);
   }
-  _reardVideo_sp->setPosition(400, 420);
+  _reardVideo_sp->setPosition(400, revive ? kReviveY : kOpenMoreY);
   _reardVideo_sp->setScale(1.2);
   engine::TweenProps settle;
   settle.scaleX = 1;
@@ -1482,25 +1526,27 @@ void BattleScene::showRewardRow(const Booking& booking) {
   _rewardRow->setName("reward_sp");
   _rewardRow->setTouchable(false);
   double x = 0;
-  auto entry = [&](const std::string& icon, const std::string& figure) {
+  // Each icon's left edge at x, whatever the art's registration point, and its figure 47 units right of that;
+  // a figure wider than the room before the next icon shrinks to fit it.
+  auto entry = [&](const std::string& icon, const std::string& figure, double room) {
     auto picture = _uiLibrary->createDisplayObject(icon);
-    picture->setPosition(x, 0);
     _rewardRow->addChild(picture);
-    auto text = field(80, 34, "A_Machine", 25, 0xFFFFFF, "txt", engine::HAlign::Left);
-    text->setPosition(x + 47, -17);
+    const engine::Rectangle art = picture->getBounds(_rewardRow.get());
+    picture->setPosition(x - art.x, -art.y - art.height / 2);
+    auto text = field(room - kFigureOffset - kFigureGap, 34, "A_Machine", 25, 0xFFFFFF, "txt", engine::HAlign::Left);
+    text->setAutoScale(true);
+    text->setPosition(x + kFigureOffset, -17);
     text->setText(figure);
     _rewardRow->addChild(text);
-    x += 80;
+    x += room;
   };
-  if (booking.showCoins) {
-    entry("main_menu_up_item11", std::to_string(booking.coins));
-    x += 24;
-  }
+  if (booking.showCoins)
+    entry("main_menu_up_item11", std::to_string(booking.coins), kEntryStep + kCoinsGap);
   const char* gems[] = {"main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41", "main_menu_up_item51"};
   for (std::size_t k = 0; k < booking.gems.size(); ++k)
     if (booking.gems[k] != 0)
-      entry(gems[k], "+" + std::to_string(booking.gems[k]));
-  _rewardRow->setPosition(400 - x / 2 + 20, 310);
+      entry(gems[k], "+" + std::to_string(booking.gems[k]), kEntryStep);
+  _rewardRow->setPosition(400 - x / 2, 310);
   if (booking.key) {
     auto key = uiMovie("key_mc", "key_mc", 400 - _rewardRow->x(), 300 - _rewardRow->y());
     key->playChildrenOnly();
@@ -1656,7 +1702,8 @@ void BattleScene::showGrant(zembra::Movie& chest, const ChestGrant& grant) {
     for (const char* hidden : {"lock", "new", "star", "nomoney"})
       if (auto* child = icon->getChildByName(hidden))
         child->setVisible(false);
-    icon->setTouchable(false);
+    icon->setName("gene");
+    onShowInfoTriggered(chest, *icon, grant.gene->name, grant.gene->desc, 0);
     chest.addChild(icon);
     y += 50;
   }
@@ -1674,14 +1721,16 @@ void BattleScene::showGrant(zembra::Movie& chest, const ChestGrant& grant) {
     count->setText("+" + std::to_string(grant.item->count));
     plate->addChild(count);
     icon->addChild(plate);
-    icon->setTouchable(false);
+    icon->setName("item");
     icon->setX(grant.money ? 40 : 0);
+    onShowInfoTriggered(chest, *icon, grant.item->key, grant.item->key + "_desc",
+                        icon->getBounds(icon.get()).width / 2);
     chest.addChild(icon);
   }
   if (grant.money) {
     auto coins = std::make_shared<engine::Sprite>();
     coins->setTouchable(false);
-    coins->addChild(_uiLibrary->createDisplayObject("main_menu_up_item11"));
+    coins->addChild(Game::inst->_ui->_movieCreator->library()->createDisplayObject("main_menu_up_item11"));
     auto text = field(90, 34, "A_Machine", 25, 0xFFFFFF, "txt", engine::HAlign::Left);
     text->setPosition(24, -17);
     text->setText("+" + std::to_string(grant.coins));
@@ -1689,6 +1738,21 @@ void BattleScene::showGrant(zembra::Movie& chest, const ChestGrant& grant) {
     coins->setPosition(grant.item ? -70 : -40, y);
     chest.addChild(coins);
   }
+}
+
+void BattleScene::onShowInfoTriggered(const engine::DisplayObject& chest, engine::DisplayObject& icon,
+                                      const std::string& name, const std::string& desc, double xOffset) {
+  icon.addEventListener(engine::Event::TOUCH, [this, &chest, &icon, name, desc, xOffset](engine::Event& event) {
+    auto& touches = static_cast<engine::TouchEvent&>(event);
+    if (touches.getTouch(icon, engine::TouchPhase::Began)) {
+      _tipX = chest.x() + icon.x() + xOffset;
+      _tipY = chest.y() + icon.y();
+      _tipArrow = "bottom";
+      showTip(true, getText(name), getText(desc), false);
+    } else if (touches.getTouch(icon, engine::TouchPhase::Ended)) {
+      showTip(false, "", "", false);
+    }
+  });
 }
 
 void BattleScene::showLabBtn() {
@@ -1755,10 +1819,36 @@ void BattleScene::showTip(bool show, const std::string& title, const std::string
     selectEnergyBtns(false, 0);
 }
 
-void BattleScene::showTutorialTip(bool show, const std::string&, const std::string&, const std::string&) {
-  // The overlay can only take its tutorial tip away so far.
-  if (!show && Game::inst->_ui)
-    Game::inst->_ui->showTutorialTip(false);
+void BattleScene::showTutorialTip(bool show, const std::string& textKey, const std::string& pointAt,
+                                  const std::string& arrowPosition) {
+  Ui* ui = Game::inst->_ui.get();
+  if (!ui)
+    return;
+  if (!show) {
+    ui->showTutorialTip(false);
+    return;
+  }
+  const engine::DisplayObject* control = controlNamed(pointAt);
+  if (!control)
+    return;
+  // The arrow's point touches the control's top centre; the tip stands beside it on the arrow's other side.
+  const engine::Rectangle box = control->getBounds(Game::inst);
+  const double pointX = box.x + box.width / 2 - Main::margin();
+  const double x = arrowPosition.find("left") != std::string::npos ? pointX + kTipArrowX : pointX - kTipArrowX;
+  ui->showTutorialTip(true, getText("tut_text"), getText(textKey), x, box.y - kTipArrowY, arrowPosition);
+}
+
+const engine::DisplayObject* BattleScene::controlNamed(const std::string& name) const {
+  if (name == "refresh")
+    return _ui_refresh_btn.get();
+  if (name == "shop")
+    return _shop_btn.get();
+  if (name.rfind("skill", 0) == 0) {
+    const int slot = name.back() - '0';
+    if (slot >= 0 && slot < static_cast<int>(_btnsArr.size()))
+      return _btnsArr[slot].get();
+  }
+  return nullptr;
 }
 
 void BattleScene::showShop(const std::string& category, const std::string& item, const std::string& tutorial) {

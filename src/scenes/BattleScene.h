@@ -71,6 +71,7 @@ public:
   void playAnimation(Side creature, const std::string& label, bool head, bool pulse) override;
   void animateHpBar(Side who, double dmg, bool isCrit, int oldLifeVal, int newLife, double delay) override;
   void addTextOnCreature(Side targetCreature, const FloatingText& text) override;
+  void bringToFront(Side doer) override;
   void moveTurnLight(Side side) override;
   void addBuffButton(Side who, const RunningBuff& buff) override;
   void setupBuffButton(const RunningBuff& buff) override;
@@ -123,7 +124,8 @@ private:
   void createCreatures();
   void loadUI();
   void setupUI(std::shared_ptr<zembra::Library> library);
-  // A completion of the chain: `next` while the scene lives, else `gone`, which frees what the load brought.
+  // A completion of the chain: `next` while the scene lives, else `gone`, which frees what the load brought. A
+  // failure inside `next` ends the fight's set-up as a failed load does.
   std::function<void()> whileShown(std::function<void()> next, std::function<void()> gone);
   void loadLibraryOf(PlayableCreature* creature, ContinentEnemyCreature* enemy, void (BattleScene::*next)());
   void failLoading(const std::string& what, const std::exception_ptr& error = nullptr);
@@ -141,6 +143,8 @@ private:
   void onPlayerEnemyInfoButtonTriggered(engine::TouchEvent& event, engine::DisplayObject& area, Side side);
   // Aims the next tooltip at `object`'s horizontal centre, `below` units under its top, with that arrow.
   void aimTip(const engine::DisplayObject& object, double below, const std::string& arrowPosition);
+  // The control a tutorial tip points at: "skill0" to "skill5", "refresh" or "shop".
+  const engine::DisplayObject* controlNamed(const std::string& name) const;
 
   // Drawing helpers.
   void later(double delay, std::function<void()> fn);
@@ -214,6 +218,9 @@ private:
   void onGetRewardButtonTriggered();
   void onSlectRewardButtonTriggered(int no);
   void showGrant(zembra::Movie& chest, const ChestGrant& grant);
+  // A press on a reward icon shows its title and description over it; the release hides them.
+  void onShowInfoTriggered(const engine::DisplayObject& chest, engine::DisplayObject& icon, const std::string& name,
+                           const std::string& desc, double xOffset);
   void showLabBtn();
   std::unique_ptr<FightResults> _results;
   std::unique_ptr<RewardChests> _chests;

@@ -41,8 +41,9 @@ IntroScene::IntroScene() {
   if (!bytes)
     throw std::runtime_error("cannot load assets/intro.zip");
   _future = zembra::LibraryLoader::loadBytes(*bytes);
-  _future->succeeded().connect(_clock.guard(
-      [this](const std::any& value) { playIntro(std::any_cast<std::shared_ptr<zembra::Library>>(value)); }));
+  _future->succeeded().connect(setupStep("assets/intro.zip", [this](const std::any& value) {
+    playIntro(std::any_cast<std::shared_ptr<zembra::Library>>(value));
+  }));
   _future->failed().connect(
       _clock.guard([](const std::exception_ptr& error) { Game::inst->showLoadFailure("assets/intro.zip", error); }));
 }

@@ -9,6 +9,7 @@
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace scenes {
@@ -42,8 +43,10 @@ void addCaption(zembra::Movie& button, const std::string& textKey, const std::st
   if (Game::inst->gameVars.language == "eng")
     return;
   const engine::Rectangle box = button.getBounds(&button);
-  button.addChild(CustomCaption::create(box.x + kCaptionInset, box.y + kCaptionInset, box.width - 2 * kCaptionInset,
-                                        box.height - 2 * kCaptionInset, Game::inst->_txt->text(textKey), color, tilt));
+  // A low button keeps half its height for the caption, which may have two lines.
+  const double insetY = std::min(kCaptionInset, box.height / 4);
+  button.addChild(CustomCaption::create(box.x + kCaptionInset, box.y + insetY, box.width - 2 * kCaptionInset,
+                                        box.height - 2 * insetY, Game::inst->_txt->text(textKey), color, tilt));
 }
 
 void addBadge(MovieCreator& movies, engine::DisplayObjectContainer& parent, const std::string& name, double x,

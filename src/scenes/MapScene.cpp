@@ -158,7 +158,7 @@ MapScene::MapScene() {
   if (!bytes)
     throw std::runtime_error("cannot load assets/map.zip");
   _future = zembra::LibraryLoader::loadBytes(*bytes);
-  _future->succeeded().connect(_clock.guard([this](const std::any& value) {
+  _future->succeeded().connect(setupStep("assets/map.zip", [this](const std::any& value) {
     // The background is laid first, under everything the library brings.
     bgImg = Game::picture("background_map");
     bgImg->setX(-400);

@@ -36,7 +36,7 @@ PlaceholderScene::PlaceholderScene(std::string title, std::string archive)
   if (!bytes)
     throw std::runtime_error("cannot load assets/" + _archive + ".zip");
   _future = zembra::LibraryLoader::loadBytes(*bytes);
-  _future->succeeded().connect(_clock.guard([this](const std::any& value) {
+  _future->succeeded().connect(setupStep("assets/" + _archive + ".zip", [this](const std::any& value) {
     _library = std::any_cast<std::shared_ptr<zembra::Library>>(value);
     build();
     Game::inst->showLoading(1);

@@ -1,5 +1,6 @@
 #include "scenes/Scene.h"
 
+#include "game/Game.h"
 #include "ui/Up.h"
 
 namespace scenes {
@@ -12,6 +13,10 @@ void Scene::updateUp() {
 void Scene::updateEnegry(int no) {
   if (up)
     up->updateEnegry(no);
+}
+
+void Scene::failSetup(std::string what, const std::exception_ptr& error) {
+  Game::inst->showLoadFailure(what, error);
 }
 
 void Scene::dispose() {

@@ -4,7 +4,10 @@
 #include "engine/display/Sprite.h"
 #include "scenes/SceneHooks.h"
 
+#include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 
 class Up;
 
@@ -28,7 +31,24 @@ public:
   void dispose() override;
 
 protected:
+  // A later step of the set-up (a load completion), guarded by the clock. A failure inside it is handed to the
+  // shell, which traces it with `what`, shows the error dialog and leads back to the title: the loading overlay
+  // never stays up over a screen that will not come.
+  template <typename Fn> auto setupStep(std::string what, Fn fn) const {
+    return _clock.guard([what = std::move(what), fn = std::move(fn)](auto&&... args) {
+      try {
+        fn(std::forward<decltype(args)>(args)...);
+      } catch (const std::exception&) {
+        failSetup(what, std::current_exception());
+      }
+    });
+  }
+
   engine::ClockScope _clock;
+
+private:
+  // Takes its own copy of `what`: going back disposes the scene and the step that failed.
+  static void failSetup(std::string what, const std::exception_ptr& error);
 };
 
 } // namespace scenes

@@ -19,6 +19,8 @@ constexpr double stageH = 600;
 constexpr double topGap = 50;
 // A release eases to its target in this many seconds.
 constexpr double releaseTime = 0.3;
+// A wheel zoom ends, and counts as a pinch's release, when no wheel step came for this long.
+constexpr double wheelSettle = 0.3;
 
 engine::Point midpoint(engine::Point a, engine::Point b) {
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -132,6 +134,9 @@ void TouchMap::setTouch(bool how) {
   } else {
     removeEventListener(engine::Event::TOUCH, {this, 1});
     removeEventListener(engine::Event::WHEEL, {this, 2});
+    // A wheel zoom cut short by a glide or a panel ends without its release.
+    _clock.juggler().removeByID(_wheelRelease);
+    _wheelRelease = 0;
   }
 }
 
@@ -166,7 +171,15 @@ void TouchMap::onWheel(engine::WheelEvent& event) {
   const engine::DisplayObject& space = parent() ? static_cast<const engine::DisplayObject&>(*parent()) : *this;
   const engine::Point pointer = space.globalToLocal({event.globalX(), event.globalY()});
   setPose(mapview::zoomed(pose(), pointer, pointer, std::pow(mapview::wheelFactor, event.steps())));
-  release();
+  // A glide or release still running would pull the map away from the pointer.
+  _clock.juggler().removeTweens(this);
+  _clock.juggler().removeByID(_wheelRelease);
+  _wheelRelease = _clock.delayCall(
+      [this] {
+        _wheelRelease = 0;
+        release();
+      },
+      wheelSettle);
 }
 
 void TouchMap::release() {

@@ -3,6 +3,7 @@
 #include "engine/display/Geometry.h"
 #include "engine/display/Sprite.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,8 @@ private:
   Owner& _owner;
   engine::ClockScope& _clock;
   bool _touch = false;
+  // The release that ends a wheel zoom, pending until the wheel rests.
+  std::uint32_t _wheelRelease = 0;
 };
 
 } // namespace scenes

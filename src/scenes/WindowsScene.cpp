@@ -76,8 +76,9 @@ void WindowsScene::loadWindows() {
     return;
   }
   future_ = zembra::LibraryLoader::loadBytes(*bytes);
-  future_->succeeded().connect(_clock.guard(
-      [this](const std::any& value) { setupWindows(std::any_cast<std::shared_ptr<zembra::Library>>(value)); }));
+  future_->succeeded().connect(setupStep("assets/windows.zip", [this](const std::any& value) {
+    setupWindows(std::any_cast<std::shared_ptr<zembra::Library>>(value));
+  }));
   future_->failed().connect(
       _clock.guard([](const std::exception_ptr& error) { Game::inst->showLoadFailure("assets/windows.zip", error); }));
 }
@@ -96,7 +97,8 @@ void WindowsScene::setupWindows(std::shared_ptr<zembra::Library> library) {
   charSelect_mc->setName("charSelect_mc");
   setupLab();
   setupCharSelect();
-  CreaturesManager::inst->loadCreatureLibrary(_clock.guard([this] { setupCreature(); }), -1, playerCreature);
+  CreaturesManager::inst->loadCreatureLibrary(setupStep("assets/windows.zip", [this] { setupCreature(); }), -1,
+                                              playerCreature);
 }
 
 void WindowsScene::setupCreature() {

@@ -148,6 +148,8 @@ void WindowsScene::setupGenes() {
   geneInfo_->addChild(textField("name_txt", 10, 112, 240, 30, font, 20));
   auto desc = textField("desc_txt", 10, 145, 240, 100, font, 14);
   desc->setWordWrap(true);
+  // Three lines of stats in the room left beside a skill icon: they shrink rather than run over it.
+  desc->setAutoScale(true);
   geneInfo_->addChild(desc);
   auto skillIcon = _playerMovieCreator->createMovie("skill_icon");
   skillIcon->setName("skillicon_mc");

@@ -1,5 +1,7 @@
 #include "texts/Text_dut.h"
 
-Text_dut::Text_dut() : _txts{{"blankText", std::string(" ")}, {"noText", std::string("no text")}} {
+#include "texts/TranslationTable.h"
+
+Text_dut::Text_dut() : _txts(translationTable("dut")) {
   txts = _txts;
 }

@@ -2,7 +2,7 @@
 
 #include "texts/Text.h"
 
-// Dutch. Its table holds only the lookup's own entries so far; every other key shows the English text.
+// Dutch: its table is the data file texts/tables/dut.json.
 class Text_dut : public Text {
 public:
   Text_dut();

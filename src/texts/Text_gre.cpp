@@ -1,5 +1,7 @@
 #include "texts/Text_gre.h"
 
-Text_gre::Text_gre() : _txts{{"blankText", std::string(" ")}, {"noText", std::string("no text")}} {
+#include "texts/TranslationTable.h"
+
+Text_gre::Text_gre() : _txts(translationTable("gre")) {
   txts = _txts;
 }

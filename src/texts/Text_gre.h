@@ -2,7 +2,7 @@
 
 #include "texts/Text.h"
 
-// Greek. Its table holds only the lookup's own entries so far; every other key shows the English text.
+// Greek: its table is the data file texts/tables/gre.json.
 class Text_gre : public Text {
 public:
   Text_gre();

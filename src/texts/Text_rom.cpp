@@ -1,5 +1,7 @@
 #include "texts/Text_rom.h"
 
-Text_rom::Text_rom() : _txts{{"blankText", std::string(" ")}, {"noText", std::string("no text")}} {
+#include "texts/TranslationTable.h"
+
+Text_rom::Text_rom() : _txts(translationTable("rom")) {
   txts = _txts;
 }

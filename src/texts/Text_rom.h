@@ -2,7 +2,7 @@
 
 #include "texts/Text.h"
 
-// Romanian. Its table holds only the lookup's own entries so far; every other key shows the English text.
+// Romanian: its table is the data file texts/tables/rom.json.
 class Text_rom : public Text {
 public:
   Text_rom();

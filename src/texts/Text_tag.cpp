@@ -1,5 +1,7 @@
 #include "texts/Text_tag.h"
 
-Text_tag::Text_tag() : _txts{{"blankText", std::string(" ")}, {"noText", std::string("walang teksto")}} {
+#include "texts/TranslationTable.h"
+
+Text_tag::Text_tag() : _txts(translationTable("tag")) {
   txts = _txts;
 }

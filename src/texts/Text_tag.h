@@ -2,7 +2,7 @@
 
 #include "texts/Text.h"
 
-// Tagalog. Its table holds only the lookup's own entries so far; every other key shows the English text.
+// Tagalog: its table is the data file texts/tables/tag.json.
 class Text_tag : public Text {
 public:
   Text_tag();

@@ -1,5 +1,7 @@
 #include "texts/Text_vie.h"
 
-Text_vie::Text_vie() : _txts{{"blankText", std::string(" ")}, {"noText", std::string("không có văn bản")}} {
+#include "texts/TranslationTable.h"
+
+Text_vie::Text_vie() : _txts(translationTable("vie")) {
   txts = _txts;
 }

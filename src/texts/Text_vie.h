@@ -2,7 +2,7 @@
 
 #include "texts/Text.h"
 
-// Vietnamese. Its table holds only the lookup's own entries so far; every other key shows the English text.
+// Vietnamese: its table is the data file texts/tables/vie.json.
 class Text_vie : public Text {
 public:
   Text_vie();

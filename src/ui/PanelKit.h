@@ -29,11 +29,6 @@ namespace panelkit {
 void playSound(const std::string& id);
 const std::string& text(const std::string& key);
 
-// Lengths and cuts of what the player types count characters (UTF-8 code points), not bytes.
-std::size_t characters(const std::string& text);
-std::string firstCharacters(const std::string& text, std::size_t count);
-void dropLastCharacter(std::string& text);
-
 // A private room's name is "room" and two digits 0 to 8 when none is typed; short names take more such digits.
 char roomDigit(engine::Random& random);
 std::string proposedRoomName(engine::Random& random);

@@ -1,11 +1,12 @@
 #include "ui/PvpPanel.h"
 
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/CustomCaption.h"
 #include "game/Game.h"
+#include "model/Utf8.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "online/AppWarp.h"
 #include "ui/PanelKit.h"
 #include "ui/Ui.h"
@@ -31,7 +32,7 @@ PlayableCreature& selectedCreature() {
 
 // The creature's generated name as the nickname field shows it.
 std::string creatureNickname() {
-  return firstCharacters(selectedCreature().getCreatureName(), kNicknameLength);
+  return utf8::firstCharacters(selectedCreature().getCreatureName(), kNicknameLength);
 }
 
 bool blank(const std::string& text) {
@@ -150,7 +151,7 @@ void PvpPanel::challengeFriend(const std::string& roomName) {
   applyNickname();
   std::string roomId = blank(roomName) ? proposedRoomName(random_) : roomName;
   // Typed spaces count as characters of the name.
-  while (characters(roomId) < kRoomIdLength)
+  while (utf8::characters(roomId) < kRoomIdLength)
     roomId += roomDigit(random_);
   showSearching(true);
   gameExited();

@@ -6,6 +6,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/Game.h"
+#include "model/Utf8.h"
 #include "ui/Links.h"
 #include "ui/PanelKit.h"
 #include "ui/PvpPanel.h"
@@ -104,7 +105,7 @@ YesNoDialog::YesNoDialog(Ui& ui, MovieCreator& movies) : ui_(ui), random_(std::r
     }
     std::string name = inputSelected_ ? "" : input_->text();
     inputSelected_ = false;
-    dropLastCharacter(name);
+    utf8::dropLastCharacter(name);
     input_->setText(name);
   });
 }
@@ -126,9 +127,9 @@ void YesNoDialog::onTyped(const std::string& typed) {
   std::string name = inputSelected_ ? "" : input_->text();
   inputSelected_ = false;
   // What fits of the typed characters, whole.
-  const std::size_t held = characters(name);
+  const std::size_t held = utf8::characters(name);
   if (held < kRoomNameLength)
-    name += firstCharacters(typed, kRoomNameLength - held);
+    name += utf8::firstCharacters(typed, kRoomNameLength - held);
   input_->setText(name);
 }
 

@@ -140,6 +140,37 @@ TEST(ActionResolution, SpikesReflectTheFinalDamage) {
   EXPECT_EQ(before - engine.playerLife, 6); // floor(9 * 0.7)
 }
 
+TEST(ActionResolution, ReflectedDamageNeverTakesTheAttackersLifeBelowZero) {
+  // The hit of 9 reflects floor(9 * 0.7) = 6 onto the attacker.
+  struct Reflection {
+    const char* rule;
+    int lifeBefore;
+    int lifeAfter;
+  };
+  const Reflection reflections[] = {
+      {"a life above the reflection keeps the rest", 7, 1},
+      {"a life of exactly the reflection ends at 0", 6, 0},
+      {"a life below the reflection ends at 0, not below", 2, 0},
+  };
+  for (const Reflection& r : reflections) {
+    SCOPED_TRACE(r.rule);
+    BattleFixture f;
+    BattleSetup setup = exampleSetup(f);
+    setup.playerLife = r.lifeBefore;
+    engine::ScriptedRandom draws{0.5, 0.5, 0};
+    BattleEngine& engine = f.make(setup, draws);
+    lay(engine.enemyBuffs, "spike", 0.7);
+    ActionType action = testAction();
+    engine.doAction(Side::player, 0, &action);
+    EXPECT_EQ(engine.playerLife, r.lifeAfter);
+    EXPECT_EQ(100 - engine.enemyLife, 9);
+    // The player's next turn starts at that life: at 0 it is lost.
+    engine.nextMove(Side::player);
+    EXPECT_EQ(engine.playerLife, r.lifeAfter);
+    EXPECT_EQ(engine.needToShowWinLoseScreen == 2 || engine.showingWinLoseScreen, r.lifeAfter == 0);
+  }
+}
+
 TEST(ActionResolution, HealsAreCutAtTheMaximumAndDrawFirst) {
   BattleFixture f;
   BattleSetup setup = exampleSetup(f);

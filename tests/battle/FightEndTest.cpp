@@ -55,6 +55,18 @@ TEST(FightStart, TheStimpackLaysItsSpikeBuffJustBeforeTheFirstMove) {
   EXPECT_EQ(engine.playerBuffs[0]->time, 4);
 }
 
+TEST(FightStart, AStimpackWithNoFightsLeftLaysNothing) {
+  BattleFixture f;
+  engine::Random logic(4);
+  BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+  f.host.stimpack = 0;
+  engine.setupUI();
+  engine.startTheGame();
+  f.advance(2.4);
+  EXPECT_EQ(f.host.stimpack, 0) << "never below 0";
+  EXPECT_TRUE(engine.playerBuffs.empty());
+}
+
 TEST(FightStart, AnEndBeforeTheGateIsShownWhenItOpensTheLastOneCounting) {
   BattleFixture f;
   engine::Random logic(4);

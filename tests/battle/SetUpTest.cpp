@@ -59,7 +59,8 @@ TEST(ModStats, GenesAddAtThePassiveOrActiveWeights) {
   active.passive.attack_bonus = 0.02;
   setGenes(cat, rows);
   const CreatureStats one = modChallengeStats(cat, {0});
-  EXPECT_EQ(one.attack, 40 + 64);
+  // A passive gene's attack bonus counts 1.5 times, unfloored: 104 x 1.15.
+  EXPECT_EQ(one.attack, std::floor((40 + 64) * 1.15));
   EXPECT_DOUBLE_EQ(one.crit, 0.04 + 0.1);
   EXPECT_EQ(one.heal, 10);
   EXPECT_EQ(one.life, 150);
@@ -68,6 +69,48 @@ TEST(ModStats, GenesAddAtThePassiveOrActiveWeights) {
   EXPECT_EQ(two.heal, 10);
   EXPECT_EQ(two.life, 100);
   EXPECT_EQ(modChallengeStats(cat, {-1, 999}).life, 50);
+}
+
+TEST(ModStats, PassiveAttackBonusesBelowTwoThirdsStillCount) {
+  struct Case {
+    const char* rule;
+    double bonus;
+    int attack;
+  };
+  const Case cases[] = {
+      {"no bonus", 0, 44},
+      {"0.02 multiplies by 1.03", 0.02, 45},
+      {"0.1 multiplies by 1.15", 0.1, 50},
+      {"0.6 multiplies by 1.9", 0.6, 83},
+  };
+  for (const Case& c : cases) {
+    BattleFixture f;
+    PlayableCreature& cat = f.cat();
+    std::vector<GeneTableRow> rows;
+    for (const Gene& gene : cat.skills)
+      rows.push_back(rowOf(gene));
+    rows[0].action_type = "passive";
+    rows[0].passive = {};
+    // 40 + 4 x 1: no product lands on a whole number.
+    rows[0].passive.attack = 1;
+    rows[0].passive.attack_bonus = c.bonus;
+    setGenes(cat, rows);
+    EXPECT_EQ(modChallengeStats(cat, {0}).attack, c.attack) << c.rule;
+  }
+}
+
+TEST(ModStats, ACarriedLifeAboveTheMaximumIsCappedAtIt) {
+  struct Case {
+    std::int32_t carried;
+    bool capped;
+  };
+  const Case cases[] = {{40, false}, {100000, true}};
+  for (const Case& c : cases) {
+    BattleFixture f;
+    const BattleSetup setup =
+        f.creatures.modFightAgainst(f.cat(), {0, 1}, c.carried, *f.creatures.roster.returnCreatureById("europe1-1"));
+    EXPECT_EQ(setup.playerLife, c.capped ? setup.player.life : c.carried) << c.carried;
+  }
 }
 
 TEST(ModStats, AModFightKeepsTheLevelAndUsesSixSlots) {
@@ -92,10 +135,10 @@ TEST(PvpEntry, AStrangerFightChargesAndSetsTheStreakAside) {
   EXPECT_EQ(streak, 0);
 }
 
-TEST(PvpEntry, TheChargeLeavesNoPointsBelowNone) {
+TEST(PvpEntry, TheChargeTakesItsPointsWithoutAFloor) {
   int energy = 100, points = 10, loses = 0, streak = 0;
   chargePvpEntry(energy, points, loses, streak);
-  EXPECT_EQ(points, 0);
+  EXPECT_EQ(points, -15) << "so that what a win gives comes on top of exactly what was taken";
 }
 
 TEST(FightSetUp, TheFightsLogicIsACopyOfTheRosters) {

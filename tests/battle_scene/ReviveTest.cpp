@@ -2,6 +2,7 @@
 #include "engine/display/TextField.h"
 #include "online/MobileAdsAndInapps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
 
 TEST_F(Revive, LeftAloneTheOfferCountsDownToTheResults) {
   const double end = loseAtOnce();
+  const std::size_t soundsAtTheEnd = run.driver().sounds().size();
   ASSERT_TRUE(run.runUntil([&] { return run.driver().tryFind("battle/reardVideo_sp") != nullptr; }, 1));
   EXPECT_NEAR(run.now() - end, 0.4, 2 * kFrame);
   const auto& figure = static_cast<const engine::TextField&>(*run.driver().find("battle/reardVideo_sp/countdown"));
@@ -43,6 +45,13 @@ TEST_F(Revive, LeftAloneTheOfferCountsDownToTheResults) {
   EXPECT_NEAR(run.now() - end, 5.4, 2 * kFrame);
   EXPECT_FALSE(figure.visible());
   EXPECT_EQ(run.engine()->result(), 0);
+  const auto& sounds = run.driver().sounds();
+  EXPECT_EQ(std::count_if(sounds.begin() + static_cast<std::ptrdiff_t>(soundsAtTheEnd), sounds.end(),
+                          [](const engine::RecordingBackend::Call& s) {
+                            return s.kind == engine::RecordingBackend::Kind::Play && s.sound.rfind("move", 0) == 0;
+                          }),
+            5)
+      << "one \"move\" a step, from 04 to the end";
 }
 
 TEST_F(Revive, AWatchedVideoRevivesOnceAndASecondLossGoesStraightToTheResults) {

@@ -52,10 +52,7 @@ protected:
     return dynamic_cast<SceneType*>(game().mCurrentScene.get());
   }
 
-  // The decoded main entry of the save slot as last flushed.
-  nlohmann::json record() const {
-    return nlohmann::json::parse(Base64::decode(title->savedSlot().at(SaveRecord::mainEntry)));
-  }
+  nlohmann::json record() const { return title->record(); }
   static const nlohmann::json& dogOf(const nlohmann::json& saved) {
     for (const auto& row : saved.at("availableCreatures"))
       if (row.at("name") == "dog")
@@ -73,16 +70,7 @@ protected:
     return free;
   }
 
-  // Whether the object at `path` is on the stage and drawn: it and every container above it visible.
-  bool shown(std::string_view path) const {
-    const auto found = driver().tryFind(path);
-    if (!found)
-      return false;
-    for (const engine::DisplayObject* object = found.get(); object; object = object->parent())
-      if (!object->visible())
-        return false;
-    return true;
-  }
+  bool shown(std::string_view path) const { return title->shown(path); }
 
   // Runs frames of `step` seconds until `done` holds, at most `seconds` of virtual time.
   testing::AssertionResult until(const std::function<bool()>& done, double seconds, const char* what,
@@ -91,31 +79,8 @@ protected:
         done, [&] { driver().frame(step); }, what, static_cast<int>(seconds / step) + 1);
   }
 
-  // The overlay's windows and tips that may lie over a screen on a new player's road: the daily bonus (closed
-  // by its collect button once it has credited the day), the rating question (answered no) and a tutorial tip
-  // (taken away as the screens do).
-  void clearOverlays() {
-    // The window shown last lies on top, so it is closed first.
-    const auto depth = [&](const char* path) {
-      const auto window = driver().tryFind(path);
-      return window && window->parent() == &game() ? game().getChildIndex(window.get()) : -1;
-    };
-    for (int window = 0; window < 4; ++window) {
-      const int daily = shown("dailyReward_sp") ? depth("dailyReward_sp") : -1;
-      const int question = shown("yes_no_mc") && game()._ui->_yesFunction == "rate1" ? depth("yes_no_mc") : -1;
-      if (daily < 0 && question < 0)
-        break;
-      if (daily > question) {
-        ASSERT_TRUE(until([&] { return shown("dailyReward_sp/mc/collect_bt"); }, 3, "the daily bonus's credit"));
-        driver().tap("dailyReward_sp/mc/collect_bt");
-      } else {
-        driver().tap("yes_no_mc/mc/no");
-      }
-      driver().frame();
-    }
-    if (driver().tryFind("tutorial_tip_mc"))
-      game()._ui->showTutorialTip(false);
-  }
+  // The daily bonus, the rating question and a tutorial tip that may lie over a screen on a new player's road.
+  void clearOverlays() { ASSERT_NO_THROW(title->clearOverlays()); }
 
   void tap(std::string_view path) {
     ASSERT_NO_FATAL_FAILURE(clearOverlays());
@@ -231,18 +196,11 @@ protected:
   }
 
   void waitForTheLab() {
-    ASSERT_TRUE(until(
-        [&] {
-          return scene<scenes::WindowsScene>() && scene<scenes::WindowsScene>()->_player &&
-                 !driver().tryFind("loading");
-        },
-        10, "the lab"));
+    ASSERT_TRUE(until([&] { return title->labReady(); }, 10, "the lab"));
   }
 
   void waitForTheMap() {
-    ASSERT_TRUE(until(
-        [&] { return scene<scenes::MapScene>() && scene<scenes::MapScene>()->map_mc && !driver().tryFind("loading"); },
-        10, "the map"));
+    ASSERT_TRUE(until([&] { return title->mapReady(); }, 10, "the map"));
   }
 
   // The dog of the record as a player who has played a while holds it: level 6 on six slots, every ordinary

@@ -216,6 +216,44 @@ TEST_F(LabScene, AnUpgradePaysAndAddsAMarkAndOneGemShortIsRefused) {
   EXPECT_EQ(text(*lab()->up_mc, "gems_1"), "0") << "the top bar shows what was paid";
 }
 
+TEST_F(LabScene, AGenesCostIsShownAffordableWithExactlyEnoughGems) {
+  title.game().gameVars.tutorial.lab_new = -1;
+  const std::array<int, 4> cost = dog().returnSkillById("arm2")->gene.cost;
+  ASSERT_GT(cost[0], 0);
+  struct Case {
+    const char* rule;
+    int short0; // gems of the first kind below the cost
+    bool nomoney;
+  };
+  const Case cases[] = {{"one gem short of the first kind", 1, true}, {"exactly the cost", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::array<int, 4> gems = cost;
+    gems[0] -= c.short0;
+    title.game().gameVars.gems = gems;
+    lab()->updateGenes();
+    tapIn(*lab()->lab_mc, "btn_genes");
+    EXPECT_EQ(TitleGame::below(*lab()->genes_mc, "attack_sp/arm2/nomoney").visible(), c.nomoney);
+    tapIn(*lab()->genes_mc, "attack_sp/arm2");
+    title.frames(1.2);
+    EXPECT_EQ(text(*lab()->genes_mc, "bottle/geneInfo/cost_txt"), "mutation cost:");
+    for (int k = 0; k < 4; ++k) {
+      const auto& figure = dynamic_cast<engine::TextField&>(
+          TitleGame::below(*lab()->genes_mc, "bottle/geneInfo/cost" + std::to_string(k + 1) + "_txt"));
+      EXPECT_EQ(figure.text(), std::to_string(cost[k])) << k;
+      EXPECT_EQ(figure.format().color, k == 0 && c.nomoney ? 0xE03030u : 0xFFFFFFu)
+          << "red only where gems are short, " << k;
+    }
+    ASSERT_TRUE(reenter());
+  }
+  tapIn(*lab()->lab_mc, "btn_genes");
+  tapIn(*lab()->genes_mc, "attack_sp/arm2");
+  title.frames(1.2);
+  tapIn(*lab()->genes_mc, "btn_submit");
+  EXPECT_TRUE(dog().returnSkillById("arm2")->enabled) << "exactly enough pays for the mutation";
+  EXPECT_EQ(title.game().gameVars.gems, (std::array<int, 4>{0, 0, 0, 0}));
+}
+
 TEST_F(LabScene, ASecondSelectionDuringTheFoldShowsOnlyItsOwnPanel) {
   title.game().gameVars.tutorial.lab_new = -1;
   tapIn(*lab()->lab_mc, "btn_genes");

@@ -222,12 +222,38 @@ TEST_F(TouchMapTest, TheWheelZoomsAboutThePointer) {
   const Point still = map->localToGlobal(under);
   EXPECT_NEAR(still.x, pointer.x, 1e-9);
   EXPECT_NEAR(still.y, pointer.y, 1e-9);
-  EXPECT_EQ(map->pivotX(), 0) << "each notch is a release";
-  ASSERT_FALSE(shown.empty());
-  EXPECT_NE(shown.back().first, "allContinents");
 
   driver.stage().wheel(pointer.x, pointer.y, -20);
   EXPECT_DOUBLE_EQ(map->scaleX(), 0.75);
+}
+
+TEST_F(TouchMapTest, AWheelZoomEndsAsAPinchsReleaseWhenTheWheelRestsForAThirdOfASecond) {
+  struct Case {
+    const char* what;
+    int notches;
+    bool cups;
+  };
+  // 1.1 x 1.1 = 1.21 stays below 1.25; a third notch passes it.
+  const Case cases[] = {{"two notches", 2, false}, {"three notches", 3, true}};
+  const Point pointer{250, 200};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map->setPose({400, 300, 1, 0, 0});
+    map->scX = 1;
+    shown.clear();
+    for (int notch = 0; notch < c.notches; ++notch) {
+      driver.stage().wheel(pointer.x, pointer.y, 1);
+      driver.advance(0.2);
+      EXPECT_TRUE(shown.empty()) << "no release while the wheel turns";
+      EXPECT_DOUBLE_EQ(map->scX, 1);
+    }
+    driver.advance(0.15);
+    EXPECT_NEAR(map->scX, std::pow(1.1, c.notches), 1e-12) << "the rest takes the scale as a release does";
+    EXPECT_EQ(map->pivotX(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first != "allContinents", c.cups) << shown[0].first;
+    driver.advance(0.3);
+  }
 }
 
 TEST_F(TouchMapTest, AGlideTakesNoTouchAndShowsItsViewOnArrival) {

@@ -86,6 +86,52 @@ TEST_F(BattleTip, TheRefreshTipPointsSixUnitsBelowTheButtonsTopAndTheStatsTipUnd
   }
 }
 
+TEST(BattleTutorialTip, TheFirstFightsTwoTipsPointAtTheirControlsAndAPressTakesThemAway) {
+  BattleRun run;
+  run.game().gameVars.showPrefight = false;
+  run.tutorialTicket();
+  run.showBattle();
+  Ui& ui = *run.game()._ui;
+  struct Case {
+    int turn;
+    const char* text;
+    const char* control;
+    const char* screenshot;
+  };
+  const Case cases[] = {
+      {1, "tut_firstBattle_useButton", "battle/ui/skill1", "battle_tutorial_turn1.png"},
+      {2, "tut_firstBattle_useRefresh", "battle/ui/refresh_btn", "battle_tutorial_turn2.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(run.runUntil([&] { return run.engine() && run.engine()->handlersAttached(); }, 20));
+    EXPECT_EQ(run.engine()->turnNumber, c.turn);
+    // The tip's entrance ends.
+    run.driver().advance(0.5);
+    ASSERT_TRUE(ui.showingTutorialTip);
+    engine::Sprite& tip = *ui._tutorial_tip_mc;
+    EXPECT_EQ(tip.parent(), &run.game());
+    const auto text = [&tip](const char* name) {
+      return dynamic_cast<engine::TextField&>(*tip.getChildByName(name)).text();
+    };
+    EXPECT_EQ(text("title_txt"), run.scene()->getText("tut_text"));
+    EXPECT_EQ(text("txt_txt"), run.scene()->getText(c.text));
+    // The arrow's point touches the top centre of the control.
+    const auto& arrow =
+        *dynamic_cast<engine::DisplayObjectContainer&>(*tip.getChildByName("bg_mc")).getChildByName("arrrow");
+    const engine::Rectangle point = arrow.getBounds(&run.game());
+    engine::DisplayObject& control = *run.driver().find(c.control);
+    const engine::Rectangle at = control.getBounds(&run.game());
+    EXPECT_NEAR(point.x + point.width / 2, at.x + at.width / 2, 1);
+    EXPECT_NEAR(point.y + point.height, at.y, 1);
+    run.driver().screenshot((BattleRun::screenshotFolder() / c.screenshot).string());
+    run.driver().tap(control);
+    EXPECT_FALSE(ui.showingTutorialTip);
+    if (c.turn == 1)
+      EXPECT_FALSE(run.engine()->handlersAttached()) << "the tapped skill is played";
+  }
+}
+
 TEST_F(BattleTip, LeavingTheFightTakesTheTipAway) {
   hold("battle/ui/skill1");
   ASSERT_TRUE(ui().showingTip);

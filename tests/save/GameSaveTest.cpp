@@ -289,4 +289,116 @@ TEST(GameSave, LeavingTheGameBeforeTheRecordIsReadKeepsTheRecord) {
   EXPECT_EQ(run.game().gameVars.money, 999);
 }
 
+// One saved name or index that points at nothing the game has, as a damaged device or an older version leaves.
+struct Damage {
+  const char* rule;
+  std::function<void(Json& record)> damage;
+  const char* traced;
+};
+
+Json& ladder(Json& record) {
+  return record["gameVars"]["challenges"]["rankup"];
+}
+
+Json& mod(Json& record) {
+  return record["gameVars"]["challenges"]["mod"];
+}
+
+// The record's selected creature is the cat.
+Json& cat(Json& record) {
+  return record["availableCreatures"][1];
+}
+
+const Damage damages[] = {
+    {"a ladder enemy that names no fight", [](Json& r) { ladder(r)["enemyLookId"] = "nope"; },
+     "gameVars.challenges.rankup.enemyLookId is out of range"},
+    {"a ladder position that names no place", [](Json& r) { ladder(r)["position"] = "atlantis"; },
+     "gameVars.challenges.rankup.position is out of range"},
+    {"a mod base that names no animal", [](Json& r) { mod(r)["baseCreature"] = "wolf"; },
+     "gameVars.challenges.mod.baseCreature is out of range"},
+    {"a mod gene past the base animal's table", [](Json& r) { mod(r)["skills"][3] = 500; },
+     "gameVars.challenges.mod.skills is out of range"},
+    {"a mod look frame that no gene gives", [](Json& r) { mod(r)["look"][6]["frame"] = 40; },
+     "gameVars.challenges.mod.look is out of range"},
+    {"a look frame that no gene gives", [](Json& r) { cat(r)["look"][6]["frame"] = 40; },
+     "availableCreatures[1].look is out of range"},
+    {"skill slots past six", [](Json& r) { cat(r)["skillSlots"] = 40; },
+     "availableCreatures[1].skillSlots is out of range"},
+};
+
+// The scene is shown and the loading overlay gone.
+bool shown(Game& game, const char* scene) {
+  return game.currentShowingScene == scene && game.mCurrentScene && !game.getChildByName("loading");
+}
+
+TEST(GameSave, ADamagedNameOrIndexKeepsItsDefaultAndEveryScreenStillComes) {
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.rule);
+    Json entries = fixture("complete");
+    d.damage(entries[SaveRecord::mainEntry]);
+    // No daily bonus over the map: the last one lies ahead of the clock.
+    entries[SaveRecord::mainEntry]["gameVars"]["lastBonusDayTime"] = 4e12;
+    engine::MemoryStorage damaged;
+    storeEntries(damaged, entries);
+    damaged.flush(SaveRecord::slot);
+    GameRun run(damaged.flushed(SaveRecord::slot));
+    Game& game = run.game();
+    EXPECT_TRUE(traced(run.driver, d.traced));
+    EXPECT_EQ(game._ui->_yes_no_mc->parent(), nullptr) << "the record reads";
+
+    // The map opens in the record's challenge mode, on the ladder's dot.
+    game.showScene("scenes::MapScene");
+    ASSERT_TRUE(framesUntil(
+        run.driver, [&] { return shown(game, "scenes::MapScene"); }, "the map"));
+    run.driver.advance(1);
+    run.driver.tap("challengeDot");
+    ASSERT_TRUE(framesUntil(
+        run.driver, [&] { return shown(game, "scenes::BattleScene"); }, "the ladder's fight"));
+    run.driver.advance(1);
+
+    game.closeScene("WindowsScene");
+    ASSERT_TRUE(framesUntil(
+        run.driver, [&] { return shown(game, "scenes::WindowsScene"); }, "the lab"));
+    run.driver.advance(1);
+
+    // The mod lab offers a fight only to a mod creature with its genes.
+    const ModChallengeState& modState = *game.gameVars.challenges.mod;
+    if (!modState.baseCreature.empty() && modState.skills) {
+      FightTicket ticket;
+      ticket.challenge = "mod";
+      ticket.tournament = "mod";
+      ticket.enemy = *CreaturesManager::inst->enemyCreatures.returnCreatureById("asia1-2");
+      game.selectedTournament = ticket;
+      game.closeScene("BattleScene");
+      ASSERT_TRUE(framesUntil(
+          run.driver, [&] { return shown(game, "scenes::BattleScene"); }, "the mod fight"));
+      run.driver.advance(1);
+    }
+    EXPECT_FALSE(traced(run.driver, "Uncaught"));
+    EXPECT_FALSE(traced(run.driver, "cannot load"));
+  }
+}
+
+TEST(GameSave, UnreadableRecordsInARowKeepTheGoodBackupBesideThem) {
+  const auto good = fixtureEntries("complete");
+  auto entries = good;
+  entries[SaveRecord::mainBackupEntry] = good.at(SaveRecord::mainEntry);
+  entries[SaveRecord::stampBackupEntry] = good.at(SaveRecord::stampEntry);
+  for (const char* damaged : {"not-base64", "base64-with-space"}) {
+    SCOPED_TRACE(damaged);
+    const auto bad = fixtureEntries(damaged).at(SaveRecord::mainEntry);
+    entries[SaveRecord::mainEntry] = bad;
+    GameRun run(entries);
+    EXPECT_EQ(run.game()._ui->_yesFunction, "error");
+    run.driver.tap("yes_no_mc/ok");
+    run.driver.frame();
+    run.game().writeSO();
+    entries = run.slot();
+    EXPECT_EQ(entries.at(SaveRecord::mainBackupEntry), good.at(SaveRecord::mainEntry));
+    EXPECT_EQ(entries.at(SaveRecord::stampBackupEntry), good.at(SaveRecord::stampEntry));
+    EXPECT_EQ(entries.at(SaveRecord::mainUnreadableEntry), bad);
+    EXPECT_NE(entries.at(SaveRecord::mainEntry), bad);
+  }
+}
+
 } // namespace

@@ -19,6 +19,17 @@ const std::map<std::string, ItemValues> storedItems = {
     {"energy", {0, 2, 0}},    {"stimpack", {0, 0, 3}},   {"battery", {2, 0, 0}},
 };
 
+// The frame that the k-th of the creature's genes dressing `part` puts on it (the far limbs wear the near ones').
+int geneFrame(const PlayableCreature& creature, std::string part, std::size_t k) {
+  if (part == "leg2" || part == "arm2")
+    part.back() = '1';
+  std::vector<int> frames;
+  for (const Gene& gene : creature.skills)
+    if (gene.look.name == part)
+      frames.push_back(gene.look.frame);
+  return frames.empty() ? 0 : frames[k % frames.size()];
+}
+
 void changeEverything(SavedParts& parts) {
   int n = 0;
   for (PlayableCreature* creature : parts.creatures()) {
@@ -38,11 +49,11 @@ void changeEverything(SavedParts& parts) {
           fight.completed = ++flag % 2 == 1;
       }
     for (std::size_t i = 0; i < creature->look.size(); ++i)
-      creature->look[i].frame = static_cast<int>(i) + n;
+      creature->look[i].frame = geneFrame(*creature, creature->look[i].name, i + static_cast<std::size_t>(n));
     creature->creatureName = "Crooked Fang " + std::to_string(n);
     creature->level = 6 + n;
     creature->exp = 100 + n;
-    creature->skillSlots = 3 + n;
+    creature->skillSlots = std::min(3 + n, 6);
   }
   parts.available = {true, true, true, true};
   int value = 2;
@@ -287,7 +298,7 @@ TEST(SaveRecordLoad, RestoresByPositionWithTheRecordsOwnExceptions) {
   EXPECT_EQ(parts.dog.skills[0].upgrade, 2);
   EXPECT_TRUE(parts.dog.skills[1].justAdded);
   EXPECT_EQ(parts.dog.skills[2].enabled, thirdDogGene.enabled) << "genes past the stored list keep the table's";
-  EXPECT_EQ(parts.dog.look[9].frame, 10);
+  EXPECT_EQ(parts.dog.look[9].frame, 5);
   const CupLevel& europe1 = parts.dog.worldCup.tournament[0].levels[0];
   EXPECT_FALSE(europe1.locked);
   EXPECT_TRUE(europe1.started);
@@ -357,7 +368,7 @@ const Change changes[] = {
      },
      [](const SavedParts& p) {
        EXPECT_EQ(p.enemyDog.level, 9);
-       EXPECT_EQ(p.enemyDog.look[9].frame, 10);
+       EXPECT_EQ(p.enemyDog.look[9].frame, 5);
        EXPECT_EQ(p.dog.level, 7);
      },
      ""},
@@ -404,6 +415,85 @@ const Change changes[] = {
      [](const SavedParts& p) { EXPECT_EQ(p.selectedChar, "dog"); }, "selectedCreature names no playable creature"},
     {"a whole-number level stored as a real is truncated", [](Json& r) { r["availableCreatures"][0]["level"] = 7.9; },
      [](const SavedParts& p) { EXPECT_EQ(p.dog.level, 7); }, ""},
+    {"a ladder enemy that names no cup fight keeps the default",
+     [](Json& r) { r["gameVars"]["challenges"]["rankup"]["enemyLookId"] = "nope"; },
+     [](const SavedParts& p) {
+       EXPECT_EQ(p.gameVars.challenges.rankup.enemyLookId, "africa2-3");
+       EXPECT_EQ(p.gameVars.challenges.rankup.position, "asia") << "the position is checked apart";
+     },
+     "gameVars.challenges.rankup.enemyLookId is out of range"},
+    {"a ladder position that names no continent or cup keeps the default",
+     [](Json& r) { r["gameVars"]["challenges"]["rankup"]["position"] = "asia5"; },
+     [](const SavedParts& p) {
+       EXPECT_EQ(p.gameVars.challenges.rankup.position, "africa");
+       EXPECT_EQ(p.gameVars.challenges.rankup.enemyLookId, "asia1-2");
+     },
+     "gameVars.challenges.rankup.position is out of range"},
+    {"a cup is a ladder position and a cup's final a ladder enemy",
+     [](Json& r) {
+       r["gameVars"]["challenges"]["rankup"]["position"] = "namerica4";
+       r["gameVars"]["challenges"]["rankup"]["enemyLookId"] = "namerica4-5";
+     },
+     [](const SavedParts& p) {
+       EXPECT_EQ(p.gameVars.challenges.rankup.position, "namerica4");
+       EXPECT_EQ(p.gameVars.challenges.rankup.enemyLookId, "namerica4-5");
+     },
+     ""},
+    {"a mod base that names no playable animal keeps the default, and its genes and look index nothing",
+     [](Json& r) { r["gameVars"]["challenges"]["mod"]["baseCreature"] = "enemydog"; },
+     [](const SavedParts& p) {
+       EXPECT_EQ(p.gameVars.challenges.mod->baseCreature, "");
+       EXPECT_FALSE(p.gameVars.challenges.mod->skills);
+       EXPECT_FALSE(p.gameVars.challenges.mod->look);
+       EXPECT_EQ(p.gameVars.challenges.mod->name, "Mod Rat") << "the rest of the record stays";
+     },
+     "gameVars.challenges.mod.baseCreature is out of range"},
+    {"a mod gene past the base animal's table keeps none",
+     [](Json& r) { r["gameVars"]["challenges"]["mod"]["skills"][7] = 73; },
+     [](const SavedParts& p) {
+       EXPECT_FALSE(p.gameVars.challenges.mod->skills);
+       EXPECT_EQ(p.gameVars.challenges.mod->baseCreature, "rat");
+       EXPECT_TRUE(p.gameVars.challenges.mod->look);
+     },
+     "gameVars.challenges.mod.skills is out of range"},
+    {"a negative mod gene keeps none", [](Json& r) { r["gameVars"]["challenges"]["mod"]["skills"][0] = -1; },
+     [](const SavedParts& p) { EXPECT_FALSE(p.gameVars.challenges.mod->skills); },
+     "gameVars.challenges.mod.skills is out of range"},
+    {"a mod creature of seven genes keeps none", [](Json& r) { r["gameVars"]["challenges"]["mod"]["skills"].erase(0); },
+     [](const SavedParts& p) { EXPECT_FALSE(p.gameVars.challenges.mod->skills); },
+     "gameVars.challenges.mod.skills is out of range"},
+    {"the last row of the base animal's table is a mod gene",
+     [](Json& r) { r["gameVars"]["challenges"]["mod"]["skills"][7] = 72; },
+     [](const SavedParts& p) { EXPECT_EQ(p.gameVars.challenges.mod->skills->back(), 72); }, ""},
+    {"a mod look frame that no gene of the base animal gives keeps none",
+     [](Json& r) { r["gameVars"]["challenges"]["mod"]["look"][6]["frame"] = 11; },
+     [](const SavedParts& p) {
+       EXPECT_FALSE(p.gameVars.challenges.mod->look);
+       EXPECT_TRUE(p.gameVars.challenges.mod->skills);
+     },
+     "gameVars.challenges.mod.look is out of range"},
+    {"a look frame that no gene of the creature gives keeps the default look",
+     [](Json& r) { r["availableCreatures"][0]["look"][9]["frame"] = 7; },
+     [](const SavedParts& p) {
+       EXPECT_EQ(p.dog.look, startingLook());
+       EXPECT_EQ(p.dog.level, 7);
+     },
+     "availableCreatures[0].look is out of range"},
+    {"a negative look frame keeps the default look",
+     [](Json& r) { r["availableCreatures"][0]["look"][0]["frame"] = -1; },
+     [](const SavedParts& p) { EXPECT_EQ(p.dog.look, startingLook()); }, "availableCreatures[0].look is out of range"},
+    {"a far limb wears the near limb's frames", [](Json& r) { r["availableCreatures"][0]["look"][4]["frame"] = 10; },
+     [](const SavedParts& p) { EXPECT_EQ(p.dog.look[4].frame, 10); }, ""},
+    {"skill slots past six keep the default", [](Json& r) { r["availableCreatures"][0]["skillSlots"] = 7; },
+     [](const SavedParts& p) {
+       EXPECT_EQ(p.dog.skillSlots, 3);
+       EXPECT_EQ(p.dog.exp, 40) << "the creature's other members are restored";
+     },
+     "availableCreatures[0].skillSlots is out of range"},
+    {"skill slots below three keep the default", [](Json& r) { r["availableCreatures"][0]["skillSlots"] = 2; },
+     [](const SavedParts& p) { EXPECT_EQ(p.dog.skillSlots, 3); }, "availableCreatures[0].skillSlots is out of range"},
+    {"six skill slots are taken", [](Json& r) { r["availableCreatures"][0]["skillSlots"] = 6; },
+     [](const SavedParts& p) { EXPECT_EQ(p.dog.skillSlots, 6); }, ""},
 };
 
 TEST(SaveRecordLoad, StoredValuesAreTakenOrKeptByTheRules) {
@@ -420,6 +510,8 @@ TEST(SaveRecordLoad, StoredValuesAreTakenOrKeptByTheRules) {
     c.check(parts);
     if (*c.traced)
       EXPECT_TRUE(trace.contains(c.traced));
+    else
+      EXPECT_FALSE(trace.contains("is out of range"));
   }
 }
 
@@ -492,14 +584,16 @@ struct Failure {
   int failingStep;
   // The dog comes before the creature that fails.
   bool dogRestored;
+  // The main entry decodes to a record, which makes it the backup; otherwise it is kept beside the backup.
+  bool readable;
 };
 
 const Failure failures[] = {
-    {"not-base64", Creatures, false},
-    {"base64-with-space", Creatures, false},
-    {"gene-list-longer-than-table", Creatures, true},
-    {"stamp-missing", Stamp, true},
-    {"stamp-out-of-range", Stamp, true},
+    {"not-base64", Creatures, false, false},
+    {"base64-with-space", Creatures, false, false},
+    {"gene-list-longer-than-table", Creatures, true, true},
+    {"stamp-missing", Stamp, true, true},
+    {"stamp-out-of-range", Stamp, true, true},
 };
 
 TEST(SaveRecordLoad, AFailureEndsTheLoadAtItsStepAndKeepsTheRecordForABackup) {
@@ -519,9 +613,13 @@ TEST(SaveRecordLoad, AFailureEndsTheLoadAtItsStepAndKeepsTheRecordForABackup) {
     EXPECT_EQ(storage.flushCount(SaveRecord::slot), 0);
 
     record.writeFull(state, kNow);
-    EXPECT_EQ(storage.get(SaveRecord::slot, SaveRecord::mainBackupEntry), stored);
-    EXPECT_EQ(storage.get(SaveRecord::slot, SaveRecord::stampBackupEntry), stamp);
-    EXPECT_EQ(storage.flushed(SaveRecord::slot).count(SaveRecord::mainBackupEntry), 1u);
+    const char* mainCopy = f.readable ? SaveRecord::mainBackupEntry : SaveRecord::mainUnreadableEntry;
+    const char* stampCopy = f.readable ? SaveRecord::stampBackupEntry : SaveRecord::stampUnreadableEntry;
+    const char* neither = f.readable ? SaveRecord::mainUnreadableEntry : SaveRecord::mainBackupEntry;
+    EXPECT_EQ(storage.get(SaveRecord::slot, mainCopy), stored);
+    EXPECT_EQ(storage.get(SaveRecord::slot, stampCopy), stamp);
+    EXPECT_FALSE(storage.get(SaveRecord::slot, neither));
+    EXPECT_EQ(storage.flushed(SaveRecord::slot).count(mainCopy), 1u);
     EXPECT_EQ(decodedEntry(storage, SaveRecord::mainEntry)["gameVars"]["lastLocalTime"], kNow);
   }
 }
@@ -548,6 +646,47 @@ TEST(SaveRecordLoad, ASlotTheStorageCannotReadFailsTheLoadAsAnUnreadableRecordDo
   EXPECT_EQ(decodedEntry(storage, SaveRecord::mainEntry)["gameVars"]["lastLocalTime"], kNow);
 }
 
+// One start of the game on `storage`: a load that fails, then the save that follows the player's answer.
+void startAndSaveAfterAFailure(engine::MemoryStorage& storage) {
+  SavedParts parts;
+  SaveState state = parts.state();
+  SaveRecord record;
+  EXPECT_THROW(record.load(storage, state), std::runtime_error);
+  record.writeFull(state, kNow);
+}
+
+TEST(SaveRecordLoad, UnreadableRecordsInARowNeverReplaceTheNewestReadableBackup) {
+  const Json readable = fixture("gene-list-longer-than-table");
+  const Json newerReadable = fixture("stamp-missing");
+  engine::MemoryStorage storage;
+  storeEntries(storage, readable);
+  startAndSaveAfterAFailure(storage);
+  const auto backup = storage.get(SaveRecord::slot, SaveRecord::mainBackupEntry);
+  const auto stampBackup = storage.get(SaveRecord::slot, SaveRecord::stampBackupEntry);
+  ASSERT_TRUE(backup);
+
+  for (const char* damaged : {"not-base64", "base64-with-space"}) {
+    SCOPED_TRACE(damaged);
+    storeEntries(storage, fixture(damaged));
+    startAndSaveAfterAFailure(storage);
+    const auto slot = storage.flushed(SaveRecord::slot);
+    EXPECT_EQ(slot.at(SaveRecord::mainBackupEntry), *backup);
+    EXPECT_EQ(slot.at(SaveRecord::stampBackupEntry), *stampBackup);
+    EXPECT_EQ(slot.at(SaveRecord::mainUnreadableEntry), fixture(damaged)[SaveRecord::mainEntry].get<std::string>())
+        << "the newest unreadable copy, beside the backup";
+  }
+
+  // A newer record that still reads (its stamp lost) becomes the backup, and no older stamp stays beside it.
+  storeEntries(storage, newerReadable);
+  storage.remove(SaveRecord::slot, SaveRecord::stampEntry);
+  startAndSaveAfterAFailure(storage);
+  EXPECT_EQ(storage.get(SaveRecord::slot, SaveRecord::mainBackupEntry),
+            Base64::encode(newerReadable[SaveRecord::mainEntry].dump()));
+  EXPECT_FALSE(storage.get(SaveRecord::slot, SaveRecord::stampBackupEntry));
+  EXPECT_EQ(storage.get(SaveRecord::slot, SaveRecord::mainUnreadableEntry),
+            fixture("base64-with-space")[SaveRecord::mainEntry].get<std::string>());
+}
+
 TEST(SaveRecordLoad, AReadableRecordLeavesNoBackup) {
   engine::MemoryStorage storage;
   storeEntries(storage, fixture("complete"));
@@ -558,6 +697,7 @@ TEST(SaveRecordLoad, AReadableRecordLeavesNoBackup) {
   record.writeFull(state, kNow);
   EXPECT_FALSE(storage.get(SaveRecord::slot, SaveRecord::mainBackupEntry));
   EXPECT_FALSE(storage.get(SaveRecord::slot, SaveRecord::stampBackupEntry));
+  EXPECT_FALSE(storage.get(SaveRecord::slot, SaveRecord::mainUnreadableEntry));
 }
 
 } // namespace

@@ -1,25 +1,12 @@
 #include "TitleFixture.h"
 
 #include "engine/display/DisplayObjectContainer.h"
-#include "model/SaveRecord.h"
 #include "model/Base64.h"
+#include "model/SaveRecord.h"
 #include "zembra/display/Movie.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-
-TitleGame::TitleGame(engine::DriverOptions options) : driver(std::move(options)) {}
-
-TitleGame::~TitleGame() {
-  main_.reset();
-}
-
-void TitleGame::boot(const engine::MemoryStorage::Entries& saved) {
-  for (const auto& [key, value] : saved)
-    driver.platform().storage().set(SaveRecord::slot, key, value);
-  main_ = std::make_unique<Main>(driver.services(), folder_.path());
-  runUntilTitle(driver);
-}
 
 void TitleGame::tap(std::string_view path) {
   driver.tap(path);
@@ -38,10 +25,6 @@ engine::DisplayObject& TitleGame::below(engine::DisplayObject& from, std::string
   if (!found)
     throw std::runtime_error("nothing at " + std::string(path) + " below " + from.name());
   return *found;
-}
-
-engine::MemoryStorage::Entries TitleGame::savedSlot() {
-  return driver.platform().storage().flushed(SaveRecord::slot);
 }
 
 std::string TitleGame::savedLanguage() {

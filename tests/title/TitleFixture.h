@@ -1,12 +1,12 @@
 #pragma once
 
 #include "GameTesting.h"
+#include "HeadlessGame.h"
 #include "engine/core/MemoryStorage.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 #include "game/Main.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,15 +17,10 @@ class Movie;
 
 // The real game booted headless to its title screen, on a private application folder that links the generated
 // assets.
-class TitleGame {
+class TitleGame : public HeadlessGame {
 public:
-  explicit TitleGame(engine::DriverOptions options = {});
-  ~TitleGame();
+  explicit TitleGame(engine::DriverOptions options = {}) : HeadlessGame(std::move(options)) {}
 
-  // Starts the game on `saved` (the save slot's entries of an earlier run) and runs frames until the title
-  // screen is shown.
-  void boot(const engine::MemoryStorage::Entries& saved = {});
-  Game& game() const { return *Game::inst; }
   // Press, a frame, release, a frame.
   void tap(std::string_view path);
   void frames(double seconds) { driver.advance(seconds); }
@@ -33,13 +28,6 @@ public:
   zembra::Movie& movie(std::string_view path) const;
   // A name path below `from`, shown or not: each segment names an object somewhere below the previous one.
   static engine::DisplayObject& below(engine::DisplayObject& from, std::string_view path);
-  // The save slot as last flushed, and the language of its decoded record.
-  engine::MemoryStorage::Entries savedSlot();
+  // The language of the save slot's decoded record as last flushed.
   std::string savedLanguage();
-
-  engine::Driver driver;
-
-private:
-  AppFolder folder_;
-  std::unique_ptr<Main> main_;
 };

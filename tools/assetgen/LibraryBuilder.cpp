@@ -295,6 +295,10 @@ void LibraryBuilder::states(const Json& group, LibraryWriter& writer) {
       if (!each.pressed) {
         each.colour = look.colour.mixed(0.2 * static_cast<double>(i));
       }
+      // States that must read apart at a glance (a filled and an empty mana gem) name their own colours.
+      if (group.contains("colors")) {
+        each.colour = Colour::parse(beside(group, "colors", i));
+      }
       // A state may carry a word of its own, as a title that reads differently per label.
       if (group.contains("words")) {
         each.marking.word = beside(group, "words", i);
@@ -312,11 +316,25 @@ void LibraryBuilder::states(const Json& group, LibraryWriter& writer) {
         ref = id + "_" + name;
         addPicture(writer, ref, lookOf(child, {24, 24, look.colour.turned(180), Shape::Ellipse, false}));
       }
-      Ordered key = keyframe(writer, 0, total, ref);
-      if (child.contains("loc")) {
-        key["loc"] = pair(child["loc"][0].get<double>(), child["loc"][1].get<double>());
+      auto placed = [&](int index, int duration, const std::string& shown) {
+        Ordered key = keyframe(writer, index, duration, shown);
+        if (!shown.empty() && child.contains("loc")) {
+          key["loc"] = pair(child["loc"][0].get<double>(), child["loc"][1].get<double>());
+        }
+        return key;
+      };
+      Ordered keys = Ordered::array();
+      if (!child.contains("labels")) {
+        keys.push_back(placed(0, total, ref));
+      } else {
+        // A child shown only in some states leaves the other states' frames empty.
+        const std::vector<std::string> shownIn = child["labels"].get<std::vector<std::string>>();
+        for (size_t i = 0; i < labels.size(); ++i) {
+          const bool shown = std::find(shownIn.begin(), shownIn.end(), labels[i]) != shownIn.end();
+          keys.push_back(placed(static_cast<int>(i) * stretch, stretch, shown ? ref : ""));
+        }
       }
-      layers.push_back({{"name", name}, {"keyframes", {key}}});
+      layers.push_back({{"name", name}, {"keyframes", keys}});
     }
     addMovie(writer, {{"id", id}, {"layers", layers}});
   }
@@ -345,6 +363,13 @@ void LibraryBuilder::effects(const Json& group, LibraryWriter& writer) {
     Ordered fade = keyframe(writer, frames - 1, 1, art);
     fade["scale"] = pair(1.2, 1.2);
     fade["alpha"] = 0;
+    // An effect played at a creature's place (its feet) is drawn "lift" units up, over the body.
+    if (group.contains("lift")) {
+      const double lift = group["lift"].get<double>();
+      for (Ordered* key : {&grow, &hold, &fade}) {
+        (*key)["loc"] = pair(0, -lift);
+      }
+    }
     addMovie(writer, {{"id", id}, {"layers", {{{"name", "art"}, {"keyframes", {grow, hold, fade}}}}}});
   }
 }

@@ -9,4 +9,6 @@ struct CreatureStats {
   double heal = 0;
   double evasion = 0;
   double life = 0;
+
+  bool operator==(const CreatureStats&) const = default;
 };
