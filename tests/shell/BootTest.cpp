@@ -85,8 +85,8 @@ TEST(StartUp, FinishedLabTutorialOffersAHouseAdAndShowsTheBannerWithoutOne) {
       shell.driver, [&] { return shell.traced("language: "); }, "the overlay interface"));
   shell.game().gameVars.tutorial.lab_new = -1;
   shell.bootToTitle();
-  EXPECT_EQ(shell.game().ads().adCommands(),
-            (std::vector<std::string>{"bannerVisibleTrue", "preloadInterstitial", "bannerVisibleTrue"}));
+  // No house ad has loaded, so the front asks for the banner itself rather than through a command.
+  EXPECT_EQ(shell.game().ads().adCommands(), (std::vector<std::string>{"bannerVisibleTrue", "preloadInterstitial"}));
   EXPECT_TRUE(shell.game().ads().bannerVisible());
 }
 
