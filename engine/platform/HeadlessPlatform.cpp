@@ -7,7 +7,12 @@
 
 namespace engine {
 
-HeadlessPlatform::HeadlessPlatform(MainLoop& loop) : Platform(loop), urls_(loop) {}
+HeadlessPlatform::HeadlessPlatform(MainLoop& loop)
+    : Platform(loop), urls_(loop), adNetwork_(loop), videoAdNetwork_(loop), gameService_(loop) {}
+
+std::string HeadlessPlatform::serviceBackends() const {
+  return "services: local ad networks, analytics in memory, local rating prompt and game service (headless)";
+}
 
 std::string HeadlessPlatform::languageCode() const {
   if (languageRefused_)

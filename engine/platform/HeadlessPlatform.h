@@ -1,6 +1,11 @@
 #pragma once
 
 #include "engine/core/MemoryStorage.h"
+#include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/LocalGameService.h"
+#include "engine/platform/LocalRatingPrompt.h"
+#include "engine/platform/LocalVideoAdNetwork.h"
+#include "engine/platform/MemoryAnalytics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingUrlLoader.h"
 
@@ -34,6 +39,13 @@ public:
   bool openUrl(const std::string& url) override;
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+  LocalAdNetwork& adNetwork() override { return adNetwork_; }
+  LocalVideoAdNetwork& videoAdNetwork() override { return videoAdNetwork_; }
+  MemoryAnalytics& analytics() override { return analytics_; }
+  LocalRatingPrompt& ratingPrompt() override { return ratingPrompt_; }
+  LocalGameService& gameService() override { return gameService_; }
+  std::string serviceBackends() const override;
+
   struct ShownMessage {
     std::string title;
     std::string message;
@@ -66,6 +78,11 @@ private:
   MemoryStorage storage_;
   RecordingUrlLoader urls_;
   std::vector<std::string> openedUrls_;
+  LocalAdNetwork adNetwork_;
+  LocalVideoAdNetwork videoAdNetwork_;
+  MemoryAnalytics analytics_;
+  LocalRatingPrompt ratingPrompt_;
+  LocalGameService gameService_;
   std::vector<ShownMessage> messageBoxes_;
 };
 

@@ -6,9 +6,14 @@
 
 namespace engine {
 
+class AdNetwork;
+class Analytics;
+class GameService;
 class MainLoop;
+class RatingPrompt;
 class Storage;
 class UrlLoader;
+class VideoAdNetwork;
 
 struct ScreenSize {
   int width = 0;
@@ -52,6 +57,16 @@ public:
   // Opens a web page or a store link (see isOpenableUrl) in the system's browser or store; answers false when
   // the address is refused or the system cannot open it.
   virtual bool openUrl(const std::string& url) = 0;
+
+  // The services that no device here has (the two ad networks, analytics, the store's rating prompt, the game
+  // service); each backend records what it is asked, and names itself in serviceBackends.
+  virtual AdNetwork& adNetwork() = 0;
+  virtual VideoAdNetwork& videoAdNetwork() = 0;
+  virtual Analytics& analytics() = 0;
+  virtual RatingPrompt& ratingPrompt() = 0;
+  virtual GameService& gameService() = 0;
+  // One line naming those backends, for the trace.
+  virtual std::string serviceBackends() const = 0;
 
   // Shows a failure in the system's own message box, for when the game cannot show it itself (the art of its
   // dialog is what is missing); returns once the box is dismissed.

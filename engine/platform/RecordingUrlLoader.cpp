@@ -10,6 +10,11 @@ RecordingUrlLoader::RecordingUrlLoader(MainLoop& loop) : loop_(loop) {}
 RequestId RecordingUrlLoader::load(UrlRequest request, Handler onDone) {
   const RequestId id = nextId_++;
   requests_.push_back({id, request});
+  if (forward_) {
+    const RequestId inner = forward_->load(std::move(request), std::move(onDone));
+    forwarded_.emplace(id, inner);
+    return id;
+  }
   pending_.emplace(id, std::move(onDone));
   if (!isWebUrl(request.url))
     respond(id, UrlResponse{0, {}, "Unsupported URL scheme"});
@@ -21,6 +26,10 @@ RequestId RecordingUrlLoader::load(UrlRequest request, Handler onDone) {
 
 void RecordingUrlLoader::cancel(RequestId id) {
   pending_.erase(id);
+  if (const auto found = forwarded_.find(id); found != forwarded_.end()) {
+    forward_->cancel(found->second);
+    forwarded_.erase(found);
+  }
 }
 
 std::vector<RequestId> RecordingUrlLoader::pending() const {

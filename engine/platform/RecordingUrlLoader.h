@@ -35,12 +35,20 @@ public:
   bool respond(RequestId id, UrlResponse response);
   // Answers each later request with what it returns (nothing: left pending).
   void setResponder(Responder responder) { responder_ = std::move(responder); }
+  // Hands every later request to `loader` (a real one, for a test with a server of its own), still recorded.
+  void forwardTo(std::unique_ptr<UrlLoader> loader) { forward_ = std::move(loader); }
+  void poll() override {
+    if (forward_)
+      forward_->poll();
+  }
 
 private:
   MainLoop& loop_;
   std::vector<Recorded> requests_;
   std::map<RequestId, Handler> pending_;
   Responder responder_;
+  std::unique_ptr<UrlLoader> forward_;
+  std::map<RequestId, RequestId> forwarded_;
   RequestId nextId_ = 1;
   // Answers posted to the loop find out whether the loader still lives.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -31,10 +31,11 @@ double SdlPlatform::systemTimeMs() {
 
 SdlPlatform::SdlPlatform(MainLoop& loop, const std::string& org, const std::string& app,
                          std::filesystem::path storageFolder, WallClock wallClock)
-    : Platform(loop) {
+    : Platform(loop), adNetwork_(loop), videoAdNetwork_(loop), gameService_(loop) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());
   storage_ = std::make_unique<FileStorage>(storageFolder.empty() ? prefPath(org, app) : std::move(storageFolder));
+  analytics_ = std::make_unique<JsonLinesAnalytics>(storage_->folder() / "analytics.jsonl");
   loop.setLocalClock(std::move(wallClock));
 }
 
@@ -81,6 +82,11 @@ void SdlPlatform::setKeepAwake(bool on) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
+}
+
+std::string SdlPlatform::serviceBackends() const {
+  return "services: local ad networks (no network), analytics to " + analytics_->file().string() +
+         ", local rating prompt and game service (no service)";
 }
 
 bool SdlPlatform::openUrl(const std::string& url) {

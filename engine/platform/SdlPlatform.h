@@ -2,6 +2,11 @@
 
 #include "engine/platform/CurlUrlLoader.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/JsonLinesAnalytics.h"
+#include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/LocalGameService.h"
+#include "engine/platform/LocalRatingPrompt.h"
+#include "engine/platform/LocalVideoAdNetwork.h"
 #include "engine/platform/Platform.h"
 
 #include <filesystem>
@@ -39,6 +44,15 @@ public:
   CurlUrlLoader& urlLoader() override { return urls_; }
   bool openUrl(const std::string& url) override;
 
+  // No ad network, analytics service, rating prompt or game service is reachable from a desktop: local backends
+  // take the requests, and analytics goes to "analytics.jsonl" in the user data folder.
+  LocalAdNetwork& adNetwork() override { return adNetwork_; }
+  LocalVideoAdNetwork& videoAdNetwork() override { return videoAdNetwork_; }
+  JsonLinesAnalytics& analytics() override { return *analytics_; }
+  LocalRatingPrompt& ratingPrompt() override { return ratingPrompt_; }
+  LocalGameService& gameService() override { return gameService_; }
+  std::string serviceBackends() const override;
+
   // The box has no parent window, so it shows whether or not the game's window is up.
   void showMessageBox(const std::string& title, const std::string& message) override;
 
@@ -54,6 +68,11 @@ public:
 private:
   std::unique_ptr<FileStorage> storage_;
   CurlUrlLoader urls_;
+  LocalAdNetwork adNetwork_;
+  LocalVideoAdNetwork videoAdNetwork_;
+  std::unique_ptr<JsonLinesAnalytics> analytics_;
+  LocalRatingPrompt ratingPrompt_;
+  LocalGameService gameService_;
   bool keepAwake_ = false;
   std::optional<ScreenSize> windowSize_;
 };

@@ -7,11 +7,13 @@
 #include "engine/display/Quad.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Platform.h"
+#include "game/GameAdsHost.h"
 #include "game/Languages.h"
 #include "game/Main.h"
 #include "game/MainMenu.h"
 #include "model/creatures/CreaturesManager.h"
 #include "online/MobileAdsAndInapps.h"
+#include "online/PlatformServices.h"
 #include "particles/ParticleManager.h"
 #include "scenes/BattleScene.h"
 #include "scenes/IntroScene.h"
@@ -107,7 +109,8 @@ std::shared_ptr<engine::DisplayObject> Game::picture(const std::string& name, co
 void Game::start(engine::AssetManager& assets) {
   Game::assets = &assets;
   engine::Services& services = engine::Engine::current()->services();
-  _ads = std::make_unique<MobileAdsAndInapps>();
+  _adsHost = std::make_unique<GameAdsHost>(*this);
+  _ads = std::make_unique<MobileAdsAndInapps>(*_adsHost, services.platform, houseAdsFeed);
   particleManager = std::make_unique<ParticleManager>(assets, services.loop.juggler(), _cosmeticRandom, gameVars);
   soundManager = std::make_unique<SoundManager>(services.audio, _cosmeticRandom, gameVars, services.loop);
 
@@ -371,62 +374,32 @@ const AchievementRow achievementRows[] = {
 void Game::getAchivement(const std::string& what) {
   for (const AchievementRow& row : achievementRows)
     if (what == row.what && _ads)
-      _ads->unlockAchievement(row.field);
+      _ads->platformServices().unlockAchievement(row.field);
+}
+
+void Game::loginInServices() {
+  if (_ads)
+    _ads->platformServices().signIn();
+}
+
+void Game::submitScore() {
+  if (_ads)
+    _ads->platformServices().submitScore(gameVars.multiplayer.points);
+}
+
+void Game::showLeaderboard() {
+  if (_ads)
+    _ads->platformServices().showLeaderboard();
 }
 
 void Game::showAchivements() {
   if (_ads)
-    _ads->showAchievements();
+    _ads->platformServices().showAchievements();
 }
 
 void Game::doAds(const std::string& what, const std::string& doAfterAds) {
-  if (!_ads)
-    return;
-  _ads->doAds(what, doAfterAds);
-  if (what == "showInterstitial") {
-    if (doAfterAds == "startTheGame") {
-      if (auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get()))
-        battle->startTheGame();
-    } else if (doAfterAds == "map-continueSetupMap") {
-      if (auto* map = dynamic_cast<scenes::MapScene*>(mCurrentScene.get())) {
-        map->continueSetupMap();
-        doAds("preloadInterstitial");
-      }
-    } else if (doAfterAds == "windows-continueSetupCreature") {
-      if (auto* lab = dynamic_cast<scenes::WindowsScene*>(mCurrentScene.get())) {
-        lab->continueSetupCreature();
-        doAds("preloadInterstitial");
-      } else if (auto* mod = dynamic_cast<scenes::WindowsModScene*>(mCurrentScene.get())) {
-        mod->continueSetupCreature();
-        doAds("preloadInterstitial");
-      }
-    }
-  } else if (what == "energyAds") {
-    // The music is muted while the video plays; the overlay's handling of the answer brings it back.
-    if (_ads->energyVideoPlays() && soundManager)
-      soundManager->handleSounds(true);
-  } else if (what == "showPendingRewardedVideo") {
-    const bool watched = _ads->rewardedVideoReady;
-    _ads->rewardedVideoReady = false;
-    if (!watched)
-      uiShowError("No rewarded video for now, try again later!", true);
-    else if (soundManager)
-      soundManager->handleSounds(true);
-    // The video's reports arrive between frames, as a real ads network's do; the scene may be gone by then.
-    engine::MainLoop::current().post([this, watched] {
-      if (inst != this)
-        return;
-      auto* battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get());
-      if (battle && watched)
-        battle->rewardComplete("complete");
-      // The video has closed: the music the screen wants comes back, none where it had stopped the music.
-      if (watched && soundManager)
-        soundManager->handleSounds(false);
-      battle = dynamic_cast<scenes::BattleScene*>(mCurrentScene.get());
-      if (battle)
-        battle->rewardComplete("closed");
-    });
-  }
+  if (_ads)
+    _ads->doAds(what, doAfterAds);
 }
 
 bool Game::checkIfRewardedVideoReady() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "battle/GameServiceFront.h"
-#include "model/creatures/WonEvent.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
 #include "engine/display/Sprite.h"
@@ -10,10 +9,12 @@
 #include "model/FightTicket.h"
 #include "model/GameVars.h"
 #include "model/SaveRecord.h"
+#include "model/ShopItem.h"
+#include "model/creatures/WonEvent.h"
 #include "online/AppWarp.h"
+#include "online/OnlineSettings.h"
 #include "server/client/RoomListeners.h"
 #include "texts/Text.h"
-#include "model/ShopItem.h"
 
 #include <exception>
 #include <memory>
@@ -29,6 +30,7 @@ namespace scenes {
 class Scene;
 }
 class CreaturesManager;
+class GameAdsHost;
 class MainMenu;
 class MobileAdsAndInapps;
 class ParticleManager;
@@ -88,18 +90,19 @@ public:
   void trackScreen(const std::string& name);
   void trackEvent(const std::string& category, const std::string& action,
                   std::optional<std::string> label = std::nullopt);
-  // No interstitial is ever ready here, so "showInterstitial" runs its continuation at once, only on the scene it
-  // names ("startTheGame": the battle's start; "map-continueSetupMap", "windows-continueSetupCreature": the map's
-  // and the lab's set-up, then the next interstitial preloaded); "showPendingRewardedVideo" plays the video the
-  // ads front holds, or tells the player there is none, and reports to the battle on the next turn of the loop.
+  // The ads front's commands (MobileAdsAndInapps::doAds) and its answer whether a rewarded video is ready.
   void doAds(const std::string& what, const std::string& doAfterAds = "nothing");
   bool checkIfRewardedVideoReady() const;
-  // Signs in to the platform game service; there is none on these platforms.
-  void loginInServices() {}
-  // Unlocks the platform achievement of an event key ("win_europe" ... "win_pvp25"); other keys do nothing.
+  // The platform game service: sign-in, the event keys' achievements ("win_europe" ... "win_pvp25"; other keys
+  // do nothing), the PvP points submitted to the leaderboard, and the service's views.
+  void loginInServices();
   void getAchivement(const std::string& what) override;
-  // Opens the platform game service's achievements view.
+  void submitScore();
+  void showLeaderboard();
   void showAchivements();
+  // The house-ad feed's address, read when the ads front is made at start: the build setting, or a test's own
+  // server.
+  std::string houseAdsFeed = online_settings::houseAdsFeed;
   // The next scene shows an interstitial before it finishes its set-up.
   bool showInterstAdsAfterLoadingComplete = false;
   MobileAdsAndInapps& ads() { return *_ads; }
@@ -186,6 +189,8 @@ private:
   AssetLibrarySource _librarySource;
   // The root's own delayed calls and tweens (the overlay's blink, the start-up wait).
   engine::ClockScope _clock;
+  // The game as the ads front sees it; it outlives the front.
+  std::unique_ptr<GameAdsHost> _adsHost;
   std::unique_ptr<MobileAdsAndInapps> _ads;
   // Logic draws: the creatures' poison powers and everything the battle decides.
   engine::Random _logicRandom;

@@ -1,72 +1,107 @@
 #pragma once
 
+#include "engine/platform/UrlLoader.h"
+#include "online/HouseAdFeed.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The ads, analytics and house-ad front. No advertising network, house-ad feed or analytics service is
-// reachable here, so ads answer as "no network": nothing loads and the banner is never drawn, but the banner's
-// wanted visibility follows the commands. Analytics keeps what it is sent, in order.
+namespace engine {
+class Platform;
+class Sprite;
+} // namespace engine
+class AdsHost;
+class PlatformServices;
+
+// One kept entry of the house-ad feed: on Android the advertised application's store id, on iOS a full link.
+struct HouseAd {
+  std::string url;
+};
+
+// The ads front: the banner, interstitials with their named continuations (a house ad in place of every third),
+// rewarded videos, the energy video of the second network, analytics, the rating prompt, the house ads and the
+// platform game service. It speaks to the platform's backends and to the game through its host.
 class MobileAdsAndInapps {
 public:
-  struct TrackedEvent {
-    std::string category;
-    std::string action;
-    std::optional<std::string> label;
-    bool operator==(const TrackedEvent&) const = default;
-  };
-
-  MobileAdsAndInapps();
-
-  // How the energy video of the second video network answers: the device lacks that network, no video is
-  // ready, the reward is paid, or it fails. No network is reachable here, so the answer is scripted: a desktop
-  // has none until a test says otherwise.
+  // How the energy video ended for the player: the device lacks that network, no video is ready, the reward is
+  // paid, or it fails.
   enum class EnergyVideo { NotSupported, NoFill, Rewarded, Failed };
-  EnergyVideo energyVideo = EnergyVideo::NotSupported;
-  // Whether asking for the energy video now plays one (rewarded or not), rather than failing at once.
-  bool energyVideoPlays() const { return energyVideo == EnergyVideo::Rewarded || energyVideo == EnergyVideo::Failed; }
-  // Told the energy video's answer, on a later turn of the loop.
+
+  // Starts the feed request when `feedAddress` is not empty, makes the game-services front of the platform and
+  // sets up the networks the device has.
+  MobileAdsAndInapps(AdsHost& host, engine::Platform& platform, std::string feedAddress);
+  ~MobileAdsAndInapps();
+  MobileAdsAndInapps(const MobileAdsAndInapps&) = delete;
+  MobileAdsAndInapps& operator=(const MobileAdsAndInapps&) = delete;
+
+  // Told the energy video's outcome.
   std::function<void(EnergyVideo)> onEnergyVideo;
 
-  // "showBanner", "preloadInterstitial", "bannerVisibleFalse", "bannerVisibleTrue", "energyAds"; other names are
-  // ignored.
+  // "showBanner", "showInterstitial", "preloadInterstitial", "bannerVisibleFalse", "bannerVisibleTrue",
+  // "energyAds", "showPendingRewardedVideo", "showIOSRate"; other names do nothing.
   void doAds(const std::string& what, const std::string& doAfterAds = "nothing");
-  // Lays the next loaded house ad over the screen; none is ever loaded here, so it answers false and, with
-  // `_showBannerAfter`, shows the banner at once.
+  bool checkIfRewardedVideoReady() const;
+
+  void showSmartBanner();
+  void toggleAdVisibility(bool how = true);
+  void preloadInterstitialAd();
+  void showPendingInterstitial(const std::string& _doAfter = "nothing");
+  void preloadRewardedVideoAd();
+  void showPendingRewardedVideo();
+  void playVideoAds();
+
+  // Lays the next house ad whose picture has loaded over the screen and answers true; answers false when none
+  // has, then showing the banner when `_showBannerAfter` asks for it.
   bool showHomeAds(bool _showBannerAfter = false);
 
-  // Makes the tracker and sends the screen view "starting game".
   void initTrack();
   void trackScreen(const std::string& name);
   void trackEvent(const std::string& category, const std::string& action,
                   std::optional<std::string> label = std::nullopt);
+  void showNativeRate();
 
-  // Whether a rewarded video is preloaded; none ever is without a network, so only a test scripts one. Showing
-  // it uses it up and earns the reward.
-  bool rewardedVideoReady = false;
-  bool checkIfRewardedVideoReady() const { return rewardedVideoReady; }
-
-  // The platform game service's achievement of that field ("ach1_id" ... "ach10_id"); no service is reachable
-  // here, so it is kept, in order.
-  void unlockAchievement(const std::string& id) { _achievements.push_back(id); }
-  const std::vector<std::string>& achievements() const { return _achievements; }
-  // The platform game service's achievements view; no service is reachable here, so the request is counted.
-  void showAchievements() { ++_achievementViews; }
-  int achievementViews() const { return _achievementViews; }
+  PlatformServices& platformServices() { return *_platformServices; }
 
   // Every ad command received, in order, ignored ones included.
   const std::vector<std::string>& adCommands() const { return _adCommands; }
-  // Whether the banner is wanted on screen.
+  // Whether the screens want the banner on screen.
   bool bannerVisible() const { return _bannerVisible; }
-  const std::vector<std::string>& screenViews() const { return _screenViews; }
-  const std::vector<TrackedEvent>& events() const { return _events; }
+  const std::vector<HouseAd>& homeAdsArr() const { return _homeAdsArr; }
 
 private:
+  void doAfterAds();
+  void loadXML();
+  void onXMLLoadComplete(const engine::UrlResponse& response);
+  void onXMLLoadError(const std::string& error);
+  void loadAds(const std::vector<house_ad_feed::Entry>& entries);
+  void onAdsTriggered();
+  void onCloseAdsTriggered();
+  void connectNetworks();
+  void disconnectNetworks();
+  void energyVideoAnswered(EnergyVideo answer);
+  bool onIos() const;
+
+  AdsHost& _host;
+  engine::Platform& _platform;
+  std::string _feedAddress;
+  std::string toDoAfterAds;
+  int showingOrder = 0;
+  bool adsLoaded = false;
+  std::string cur_app_id;
+  std::string cur_video_zone;
+  bool _energyVideoPlaying = false;
+  std::unique_ptr<PlatformServices> _platformServices;
+
+  std::vector<HouseAd> _homeAdsArr;
+  int currentToShow = -1;
+  bool showBannerAfter = false;
+  std::shared_ptr<engine::Sprite> homeAds_sp;
+  std::optional<engine::RequestId> _feedRequest;
+
   std::vector<std::string> _adCommands;
   bool _bannerVisible = false;
-  std::vector<std::string> _screenViews;
-  std::vector<TrackedEvent> _events;
-  std::vector<std::string> _achievements;
-  int _achievementViews = 0;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -134,8 +134,8 @@ TEST_F(BattleScene, AFightPlayedWithTheMouseEndsOnItsResults) {
       },
       900, 0.05));
   EXPECT_EQ(fight.result(), 1);
-  EXPECT_EQ(run.game().ads().events().back(),
-            (MobileAdsAndInapps::TrackedEvent{"Battle", "Completed", std::string("europe1-1")}));
+  EXPECT_EQ(headlessPlatform().analytics().events().back(),
+            (engine::AnalyticsEvent{"Battle", "Completed", std::string("europe1-1")}));
   ASSERT_NE(run.driver().tryFind("battle/winlose"), nullptr);
   ASSERT_TRUE(run.runUntil([&] { return run.driver().find("battle/winlose/tomap_mc")->visible(); }, 2));
   run.driver().advance(2);

@@ -63,7 +63,7 @@ TEST_F(CloseAnywhere, AtRandomTimesOfTheFightTheOfferAndTheResults) {
   for (int run_ = 0; run_ < 50; ++run_) {
     // Half the fights are lost at their first turn with a video ready: the offer, then the results.
     const bool lose = run_ % 2 == 0;
-    run.game().ads().rewardedVideoReady = lose;
+    scriptRewardedVideo(lose);
     run.cupTicket("europe1-1");
     run.showBattle();
     const double at = random.next() * (lose ? 12 : 20);

@@ -136,7 +136,7 @@ TEST_F(ResultsScreen, AWatchedVideoOpensOneMoreChestOnce) {
   winCupFight("europe1-5", 4);
   run.driver().tap("battle/winlose/getreward_mc");
   run.driver().advance(1);
-  run.game().ads().rewardedVideoReady = true;
+  scriptRewardedVideo(true);
   run.driver().tap("battle/reward_mc0/btn");
   run.driver().advance(1);
   ASSERT_TRUE(shown("battle/reardVideo_sp"));
@@ -147,7 +147,7 @@ TEST_F(ResultsScreen, AWatchedVideoOpensOneMoreChestOnce) {
   EXPECT_FALSE(shown("battle/reward_mc0/btn"));
   EXPECT_TRUE(shown("battle/reward_mc1/btn"));
   EXPECT_TRUE(shown("battle/reward_mc2/btn"));
-  run.game().ads().rewardedVideoReady = true;
+  scriptRewardedVideo(true);
   run.driver().tap("battle/reward_mc2/btn");
   run.driver().advance(3.5);
   EXPECT_FALSE(shown("battle/reward_mc1/btn"));
@@ -221,9 +221,12 @@ namespace {
 
 TEST(GameService, AchievementsAreAskedByTheirEventKeyAndOtherKeysDoNothing) {
   BattleRun run;
+  scriptSignedInGameService();
   for (const char* what : {"win_europe", "get_lvl10_rat", "get_lvl10_cat", "win_pvp25", "win_pvp26"})
     run.game().getAchivement(what);
-  EXPECT_EQ(run.game().ads().achievements(), (std::vector<std::string>{"ach1_id", "ach8_id", "ach10_id"}));
+  EXPECT_EQ(headlessPlatform().gameService().calls(),
+            (std::vector<std::string>{"unlockAchievement play-ach1", "unlockAchievement play-ach8",
+                                      "unlockAchievement play-ach10"}));
 }
 
 } // namespace

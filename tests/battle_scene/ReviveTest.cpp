@@ -15,7 +15,7 @@ protected:
   // A cup fight lost at its first turn start, with a rewarded video ready; returns the time the end came.
   double loseAtOnce() {
     run.game().gameVars.showPrefight = false;
-    run.game().ads().rewardedVideoReady = true;
+    scriptRewardedVideo(true);
     run.cupTicket("europe1-2");
     run.showBattle();
     EXPECT_TRUE(run.runUntil([&] { return run.engine() && run.engine()->canShowWinLoseScreen; }, 5));
@@ -70,7 +70,7 @@ TEST_F(Revive, AWatchedVideoRevivesOnceAndASecondLossGoesStraightToTheResults) {
   EXPECT_DOUBLE_EQ(run.driver().find("battle/ui/player_health")->scaleX() * 320, fight.playerLife * 320.0 / max);
   EXPECT_EQ(run.driver().tryFind("battle/winlose"), nullptr) << "the offer's results call was taken off the clock";
 
-  run.game().ads().rewardedVideoReady = true;
+  scriptRewardedVideo(true);
   fight.playerLife = 0;
   run.driver().tap("battle/ui/skill0");
   ASSERT_TRUE(run.runUntil([&] { return fight.showingWinLoseScreen; }, 15));

@@ -1,15 +1,16 @@
 #include "MapFixture.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/CupLevel.h"
 #include "model/creatures/PlayableCreature.h"
-#include "engine/display/Sprite.h"
-#include "engine/display/TextField.h"
 #include "online/MobileAdsAndInapps.h"
 #include "scenes/MapScene.h"
 #include "ui/Ui.h"
 #include "ui/Up.h"
 #include "zembra/display/Movie.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,9 +53,11 @@ std::string label(const engine::DisplayObjectContainer& parent, const char* name
 
 TEST(TrophyRoom, TheTrophyButtonAlsoAsksForThePlatformsAchievementsView) {
   MapGame g;
-  const int before = g.game().ads().achievementViews();
+  scriptSignedInGameService();
+  const auto& calls = headlessPlatform().gameService().calls();
+  const auto before = std::count(calls.begin(), calls.end(), "showAchievements");
   openRoom(g);
-  EXPECT_EQ(g.game().ads().achievementViews(), before + 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "showAchievements"), before + 1);
 }
 
 TEST(TrophyRoom, AFingerOnATrophyShowsItsTooltipUntilItIsLiftedAnywhere) {

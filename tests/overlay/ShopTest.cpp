@@ -64,8 +64,8 @@ TEST_F(Shop, TheEnergyUpgradeBoughtOnTheMapRaisesTheMaximumAndSavesAtOnce) {
   EXPECT_EQ(game().gameVars.money, 0) << "exactly enough coins is enough";
   EXPECT_EQ(savedItem("energy"), 1);
   EXPECT_EQ(record().at("gameVars").at("energyMax").get<int>(), 120);
-  EXPECT_EQ(game().ads().events().back(),
-            (MobileAdsAndInapps::TrackedEvent{"Shop", "Item", std::string("Purchase energy")}));
+  EXPECT_EQ(headlessPlatform().analytics().events().back(),
+            (engine::AnalyticsEvent{"Shop", "Item", std::string("Purchase energy")}));
   EXPECT_GE(map.updateUps, 1);
   EXPECT_EQ(shown("itemInfo/cost_txt"), "3000") << "the next level costs half the basic price more";
   EXPECT_EQ(shown("it2/num/num_txt"), "UP1");

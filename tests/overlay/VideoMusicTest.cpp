@@ -32,7 +32,7 @@ TEST_F(VideoMusic, TheEnergyVideoMutesTheMusicWhileItPlaysPaidOrNot) {
     enter("scenes::MapScene");
     frames(0.2);
     ASSERT_TRUE(musicPlaying()) << "the menu track fades in";
-    game().ads().energyVideo = c.answer;
+    scriptEnergyVideo(c.answer);
     game().doAds("energyAds");
     EXPECT_EQ(musicPlaying(), !c.plays) << static_cast<int>(c.answer);
     frames(0.1);
@@ -60,10 +60,10 @@ TEST_F(VideoMusic, AfterAVideoTheMusicFollowsTheSettingAndTheScreensWish) {
     if (!c.trackWanted)
       Game::soundManager->stopBgSound();
     if (std::string(c.what) == "energy") {
-      game().ads().energyVideo = MobileAdsAndInapps::EnergyVideo::Rewarded;
+      scriptEnergyVideo(MobileAdsAndInapps::EnergyVideo::Rewarded);
       game().doAds("energyAds");
     } else {
-      game().ads().rewardedVideoReady = true;
+      scriptRewardedVideo(true);
       game().doAds("showPendingRewardedVideo");
     }
     EXPECT_FALSE(musicPlaying()) << c.what;
@@ -74,7 +74,7 @@ TEST_F(VideoMusic, AfterAVideoTheMusicFollowsTheSettingAndTheScreensWish) {
 
 TEST_F(VideoMusic, NoRewardedVideoLeavesTheMusicPlaying) {
   frames(0.2);
-  game().ads().rewardedVideoReady = false;
+  scriptRewardedVideo(false);
   game().doAds("showPendingRewardedVideo");
   EXPECT_TRUE(musicPlaying());
   EXPECT_EQ(ui()._yesFunction, "error");

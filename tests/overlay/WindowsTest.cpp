@@ -109,7 +109,7 @@ TEST_F(Windows, TheEnergyVideoAnswersWithADialogOrFifteenEnergySavedAtOnce) {
     boot();
     FakeScene& map = enter("scenes::MapScene");
     game().gameVars.energy = 100;
-    game().ads().energyVideo = c.answer;
+    scriptEnergyVideo(c.answer);
     ui().showEnergyWindow();
     ASSERT_NE(window(game(), "energyWindow_sp"), nullptr);
     EXPECT_EQ(text(*window(game(), "energyWindow_sp"), "ecost_txt"), "15");

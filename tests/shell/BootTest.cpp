@@ -66,12 +66,12 @@ TEST(StartUp, ChainRunsInOrderAndTheTitleFollowsTwoSecondsAfterTheOverlay) {
   ASSERT_NE(shell.game().mMainMenu, nullptr);
   EXPECT_EQ(shell.game().getChildByName("loading"), nullptr);
 
-  const int houseAds = traceIndex(shell, "house ads: no network");
+  const int houseAds = traceIndex(shell, "house ads: no feed address");
   const int language = traceIndex(shell, "language: en");
   const int activated = traceIndex(shell, "= lang created eng");
   EXPECT_LT(houseAds, language);
   EXPECT_LT(language, activated);
-  EXPECT_EQ(shell.game().ads().screenViews(), (std::vector<std::string>{"starting game", "main_menu"}));
+  EXPECT_EQ(headlessPlatform().analytics().screenViews(), (std::vector<std::string>{"starting game", "main_menu"}));
   EXPECT_EQ(shell.game().ads().adCommands(),
             (std::vector<std::string>{"bannerVisibleTrue", "preloadInterstitial", "showBanner", "bannerVisibleFalse"}));
   EXPECT_FALSE(shell.game().ads().bannerVisible());
@@ -94,8 +94,8 @@ TEST(StartUp, FinishedLabTutorialOffersAHouseAdAndShowsTheBannerWithoutOne) {
       shell.driver, [&] { return shell.traced("language: "); }, "the overlay interface"));
   shell.game().gameVars.tutorial.lab_new = -1;
   shell.boot();
-  EXPECT_EQ(shell.game().ads().adCommands(),
-            (std::vector<std::string>{"bannerVisibleTrue", "preloadInterstitial", "bannerVisibleTrue"}));
+  // No house ad has loaded, so the front asks for the banner itself rather than through a command.
+  EXPECT_EQ(shell.game().ads().adCommands(), (std::vector<std::string>{"bannerVisibleTrue", "preloadInterstitial"}));
   EXPECT_TRUE(shell.game().ads().bannerVisible());
 }
 

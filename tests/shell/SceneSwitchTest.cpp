@@ -21,7 +21,7 @@ class SceneSwitch : public testing::Test {
 protected:
   void SetUp() override { shell.boot(); }
   Game& game() { return shell.game(); }
-  const std::vector<std::string>& screenViews() { return game().ads().screenViews(); }
+  const std::vector<std::string>& screenViews() { return headlessPlatform().analytics().screenViews(); }
 
   Scenario shell;
 };

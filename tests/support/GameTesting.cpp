@@ -1,5 +1,6 @@
 #include "GameTesting.h"
 
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 
@@ -23,4 +24,29 @@ fs::path screenshotPath(const std::string& name) {
   const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
   fs::create_directories(folder);
   return folder / (name + ".png");
+}
+
+engine::HeadlessPlatform& headlessPlatform() {
+  return dynamic_cast<engine::HeadlessPlatform&>(engine::Engine::current()->services().platform);
+}
+
+void scriptEnergyVideo(MobileAdsAndInapps::EnergyVideo answer) {
+  using Answer = MobileAdsAndInapps::EnergyVideo;
+  engine::LocalVideoAdNetwork& video = headlessPlatform().videoAdNetwork();
+  video.isAvailable = answer != Answer::NotSupported;
+  video.fill = answer == Answer::Rewarded || answer == Answer::Failed;
+  video.rewardGranted = answer == Answer::Rewarded;
+}
+
+void scriptRewardedVideo(bool loaded) {
+  engine::LocalAdNetwork& ads = headlessPlatform().adNetwork();
+  ads.isAvailable = ads.isAvailable || loaded;
+  ads.watchToEnd = true;
+  ads.setRewardedLoaded(loaded);
+}
+
+void scriptSignedInGameService() {
+  engine::LocalGameService& service = headlessPlatform().gameService();
+  service.isSupported = true;
+  service.setSignedIn(true);
 }

@@ -2,6 +2,8 @@
 
 #include "AppFolder.h"
 #include "WaitLoop.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "online/MobileAdsAndInapps.h"
 
 #include <filesystem>
 #include <functional>
@@ -17,3 +19,13 @@ void runUntilTitle(engine::Driver& driver);
 testing::AssertionResult framesUntil(engine::Driver& driver, const std::function<bool()>& done, const char* what);
 // <build>/screenshots/<name>.png, where the build keeps screenshots for a look by eye; the folder is made.
 std::filesystem::path screenshotPath(const std::string& name);
+
+// The headless platform of the game running, whose local backends record the ads, analytics and game-service
+// requests and answer as scripted.
+engine::HeadlessPlatform& headlessPlatform();
+// The next energy video answers `answer`.
+void scriptEnergyVideo(MobileAdsAndInapps::EnergyVideo answer);
+// A rewarded video is loaded and watched to its end (or none is loaded).
+void scriptRewardedVideo(bool loaded);
+// The game service is there and signed in, so that every request reaches it.
+void scriptSignedInGameService();
