@@ -1,13 +1,13 @@
 // The CPU cost of a frame of a fight in progress without the rasteriser: the real game's battle scene walked,
 // transformed and batched into a renderer that hands nothing to SDL (A), against a plain loop writing the very
 // same vertices and indices into the batch arrays (B). Per quad, in nanoseconds.
-#include "model/creatures/CreaturesManager.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/creatures/CreaturesManager.h"
 #include "scenes/BattleScene.h"
 
 #include <algorithm>
@@ -37,8 +37,8 @@ struct FightFrame {
       driver.frame();
     Game& game = *Game::inst;
     game.gameVars.showPrefight = false;
-    game.selectedTournament = FightTicket{
-        .tournament = "europe1", .enemy = *CreaturesManager::inst->enemyCreatures.returnCreatureById("europe1-1")};
+    game.selectedTournament =
+        FightTicket::cupFight("europe1", *CreaturesManager::inst->enemyCreatures.returnCreatureById("europe1-1"));
     game.showScene("scenes::BattleScene");
     driver.advance(5);
     auto* battle = dynamic_cast<scenes::BattleScene*>(game.mCurrentScene.get());

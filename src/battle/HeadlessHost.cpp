@@ -1,7 +1,5 @@
 #include "battle/HeadlessHost.h"
 
-#include <algorithm>
-
 namespace {
 template <typename Map> auto valueOr(const Map& map, const std::string& key, typename Map::mapped_type fallback) {
   const auto it = map.find(key);
@@ -10,16 +8,21 @@ template <typename Map> auto valueOr(const Map& map, const std::string& key, typ
 } // namespace
 
 void HeadlessHost::setCooldowns(int num, bool resetAll) {
-  for (auto& [item, cooldown] : cooldowns)
-    cooldown = resetAll ? 0 : std::max(0, cooldown + num);
+  ItemActions::setCooldowns(items, num, resetAll);
 }
 
 int HeadlessHost::itemCost(const std::string& item) const {
-  return valueOr(costs, item, 0);
+  return ItemActions::price(items, item);
 }
 
 int HeadlessHost::itemCount(const std::string& item) const {
-  return valueOr(owned, item, 0);
+  const auto found = items.find(item);
+  return found == items.end() ? 0 : found->second.num;
+}
+
+void HeadlessHost::own(const std::map<std::string, int>& counts) {
+  for (const auto& [item, count] : counts)
+    items.at(item).num = count;
 }
 
 bool HeadlessHost::tutorialFlag(const std::string& name) const {
@@ -38,13 +41,4 @@ void HeadlessHost::doAds(const std::string& what, const std::string& continuatio
 void HeadlessHost::bookFightResult(bool win) {
   if (onFightResult)
     onFightResult(win);
-}
-
-bool HeadlessHost::canUse(const std::string& item) const {
-  return itemCount(item) > 0 && valueOr(cooldowns, item, 0) == 0;
-}
-
-void HeadlessHost::use(const std::string& item) {
-  --owned[item];
-  cooldowns[item] = 5;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "battle/OfflineBattleHost.h"
+#include "model/ItemActions.h"
 
 #include <functional>
 #include <map>
 #include <string>
 
 // The services of a fight without a shell: no sound, particles or ads, texts shown as their keys, and its own
-// item table, cooldowns, coins and tutorial counters. The interstitial's continuation is kept for the runner.
+// item table (priced, used and cooled by the game's item rules), coins and tutorial counters. The interstitial's
+// continuation is kept for the runner.
 class HeadlessHost : public OfflineBattleHost {
 public:
   void playSound(const std::string&, bool, double) override {}
@@ -35,15 +37,16 @@ public:
 
   // Whether the item can be used now (owned and not cooling down); using it takes one and cools it for 5
   // player turns, as the overlay's shop does.
-  bool canUse(const std::string& item) const;
-  void use(const std::string& item);
+  bool canUse(const std::string& item) const { return ItemActions::canUse(items, item); }
+  void use(const std::string& item) { ItemActions::takeOne(items, item); }
+  // Sets the counts of the items named.
+  void own(const std::map<std::string, int>& counts);
 
   int coins = 0;
   int stimpack = 0;
   bool rewardedVideoReady = false;
-  std::map<std::string, int> costs{{"slot", 2500}};
-  std::map<std::string, int> owned;
-  std::map<std::string, int> cooldowns;
+  // The slot upgrade's price follows its level, as the fighter's skill slots above three would set it.
+  ShopItems items = startingShopItems();
   std::map<std::string, bool> flags;
   std::map<std::string, int> counts;
   // "startTheGame" once an interstitial was asked for.

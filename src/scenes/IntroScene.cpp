@@ -5,9 +5,9 @@
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
 #include "game/CustomCaption.h"
-#include "model/FightTicket.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/FightTicket.h"
 #include "sound/SoundManager.h"
 #include "ui/PressPattern.h"
 #include "zembra/display/Library.h"
@@ -22,16 +22,6 @@ namespace scenes {
 namespace {
 
 constexpr int kLastPart = 4;
-
-// The tutorial fight: no enemy, cup or challenge; a win pays 100 coins and the chest key.
-FightTicket tutorialTicket() {
-  FightTicket ticket;
-  ticket.tutorial = true;
-  ticket.reward.money = 100;
-  ticket.reward.gems = {0, 0, 0, 0};
-  ticket.reward.key = true;
-  return ticket;
-}
 
 } // namespace
 
@@ -147,7 +137,7 @@ void IntroScene::setupPlayBtn() {
 void IntroScene::onToBattleButtonTriggered() {
   Game::soundManager->playSound("click");
   Game::inst->gameVars.tutorial.comix = true;
-  Game::inst->selectedTournament = tutorialTicket();
+  Game::inst->selectedTournament = FightTicket::tutorialFight();
   // The scene is disposed by the switch, so not from inside its own button's dispatch.
   engine::MainLoop::current().post(_clock.guard([] { Game::inst->closeScene("BattleScene"); }));
 }

@@ -1,9 +1,5 @@
 #include "scenes/MapScene.h"
 
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/CupLevel.h"
-#include "model/creatures/GeneActions.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
@@ -18,10 +14,17 @@
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/DailyBonus.h"
+#include "model/FightEntry.h"
+#include "model/RankLadder.h"
+#include "model/Trophies.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/CupLevel.h"
+#include "model/creatures/GeneActions.h"
+#include "model/creatures/PlayableCreature.h"
 #include "particles/ParticleManager.h"
 #include "scenes/LabButtons.h"
 #include "sound/SoundManager.h"
-#include "ui/DailyReward.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "ui/Up.h"
@@ -38,7 +41,6 @@ namespace scenes {
 namespace {
 
 constexpr const char* kAll = "allContinents";
-constexpr int kFightEnergy = 15;
 // The look of the overlay's modal plate: dark blue-black, 85 % opaque.
 constexpr std::uint32_t kPlateColor = 0x070C17;
 constexpr double kPlateAlpha = 0.85;
@@ -50,35 +52,8 @@ constexpr double kLabY = 300;
 constexpr int kChallengeLevel = 6;
 constexpr int kPvpLevel = 5;
 
-// The trophy room's twelve trophies, in their order.
-const MapScene::TrophyRow kTrophies[] = {
-    {589, 232, 0, "win_pvp25", "PvP x 25", "Win 25 PvP fights"},
-    {643, 189, 1, "get_lvl10_cat", "Level 10 Cat", "Level up Cat character to 10 level"},
-    {497, 200, 2, "get_lvl10_dog", "Level 10 Dog", "Level up Dog character to 10 level"},
-    {316, 282, 3, "win_pvpx4", "PvP Champion", "Get PvP Crown by winning 4 PvP in a row"},
-    {141, 284, 4, "challenges10", "Rank 10", "Get Rank 10 in Challenges mode"},
-    {210, 211, 5, "challenges25", "Rank 25", "Get Rank 25 in Challenges mode"},
-    {340, 41, 6, "win_namerica", "North America Cup", "Win North America Cup"},
-    {550, 102, 7, "win_samerica", "South America Cup", "Win South America Cup"},
-    {161, 109, 8, "win_europe", "Europe Cup", "Win Europe Cup"},
-    {284, 81, 9, "win_asia", "Asia Cup", "Win Asia Cup"},
-    {482, 55, 10, "win_ocean", "Oceania Cup", "Win Oceania Cup"},
-    {224, 70, 11, "win_africa", "Africa Cup", "Win Africa Cup"},
-};
-// The trophies lit at an opening, in the order they are tested: the six continents, the dog's and the cat's
-// levels, the PvP wins and crowns, ranks 10 and 25.
-constexpr int kTrophyOrder[] = {8, 11, 9, 7, 10, 6, 2, 1, 0, 3, 4, 5};
 // The pale blue-grey glow of a trophy not yet earned.
 constexpr std::uint32_t kTrophyGlow = 0xD2DEE7;
-
-// The four days of the daily bonus chain, by bonusChain.
-const DailyReward kDailyRewards[] = {
-    {100, 0, {0, 0, 0, 0}},
-    {300, 0, {0, 0, 0, 0}},
-    {300, 1, {0, 0, 0, 0}},
-    {350, 0, {5, 5, 5, 2}},
-};
-constexpr double kDaySeconds = 86400;
 
 bool onIos() {
   return engine::Engine::current()->services().platform.platformName() == "ios";
@@ -318,8 +293,8 @@ std::shared_ptr<zembra::Movie> MapScene::makeChallengeDot(const std::string& nam
 
 void MapScene::buildChallengeDots() {
   _challengeDot = makeChallengeDot("challengeDot", "rankup");
-  addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(kFightEnergy), "Anton", 20,
-          0xFFFFFF);
+  addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(FightEntry::energyCost),
+          "Anton", 20, 0xFFFFFF);
   addText(*_challengeDot, "rank_txt", -24, 34, 48, 32, "", "Anton", 26, 0x000000)->setAutoScale(true);
   lookOfRankupDot();
   _challengeDot->setVisible(false);
@@ -402,7 +377,8 @@ void MapScene::buildTorn() {
     addText(*row, "level_txt", 84, 44, 150, 28, "", "Anton", 20, 0x000000, false, true);
     addText(*row, "risk_label", 236, 44, 60, 28, "RISK:", "Anton", 18, 0xFFFFFF);
     addText(*row, "risk_txt", 296, 44, 70, 28, "", "Anton", 18, 0xFFFFFF);
-    addText(movieIn(*row, "fight"), "ecost_txt", 78, 14, 34, 28, std::to_string(kFightEnergy), "Anton", 20, 0xFFFFFF);
+    addText(movieIn(*row, "fight"), "ecost_txt", 78, 14, 34, 28, std::to_string(FightEntry::energyCost), "Anton", 20,
+            0xFFFFFF);
     torn_mc->addChild(row);
   }
   auto back = _movieCreator->createMovie("menu_back_btn_1");
@@ -492,21 +468,8 @@ void MapScene::continueSetupMap() {
 }
 
 void MapScene::checkForBonus() {
-  GameVars& vars = Game::inst->gameVars;
-  if (vars.tutorial.lab_new != -1)
-    return;
-  const double now = engine::MainLoop::current().timeMs();
-  const double since = std::floor((now - vars.lastBonusDayTime) / 1000);
-  // A clock set back before the last bonus gives a negative gap: nothing until a day after the stored time.
-  if (vars.lastBonusDayTime != 0 && since < kDaySeconds)
-    return;
-  if (vars.lastBonusDayTime != 0)
-    vars.bonusChain = since >= 2 * kDaySeconds ? 0 : vars.bonusChain + 1;
-  // Past day 4 the chain starts again; so does a damaged record's chain outside the four days.
-  if (vars.bonusChain < 0 || vars.bonusChain > 3)
-    vars.bonusChain = 0;
-  vars.lastBonusDayTime = now;
-  Game::inst->_ui->showDailyReward(kDailyRewards[vars.bonusChain]);
+  if (const auto reward = DailyBonus::claimDay(Game::inst->gameVars, engine::MainLoop::current().timeMs()))
+    Game::inst->_ui->showDailyReward(*reward);
 }
 
 bool MapScene::checkIfWeCanUpgrade(const std::string& specificType) const {
@@ -529,7 +492,7 @@ void MapScene::checkNewButton() {
 }
 
 void MapScene::buildTrophy() {
-  cupCoords.assign(std::begin(kTrophies), std::end(kTrophies));
+  cupCoords.assign(Trophies::table.begin(), Trophies::table.end());
   trophy_mc = std::make_shared<engine::Sprite>();
   trophy_mc->setName("trophy_mc");
   auto background = Game::picture("background");
@@ -582,52 +545,6 @@ const MapScene::TrophyRow& MapScene::getCupCoordsByNo(int no) const {
   throw std::out_of_range("no trophy " + std::to_string(no));
 }
 
-bool MapScene::trophyEarned(int no) const {
-  const GameVars& vars = Game::inst->gameVars;
-  const auto creature = [](const char* name) {
-    return dynamic_cast<PlayableCreature*>(CreaturesManager::inst->getInst(name));
-  };
-  // A continent is won once its fourth cup is won by any of the four creatures.
-  const auto continentWon = [&creature](std::size_t continent) {
-    for (const char* name : {"dog", "cat", "rat", "turtle"})
-      if (const PlayableCreature* c = creature(name); c && c->worldCup.tournament.at(continent).levels.at(3).completed)
-        return true;
-    return false;
-  };
-  const auto levelAtLeast10 = [&creature](const char* name) {
-    const PlayableCreature* c = creature(name);
-    return c && c->level >= 10;
-  };
-  switch (no) {
-  case 0:
-    return vars.multiplayer.wins >= 25;
-  case 1:
-    return levelAtLeast10("cat");
-  case 2:
-    return levelAtLeast10("dog");
-  case 3:
-    return vars.multiplayer.cups >= 1;
-  case 4:
-    return vars.challenges.rankup.rank >= 10;
-  case 5:
-    return vars.challenges.rankup.rank >= 25;
-  case 6:
-    return continentWon(5);
-  case 7:
-    return continentWon(3);
-  case 8:
-    return continentWon(0);
-  case 9:
-    return continentWon(2);
-  case 10:
-    return continentWon(4);
-  case 11:
-    return continentWon(1);
-  default:
-    return false;
-  }
-}
-
 void MapScene::showTrophy_mc(bool show) {
   if (!show) {
     trophy_mc->removeFromParent();
@@ -637,11 +554,16 @@ void MapScene::showTrophy_mc(bool show) {
     return;
   }
   Game::inst->_ui->showTutorialTip(false);
+  const auto creature = [](const char* name) {
+    return dynamic_cast<const PlayableCreature*>(CreaturesManager::inst->getInst(name));
+  };
+  const TrophyProgress progress{Game::inst->gameVars, creature("dog"), creature("cat"), creature("rat"),
+                                creature("turtle")};
   // A trophy lit once stays lit for the rest of the visit.
-  for (const int no : kTrophyOrder)
-    if (trophyEarned(no)) {
+  for (const TrophyRow& row : cupCoords)
+    if (Trophies::earned(row, progress)) {
       auto* holder =
-          static_cast<engine::DisplayObjectContainer*>(trophy_mc->getChildByName("cup" + std::to_string(no)));
+          static_cast<engine::DisplayObjectContainer*>(trophy_mc->getChildByName("cup" + std::to_string(row.no)));
       holder->setFilters({});
       holder->getChildByName("sp")->setFilters({});
     }
@@ -825,11 +747,7 @@ void MapScene::setupTorn(const std::string& id, bool justUnlocked, int justUnloc
     const EnemyRecord* enemy = roster.returnCreatureById(fight.id);
     if (!enemy)
       throw std::runtime_error("no enemy " + fight.id);
-    FightTicket ticket;
-    ticket.enemy = *enemy;
-    ticket.tournament = id;
-    ticket.reward = fight.reward;
-    row.tmpObj = ticket;
+    row.tmpObj = FightTicket::cupFight(id, *enemy, fight.reward);
     setRowTouch(row, false);
 
     static_cast<engine::TextField&>(childIn(row, "name_txt")).setText(text(enemy->name));
@@ -951,15 +869,12 @@ void MapScene::leaveTo(const std::string& scene) {
 
 void MapScene::onTornItButtonTriggered(zembra::Movie& row) {
   mapTutorialStepAtLeaving();
-  GameVars& vars = Game::inst->gameVars;
-  if (vars.energy < kFightEnergy) {
+  if (FightEntry::charge(Game::inst->gameVars, [] { Game::inst->writeSO(); }) == FightEntryOutcome::NoEnergy) {
     Game::inst->_ui->showEnergyWindow();
     return;
   }
   playSound("click");
-  vars.energy -= kFightEnergy;
   updateUp();
-  Game::inst->writeSO();
   Game::inst->selectedTournament = std::any_cast<FightTicket>(row.tmpObj);
   Game::inst->_ui->showTutorialTip(false);
   leaveTo("BattleScene");
@@ -1072,15 +987,14 @@ void MapScene::setupMode(const std::string& whatMode) {
       d->setVisible(false);
     std::optional<std::string>& result = Game::inst->lastWonObj.challenge;
     if (result && !result->empty()) {
-      RankupState& ladder = Game::inst->gameVars.challenges.rankup;
-      if (*result == "rankup_win")
-        unlockNextRankDot(ladder.stars >= 3 ? "next" : "star+");
-      else if (*result == "rankup_lose" && ladder.stars >= 1)
-        unlockNextRankDot("star-");
-      else if (*result == "rankup_lose")
-        ladder.stars = 0;
+      const LadderOutcome outcome = ladder().settle(*result, [] { Game::inst->writeSO(); });
       *result = "";
-      Game::inst->writeSO();
+      if (outcome == LadderOutcome::StarWon)
+        unlockNextRankDot("star+");
+      else if (outcome == LadderOutcome::Risen)
+        unlockNextRankDot("next");
+      else if (outcome == LadderOutcome::StarLost)
+        unlockNextRankDot("star-");
     }
     if (auto* badge = uiButton("btn_challenges").getChildByName("new_one"); badge && !tutorial().modchallenge)
       uiButton("btn_challenges").removeChild(badge, true);
@@ -1174,7 +1088,7 @@ void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
     return;
   }
   GameVars& vars = Game::inst->gameVars;
-  if (vars.energy < kFightEnergy) {
+  if (FightEntry::charge(vars, [] { Game::inst->writeSO(); }) == FightEntryOutcome::NoEnergy) {
     if (!tutorial().lowEnergy)
       Game::inst->_ui->showYesNo(true, "noenergy", "showShopBattery");
     else
@@ -1183,25 +1097,8 @@ void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
   }
   Game::inst->_ui->showTutorialTip(false);
   playSound("click");
-  vars.energy -= kFightEnergy;
   updateUp();
-  Game::inst->writeSO();
-  const RankupState& rankup = vars.challenges.rankup;
-  engine::Random& random = Game::inst->logicRandom();
-  const auto whole = [&random](int below) { return static_cast<int>(std::floor(random.next() * below)); };
-  FightTicket ticket;
-  for (int k = 0; k < 4; ++k) {
-    ticket.reward.gems[static_cast<std::size_t>(k)] = whole(k < 3 ? 4 : 2);
-    if (_player->level >= rankup.rank * 10)
-      ticket.reward.gems[static_cast<std::size_t>(k)] /= 2;
-  }
-  ticket.reward.money = rankup.rank * 70 + whole(30);
-  ticket.reward.key = rankup.stars >= 2;
-  ticket.enemy = CreaturesManager::inst->enemyCreatures.returnGeneratedCreature(rankup.enemyLookId, rankup.rank + 9,
-                                                                                rankup.randomNumber);
-  ticket.tournament = rankup.position;
-  ticket.challenge = "rankup";
-  Game::inst->selectedTournament = ticket;
+  Game::inst->selectedTournament = ladder().ticket(_player->level, CreaturesManager::inst->enemyCreatures);
   leaveTo("BattleScene");
 }
 
@@ -1227,53 +1124,13 @@ void MapScene::popStar(int number) {
   _clock.tween(star->shared_from_this(), 0.65, pop);
 }
 
-namespace {
-
-// The continent a ladder position (a continent or cup id) lies on: the one whose id shares its first four letters.
-const ContinentCoord* continentOf(const std::vector<ContinentCoord>& coords, const std::string& position) {
-  for (const ContinentCoord& continent : coords)
-    if (continent.id.compare(0, 4, position, 0, 4) == 0)
-      return &continent;
-  return nullptr;
-}
-
-} // namespace
-
-void MapScene::raiseRank() {
-  RankupState& rankup = Game::inst->gameVars.challenges.rankup;
-  engine::Random& random = Game::inst->logicRandom();
-  const auto whole = [&random](int below) { return static_cast<int>(std::floor(random.next() * below)); };
-  const ContinentCoord* old = continentOf(continents(), rankup.position);
-  std::vector<std::pair<std::string, const ContinentCoord*>> candidates;
-  for (const ContinentCoord& continent : continents()) {
-    if (&continent == old)
-      continue;
-    candidates.emplace_back(continent.id, &continent);
-    for (const CupCoord& cup : continent.levels)
-      candidates.emplace_back(cup.id, &continent);
-  }
-  rankup.stars = 0;
-  rankup.rank += 1;
-  const auto& [position, continent] =
-      candidates.at(static_cast<std::size_t>(whole(static_cast<int>(candidates.size()))));
-  rankup.position = position;
-  rankup.enemyLookId = continent->id + std::to_string(whole(4) + 1) + "-" + std::to_string(whole(5) + 1);
-  rankup.randomNumber = whole(1000) / 1000.0;
+RankLadder MapScene::ladder() const {
+  return RankLadder(Game::inst->gameVars.challenges.rankup, continents(), Game::inst->logicRandom());
 }
 
 void MapScene::unlockNextRankDot(const std::string& how) {
-  RankupState& rankup = Game::inst->gameVars.challenges.rankup;
+  const RankupState& rankup = Game::inst->gameVars.challenges.rankup;
   if (how == "star+") {
-    std::vector<std::string> enemies;
-    if (const ContinentCoord* continent = continentOf(continents(), rankup.position))
-      for (int cup = 1; cup <= 3; ++cup)
-        for (int fight = 1; fight <= 4; ++fight)
-          if (std::string id = continent->id + std::to_string(cup) + "-" + std::to_string(fight);
-              id != rankup.enemyLookId)
-            enemies.push_back(std::move(id));
-    if (!enemies.empty())
-      rankup.enemyLookId = enemies.at(
-          static_cast<std::size_t>(std::floor(Game::inst->logicRandom().next() * static_cast<double>(enemies.size()))));
     _clock.delayCall([this, id = rankup.enemyLookId] { changePictureTo(movieIn(*_challengeDot, "head_item"), id); },
                      0.5);
     // A win from -1 stars makes 0, which has no star to pop.
@@ -1285,7 +1142,6 @@ void MapScene::unlockNextRankDot(const std::string& how) {
     _clock.delayCall([] { playSound("swoosh"); }, 0.8);
     _clock.delayCall([] { playSound("open"); }, 1.2);
     _clock.delayCall([] { playSound("otherbuff"); }, 1.8);
-    raiseRank();
     _clock.delayCall([this] { unlockNextRankDot("nextRank"); }, 2);
   } else if (how == "nextRank") {
     lookOfRankupDot();

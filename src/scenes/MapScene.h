@@ -1,7 +1,9 @@
 #pragma once
 
-#include "model/creatures/ContinentCoord.h"
 #include "model/FightTicket.h"
+#include "model/RankLadder.h"
+#include "model/Trophies.h"
+#include "model/creatures/ContinentCoord.h"
 #include "scenes/Scene.h"
 #include "scenes/TouchMap.h"
 #include "utils/MovieCreator.h"
@@ -39,15 +41,7 @@ public:
     std::uint32_t color = 0;
   };
 
-  // One trophy of the trophy room: its place, its number, its key, and the tooltip's title and text.
-  struct TrophyRow {
-    double x;
-    double y;
-    int no;
-    std::string id;
-    std::string nametxt;
-    std::string txt;
-  };
+  using TrophyRow = Trophy;
 
   MapScene();
 
@@ -75,9 +69,8 @@ public:
   void showTrophy_mc(bool show);
   int getNoOfCupCoordsById(const std::string& id) const;
   const TrophyRow& getCupCoordsByNo(int no) const;
-  // Whether the progress of every playable creature and the PvP and ladder records earn trophy `no`.
-  bool trophyEarned(int no) const;
-  // Animates a rank-ladder result on the rank-up dot: "star+", "star-", "next" (the third star) or "nextRank".
+  // Animates a settled rank-ladder result on the rank-up dot: "star+", "star-", "next" (the third star) or
+  // "nextRank".
   void unlockNextRankDot(const std::string& how);
 
   // The top bar's movie "main_menu_up"; the bar over it is the scene's `up`.
@@ -133,8 +126,8 @@ private:
   void onChallengeRankupDotButtonTriggered(zembra::Movie& dot);
   void changePictureTo(zembra::Movie& pic, const std::string& frame);
   void popStar(int number);
-  // The rank rise of a third star, made in the record at once so that the next save keeps it.
-  void raiseRank();
+  // The ladder's rules over the record's ladder, the campaign's continents and the logic stream.
+  RankLadder ladder() const;
   // The rank-up dot's place, portrait, frame, stars and number from the ladder's state.
   void lookOfRankupDot();
   void challengesTutorial();

@@ -5,6 +5,7 @@
 #include "engine/display/TextField.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/DailyBonus.h"
 #include "particles/ParticleManager.h"
 #include "ui/PanelKit.h"
 #include "ui/Ui.h"
@@ -71,7 +72,7 @@ DailyRewardWindow::DailyRewardWindow(Ui& ui, MovieCreator& movies, const DailyRe
   showOnTop(*window);
   // The map has already advanced the chain in the record; crediting at once means no exit save in the next two
   // seconds can store the advanced chain without the reward. Only the showing waits.
-  credit(obj);
+  DailyBonus::credit(Game::inst->gameVars, ui_.items(), obj, [] { Game::inst->writeSO(); });
   ui_.clock().delayCall(
       [this, alive = std::weak_ptr<bool>(alive_), no = chain + 1, obj] {
         if (!alive.expired())
@@ -83,16 +84,6 @@ DailyRewardWindow::DailyRewardWindow(Ui& ui, MovieCreator& movies, const DailyRe
 DailyRewardWindow::~DailyRewardWindow() {
   if (window->parent())
     window->removeFromParent(true);
-}
-
-void DailyRewardWindow::credit(const DailyReward& obj) {
-  Game& game = *Game::inst;
-  GameVars& vars = game.gameVars;
-  vars.money += obj.money;
-  for (std::size_t i = 0; i < vars.gems.size(); ++i)
-    vars.gems[i] += obj.gems[i];
-  ui_.items().at("battery").num += obj.battery;
-  game.writeSO();
 }
 
 void DailyRewardWindow::showCollectDay(int no, const DailyReward& obj) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DailyReward.h"
+#include "model/DailyReward.h"
 
 #include <memory>
 
@@ -30,9 +30,6 @@ public:
   void onCollectDailyReward();
 
 private:
-  // The reward added to the record and saved.
-  void credit(const DailyReward& obj);
-
   Ui& ui_;
   std::shared_ptr<zembra::Movie> art_;
   // Tells the delayed credit whether this window still exists.

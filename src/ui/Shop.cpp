@@ -1,7 +1,5 @@
 #include "ui/Shop.h"
 
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/anim/Juggler.h"
 #include "engine/display/Filter.h"
 #include "engine/display/Quad.h"
@@ -11,6 +9,9 @@
 #include "engine/platform/Platform.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/ItemActions.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "scenes/Scene.h"
 #include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
@@ -293,9 +294,7 @@ void Shop::showShop(const std::string& category, bool show, const std::string& s
   for (const TutorialMode& mode : kTutorialModes) {
     if (tutorial != mode.mode)
       continue;
-    game.gameVars.tutorial.*mode.flag = true;
-    game.gameVars.money += mode.coinsFromHeal * static_cast<int>(items.at("heal").cost);
-    items.at("battery").num += mode.batteries;
+    actions().giveTutorialGift(mode.flag, mode.coinsFromHeal * static_cast<int>(items.at("heal").cost), mode.batteries);
     ui_.showTutorialTip(true, text("tut_text"), text(mode.tipKey), 500, 315, "bottom-right");
     tutorialTip = true;
   }
@@ -303,7 +302,7 @@ void Shop::showShop(const std::string& category, bool show, const std::string& s
     ui_.setCooldowns(-1, true);
   money_->setText(std::to_string(game.gameVars.money));
   if (const PlayableCreature* creature = selectedCreature())
-    items.at("slot").level = creature->skillSlots - 3;
+    ItemActions::followSlots(items, *creature);
 
   for (const char* tab : {"battle_btn", "lab_btn"})
     movieChild(*art_, tab).goTo("idle").stop();
@@ -403,67 +402,49 @@ void Shop::showItemInfo(const std::string& whatItem, const std::string& icon) {
   info_->setVisible(true);
 }
 
+ItemActions Shop::actions() {
+  return ItemActions(ui_.items(), Game::inst->gameVars, [] { Game::inst->writeSO(); });
+}
+
 void Shop::buyItem(const std::string& whatItem, bool useAfter) {
   Game& game = *Game::inst;
-  ShopItem& item = ui_.items().at(whatItem);
-  if (item.cost != -1) {
-    if (game.gameVars.money < item.cost) {
-      ui_.showYesNo(true, "nomoney", "showShopMoneyPack1");
-      return;
-    }
+  const bool priced = ui_.items().at(whatItem).cost != -1;
+  if (actions().buy(whatItem, selectedCreature()) == ItemOutcome::NoMoney) {
+    ui_.showYesNo(true, "nomoney", "showShopMoneyPack1");
+    return;
+  }
+  if (priced) {
     game.trackEvent("Shop", "Item", "Purchase " + whatItem);
     playSound("coin");
-    game.gameVars.money -= static_cast<int>(item.cost);
     money_->setText(std::to_string(game.gameVars.money));
     ui_.refreshUp();
   }
-  if (whatItem == "energy") {
-    ++item.level;
-    game.gameVars.energyMax += 20;
+  if (whatItem == "energy" || whatItem == "stimpack")
     ui_.refreshUp();
-  } else if (whatItem == "stimpack") {
-    item.duration += 10;
-    ui_.refreshUp();
-  } else if (whatItem == "slot") {
-    ++item.level;
-    if (PlayableCreature* creature = selectedCreature())
-      ++creature->skillSlots;
-    game.gameVars.tutorial.slot = true;
+  if (whatItem == "slot" && game.currentShowingScene == kBattle) {
+    if (game.mCurrentScene)
+      game.mCurrentScene->useShopItem("slot");
+    showShop("", false, "", "");
     game.writeSO();
-    if (game.currentShowingScene == kBattle) {
-      if (game.mCurrentScene)
-        game.mCurrentScene->useShopItem("slot");
-      showShop("", false, "", "");
-      game.writeSO();
-      return;
-    }
-  } else {
-    ++item.num;
+    return;
   }
   if (useAfter) {
     useItem(whatItem);
     return;
   }
-  game.writeSO();
   showShop(ui_.showingShopCat, true, whatItem, "no");
 }
 
 void Shop::useItem(const std::string& whatItem) {
   Game& game = *Game::inst;
-  ShopItem& item = ui_.items().at(whatItem);
   showShop("", false, "", "");
   playSound("use");
-  if (whatItem == "battery") {
-    --item.num;
-    game.gameVars.energy += 100;
-    ui_.refreshUp();
-  } else {
-    --item.num;
-    item.cooldown = 5;
+  actions().use(whatItem, [&game, &whatItem] {
     if (game.mCurrentScene)
       game.mCurrentScene->useShopItem(whatItem);
-  }
-  game.writeSO();
+  });
+  if (whatItem == "battery")
+    ui_.refreshUp();
 }
 
 void Shop::onShopCategoryButtonTriggered(const std::string& category) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ItemActions.h"
+
 #include <memory>
 #include <string>
 
@@ -39,6 +41,8 @@ public:
   void onBackButtonTriggered();
 
 private:
+  // The item rules over the overlay's table, priced by the upgrades' levels, and the record.
+  ItemActions actions();
   void fillCells();
   void showCell(int index, const std::string& item, double column, double row);
   void setCounter(int index, const std::string& text, double size = 25);

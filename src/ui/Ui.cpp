@@ -7,6 +7,7 @@
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/ItemActions.h"
 #include "scenes/Scene.h"
 #include "sound/SoundManager.h"
 #include "ui/AboutPage.h"
@@ -29,10 +30,6 @@
 using namespace panelkit;
 
 namespace {
-
-// The seven battle items, whose cooldowns count down in a fight.
-constexpr const char* kBattleItems[] = {"def_buff",  "heal",       "cure",         "curse",
-                                        "bers_buff", "spike_buff", "random_skills"};
 
 constexpr const char* kBattle = "scenes::BattleScene";
 
@@ -109,10 +106,7 @@ void Ui::setupUi() {
 }
 
 ShopItems& Ui::items() {
-  for (const char* upgrade : {"slot", "energy"}) {
-    ShopItem& item = _items.at(upgrade);
-    item.cost = item.basicCost + item.basicCost * 0.5 * item.level;
-  }
+  ItemActions::priceUpgrades(_items);
   return _items;
 }
 
@@ -191,13 +185,7 @@ void Ui::raiseTutorialTip() {
 }
 
 void Ui::setCooldowns(int num, bool resetAll) {
-  for (const char* id : kBattleItems) {
-    int& cooldown = _items.at(id).cooldown;
-    if (resetAll)
-      cooldown = 0;
-    else if (cooldown > 0)
-      cooldown += num;
-  }
+  ItemActions::setCooldowns(_items, num, resetAll);
 }
 
 void Ui::showShop(const std::string& category, bool show, const std::string& showItem, const std::string& tutorial) {

@@ -3,7 +3,7 @@
 #include "engine/anim/ClockScope.h"
 #include "engine/display/Filter.h"
 #include "online/MobileAdsAndInapps.h"
-#include "ui/DailyReward.h"
+#include "model/DailyReward.h"
 #include "model/ShopItem.h"
 #include "utils/MovieCreator.h"
 

@@ -28,7 +28,7 @@ void fight(BattleSetup setup, std::uint64_t seed, Outcome& outcome, const std::s
   engine::Random botRandom(seed ^ 0xb07);
   NullBattleView view;
   HeadlessHost host;
-  host.owned = {{"heal", 2}, {"def_buff", 2}, {"curse", 2}, {"bers_buff", 1}, {"cure", 1}, {"random_skills", 1}};
+  host.own({{"heal", 2}, {"def_buff", 2}, {"curse", 2}, {"bers_buff", 1}, {"cure", 1}, {"random_skills", 1}});
   HeadlessFight headless(std::move(setup), logic, view, host);
   BattleBot bot(botRandom, {0.2, 0.3});
   headless.start();

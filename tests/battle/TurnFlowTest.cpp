@@ -262,7 +262,7 @@ TEST(TurnFlow, AtMostOneTutorialTipTheFirstRowThatApplies) {
     setup.playerLife = c.life;
     f.host.flags["firstShop"] = c.firstShop;
     f.host.coins = c.coins;
-    f.host.costs["cure"] = 100;
+    f.host.items.at("cure").cost = 100;
     BattleEngine& engine = f.make(setup, logic);
     engine.setupUI();
     engine.turnNumber = c.turnBefore;

@@ -14,11 +14,11 @@ void BattleRun::cupTicket(const std::string& enemyId) {
   const EnemyRecord* row = CreaturesManager::inst->enemyCreatures.returnCreatureById(enemyId);
   if (!row)
     throw std::invalid_argument("no roster row " + enemyId);
-  game().selectedTournament = FightTicket{.tournament = enemyId.substr(0, enemyId.find('-')), .enemy = *row};
+  game().selectedTournament = FightTicket::cupFight(enemyId.substr(0, enemyId.find('-')), *row);
 }
 
 void BattleRun::tutorialTicket() {
-  game().selectedTournament = FightTicket{.tutorial = true};
+  game().selectedTournament = FightTicket::tutorialFight();
 }
 
 void BattleRun::playerLevel(int level) {

@@ -27,8 +27,8 @@ TEST_F(SdlBattle, ASkillClickedWithTheMouseOnAWideWindowIsPlayed) {
   Game& game = *Game::inst;
   ASSERT_GT(Main::inst->mX, 0) << "a 16:9 window widens the stage";
   game.gameVars.showPrefight = false;
-  game.selectedTournament = FightTicket{
-      .tournament = "europe1", .enemy = *CreaturesManager::inst->enemyCreatures.returnCreatureById("europe1-1")};
+  game.selectedTournament =
+      FightTicket::cupFight("europe1", *CreaturesManager::inst->enemyCreatures.returnCreatureById("europe1-1"));
   game.showScene("scenes::BattleScene");
   const auto fight = [&] {
     auto* battle = dynamic_cast<scenes::BattleScene*>(game.mCurrentScene.get());

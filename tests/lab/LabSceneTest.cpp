@@ -1,13 +1,13 @@
 #include "TitleFixture.h"
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "model/Base64.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "scenes/WindowsScene.h"
 #include "ui/Shop.h"
 #include "ui/Ui.h"
-#include "model/Base64.h"
 #include "zembra/display/Movie.h"
 
 #include <algorithm>
@@ -367,7 +367,7 @@ TEST_F(LabScene, TheCreatureSelectUnlocksTheRatAtExactly20000Coins) {
 
 TEST_F(LabScene, ChoosingTheRatReloadsTheLabForItAndResetsTheChain) {
   title.game().gameVars.money = 20000;
-  title.game().selectedTournament = FightTicket{.tutorial = true};
+  title.game().selectedTournament = FightTicket::tutorialFight();
   title.game().lastWonObj = WonEvent{true, "enemy", 1, std::nullopt};
   tapIn(*lab()->lab_mc, "animals/btn");
   tapIn(*lab()->charSelect_mc, "animals4/unlockforingamemoney");

@@ -1,7 +1,7 @@
 #include "MapFixture.h"
 #include "engine/display/TextField.h"
+#include "model/DailyReward.h"
 #include "scenes/MapScene.h"
-#include "ui/DailyReward.h"
 #include "ui/Ui.h"
 #include "ui/Up.h"
 
@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kDay = 86400;
 constexpr double kNow = 1800000000000.0;
-// No bonus was ever given.
-constexpr double kNever = -1;
 
 std::string label(const engine::DisplayObject& parent, const std::string& path) {
   return static_cast<const engine::TextField&>(*engine::Driver::findBelow(parent, path)).text();
@@ -23,61 +21,35 @@ void stopTheClock(MapGame& g) {
   g.driver.loop().setLocalClock([] { return kNow; });
 }
 
+// The chain's rule is the model's (tests/model); the map runs it 0.5 s after its set-up, and the window's credit
+// saves what it changed.
 TEST(DailyBonus, TheMapGivesTheDayOfTheChainThatIsDue) {
-  struct Case {
-    const char* rule;
-    int labNew;
-    double secondsSinceLast;
-    int chain;
-    bool due;
-    int chainAfter;
-    int money;
-    int battery;
-    std::array<int, 4> gems;
-  };
-  const Case cases[] = {
-      {"the first bonus after the lab tutorial is day 1", -1, kNever, 0, true, 0, 100, 0, {0, 0, 0, 0}},
-      {"none before the first lab tutorial is over", 3, kNever, 0, false, 0, 0, 0, {0, 0, 0, 0}},
-      {"none a second short of a day", -1, kDay - 1, 0, false, 0, 0, 0, {0, 0, 0, 0}},
-      {"a day later the next day of the chain", -1, kDay, 0, true, 1, 300, 0, {0, 0, 0, 0}},
-      {"day 3 brings a battery", -1, kDay + 3600, 1, true, 2, 300, 1, {0, 0, 0, 0}},
-      {"day 4 brings gems", -1, kDay, 2, true, 3, 350, 0, {5, 5, 5, 2}},
-      {"after day 4 the chain starts again", -1, kDay, 3, true, 0, 100, 0, {0, 0, 0, 0}},
-      {"two days later day 1 again", -1, 2 * kDay, 1, true, 0, 100, 0, {0, 0, 0, 0}},
-      {"a clock set back before the last bonus gives none", -1, -3600, 1, false, 1, 0, 0, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rule);
-    MapGame g;
-    stopTheClock(g);
-    GameVars& vars = g.game().gameVars;
-    vars.tutorial.lab_new = c.labNew;
-    const double last = c.secondsSinceLast == kNever ? 0 : kNow - c.secondsSinceLast * 1000;
-    vars.lastBonusDayTime = last;
-    vars.bonusChain = c.chain;
-    vars.money = 0;
-    vars.gems = {0, 0, 0, 0};
-    const int batteries = g.game()._ui->_items.at("battery").num;
-    scenes::MapScene& map = g.openMap();
-    g.driver.advance(0.45);
-    EXPECT_EQ(g.driver.tryFind("dailyReward_sp"), nullptr) << "the check runs 0.5 s after the set-up";
-    g.driver.advance(0.1);
-    EXPECT_EQ(g.driver.tryFind("dailyReward_sp") != nullptr, c.due);
-    g.driver.advance(2);
-    EXPECT_EQ(vars.money, c.money);
-    EXPECT_EQ(vars.gems, c.gems);
-    EXPECT_EQ(g.game()._ui->_items.at("battery").num, batteries + c.battery);
-    EXPECT_EQ(vars.bonusChain, c.chainAfter);
-    EXPECT_EQ(vars.lastBonusDayTime, c.due ? kNow : last);
-    if (!c.due)
-      continue;
-    const nlohmann::json saved = g.savedRecord().at("gameVars");
-    EXPECT_EQ(saved.at("lastBonusDayTime").get<double>(), kNow) << "the window's credit saves the check";
-    EXPECT_EQ(saved.at("bonusChain").get<int>(), c.chainAfter);
-    EXPECT_EQ(saved.at("money").get<int>(), c.money);
-    EXPECT_EQ(label(*map.up, "up_mc/money_txt"), std::to_string(c.money)) << "the map's bar shows the credit";
-    EXPECT_EQ(label(*g.driver.find("dailyReward_sp"), "day" + std::to_string(c.chainAfter + 1) + "_txt"), "TODAY");
-  }
+  MapGame g;
+  stopTheClock(g);
+  GameVars& vars = g.game().gameVars;
+  vars.tutorial.lab_new = -1;
+  vars.lastBonusDayTime = kNow - kDay * 1000;
+  vars.bonusChain = 2;
+  vars.money = 0;
+  vars.gems = {0, 0, 0, 0};
+  const int batteries = g.game()._ui->_items.at("battery").num;
+  scenes::MapScene& map = g.openMap();
+  g.driver.advance(0.45);
+  EXPECT_EQ(g.driver.tryFind("dailyReward_sp"), nullptr) << "the check runs 0.5 s after the set-up";
+  g.driver.advance(0.1);
+  ASSERT_NE(g.driver.tryFind("dailyReward_sp"), nullptr);
+  g.driver.advance(2);
+  EXPECT_EQ(vars.money, 350);
+  EXPECT_EQ(vars.gems, (std::array<int, 4>{5, 5, 5, 2}));
+  EXPECT_EQ(g.game()._ui->_items.at("battery").num, batteries);
+  EXPECT_EQ(vars.bonusChain, 3);
+  EXPECT_EQ(vars.lastBonusDayTime, kNow);
+  const nlohmann::json saved = g.savedRecord().at("gameVars");
+  EXPECT_EQ(saved.at("lastBonusDayTime").get<double>(), kNow) << "the window's credit saves the check";
+  EXPECT_EQ(saved.at("bonusChain").get<int>(), 3);
+  EXPECT_EQ(saved.at("money").get<int>(), 350);
+  EXPECT_EQ(label(*map.up, "up_mc/money_txt"), "350") << "the map's bar shows the credit";
+  EXPECT_EQ(label(*g.driver.find("dailyReward_sp"), "day4_txt"), "TODAY");
 }
 
 TEST(DailyBonus, TwoVisitsWithinADayGiveOneBonus) {

@@ -55,7 +55,7 @@ struct CampaignFight {
       : logic(seed), botRandom(seed ^ 0xb07), results(ticket, world.context(who, logic)), chests(results),
         fight(creatures.fightAgainst(world.creature(who), *ticket.enemy), logic, view, host),
         bot(botRandom, {0.2, 0.3}) {
-    host.owned = {{"heal", 2}, {"def_buff", 2}, {"curse", 2}};
+    host.own({{"heal", 2}, {"def_buff", 2}, {"curse", 2}});
     host.results = &results;
     host.chests = &chests;
     host.clock = &fight.clock();

@@ -44,7 +44,7 @@ TEST_F(SceneSwitch, EachSceneLoadsItsArchiveAndFreesItOnTheWayBack) {
       {"scenes::BattleScene", "menu_ingame", "battle", false, nullptr},
       {"scenes::IntroScene", "intro", nullptr, false, nullptr},
   };
-  game().selectedTournament = FightTicket{.tutorial = true};
+  game().selectedTournament = FightTicket::tutorialFight();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t viewsBefore = screenViews().size();
@@ -108,7 +108,7 @@ TEST_F(SceneSwitch, CloseSceneNoLeavesNothingShownAndTheOldName) {
 TEST_F(SceneSwitch, CloseSceneToAnotherSceneByShortName) {
   game().showScene("scenes::MapScene");
   shell.driver.advance(0.5);
-  game().selectedTournament = FightTicket{.tutorial = true};
+  game().selectedTournament = FightTicket::tutorialFight();
   game().closeScene("BattleScene");
   EXPECT_EQ(Game::assets->getByteArray("map"), nullptr);
   EXPECT_EQ(game().currentShowingScene, "scenes::MapScene");

@@ -3,6 +3,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "game/Game.h"
+#include "model/FightEntry.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/CupLevel.h"
 #include "model/creatures/GeneActions.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kFightEnergy = 15;
 // Energy comes back a point a minute; waiting for it the game runs in steps of this many seconds.
 constexpr double kEnergyStep = 10;
 // The battle items of the shop's battle page, cell by cell.
@@ -419,7 +419,7 @@ void CampaignBot::shopAfterALoss() {
 }
 
 void CampaignBot::waitForEnergy() {
-  if (!game_->runUntil([&] { return game().gameVars.energy >= kFightEnergy; }, 24 * 3600, kEnergyStep))
+  if (!game_->runUntil([&] { return game().gameVars.energy >= FightEntry::energyCost; }, 24 * 3600, kEnergyStep))
     throw Stuck{game().currentShowingScene, "no energy for a fight after a day"};
 }
 

@@ -314,7 +314,7 @@ nlohmann::json simulate(const nlohmann::json& in) {
   FiguresView view(log);
   HeadlessHost host;
   for (const std::string& item : battleItems)
-    host.owned[item] = 2;
+    host.items.at(item).num = 2;
   engine::TraceCapture trace;
   HeadlessFight fight(creatures.fightAgainst(*player, *enemy), *logic, view, host);
   BattleEngine& engine = fight.engine();
