@@ -4,6 +4,7 @@
 #include "tools/assetgen/Flag.h"
 #include "tools/assetgen/ParticleConfig.h"
 #include "tools/assetgen/SoundSynth.h"
+#include "tools/assetgen/Trophy.h"
 
 #include <algorithm>
 #include <fstream>
@@ -121,6 +122,12 @@ void Generator::textures() {
   for (const Ordered& flag : table.at("flags")) {
     std::string name = flag.at("name").get<std::string>();
     Surface pixels = paintFlag(table.at("flagSize")[0].get<int>(), table.at("flagSize")[1].get<int>(), flag);
+    painter_->nameTag(*pixels, name);
+    put(fs::path("textures") / (name + ".png"), Painter::png(*pixels));
+  }
+  for (const Ordered& trophy : table.at("trophies")) {
+    std::string name = trophy.at("name").get<std::string>();
+    Surface pixels = paintTrophy(table.at("trophySize")[0].get<int>(), table.at("trophySize")[1].get<int>(), trophy);
     painter_->nameTag(*pixels, name);
     put(fs::path("textures") / (name + ".png"), Painter::png(*pixels));
   }

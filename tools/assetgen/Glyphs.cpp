@@ -57,14 +57,36 @@ Region note(const Pen& p) {
       .unite(p.poly({{-0.22, -0.45}, {0.62, -0.66}, {0.62, -0.38}, {-0.22, -0.17}}));
 }
 
-Region gem(const Pen& p) {
-  return p.poly({{-0.62, -0.3}, {-0.32, -0.66}, {0.32, -0.66}, {0.62, -0.3}, {0, 0.78}});
+// The four gem kinds differ in outline as well as colour, so that they read apart without colour too: a cut
+// stone, an emerald, a crystal and the special kind's star stone. Each outline carries a light facet and a shadow.
+void drawGem(const Pen& p, Colour colour, const Region& stone, const Region& light, const Region& shade) {
+  p.draw(stone, colour);
+  p.flat(light, colour.mixed(0.45));
+  p.flat(shade, colour.mixed(-0.25));
 }
 
-void drawGem(const Pen& p, Colour colour) {
-  p.draw(gem(p), colour);
-  p.flat(p.poly({{-0.32, -0.62}, {0.32, -0.62}, {0.5, -0.32}, {-0.5, -0.32}}), colour.mixed(0.45));
-  p.flat(p.poly({{-0.2, -0.28}, {0.2, -0.28}, {0, 0.5}}), colour.mixed(0.2));
+void cutStone(const Pen& p) {
+  drawGem(p, p.colour, p.poly({{-0.78, -0.3}, {-0.4, -0.72}, {0.4, -0.72}, {0.78, -0.3}, {0, 0.84}}),
+          p.poly({{-0.4, -0.66}, {0.4, -0.66}, {0.62, -0.34}, {-0.62, -0.34}}),
+          p.poly({{0.2, -0.28}, {0.6, -0.28}, {0, 0.6}}));
+}
+
+void emerald(const Pen& p) {
+  drawGem(
+      p, p.colour,
+      p.poly({{-0.5, -0.8}, {0.5, -0.8}, {0.8, -0.4}, {0.8, 0.4}, {0.5, 0.8}, {-0.5, 0.8}, {-0.8, 0.4}, {-0.8, -0.4}}),
+      p.box(-0.2, -0.1, 0.22, 0.5), p.poly({{0.3, -0.55}, {0.55, -0.3}, {0.55, 0.3}, {0.3, 0.55}}));
+}
+
+void crystal(const Pen& p) {
+  drawGem(p, p.colour, p.poly({{0, -0.92}, {0.5, -0.2}, {0.3, 0.86}, {-0.3, 0.86}, {-0.5, -0.2}}),
+          p.poly({{0, -0.8}, {-0.38, -0.2}, {-0.2, 0.7}, {-0.05, 0.7}}),
+          p.poly({{0.08, -0.6}, {0.36, -0.2}, {0.2, 0.7}, {0.08, 0.7}}));
+}
+
+void starStone(const Pen& p) {
+  drawGem(p, p.colour, Region::star(p.at(0, 0), p.len(0.95), p.len(0.45), 4), p.circle(-0.1, -0.1, 0.22),
+          p.poly({{0.12, 0.12}, {0.4, 0.1}, {0.12, 0.5}}));
 }
 
 void chevron(const Pen& p, double turn) {
@@ -147,10 +169,18 @@ const std::map<std::string, std::pair<Colour, Draw>>& table() {
           p.flat(p.ring(0, 0, 0.6, 0.1), p.colour.mixed(-0.25));
           p.flat(p.box(0, 0, 0.12, 0.36, 0.06), p.colour.mixed(0.5));
         }}},
-      {"gem_red", {Colour{224, 54, 74}, [](const Pen& p) { drawGem(p, p.colour); }}},
-      {"gem_green", {Colour{60, 200, 100}, [](const Pen& p) { drawGem(p, p.colour); }}},
-      {"gem_blue", {Colour{60, 140, 232}, [](const Pen& p) { drawGem(p, p.colour); }}},
-      {"gem_purple", {Colour{160, 80, 224}, [](const Pen& p) { drawGem(p, p.colour); }}},
+      {"gem_red", {Colour{224, 54, 74}, cutStone}},
+      {"gem_green", {Colour{60, 200, 100}, emerald}},
+      {"gem_blue", {Colour{60, 140, 232}, crystal}},
+      {"gem_purple", {Colour{170, 80, 230}, starStone}},
+      {"cup",
+       {kGold,
+        [](const Pen& p) {
+          p.draw(p.ring(-0.55, -0.35, 0.26, 0.1).unite(p.ring(0.55, -0.35, 0.26, 0.1)));
+          p.draw(p.ellipse(0, -0.45, 0.55, 0.5).within(p.box(0, -0.3, 1, 0.35)));
+          p.draw(p.box(0, 0.32, 0.1, 0.3).unite(p.box(0, 0.72, 0.45, 0.12, 0.05)));
+          p.flat(p.box(-0.25, -0.4, 0.08, 0.18), p.colour.mixed(0.5));
+        }}},
       {"energy",
        {Colour{250, 220, 60},
         [](const Pen& p) {

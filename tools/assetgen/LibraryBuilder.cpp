@@ -252,8 +252,8 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
     throw std::runtime_error(id + ": a frame label stands twice");
   }
   std::string art = group.value("art", "icons");
-  if (art != "icons" && art != "genes" && art != "skills") {
-    throw std::runtime_error(id + ": art must be icons, genes or skills: " + art);
+  if (art != "icons" && art != "genes" && art != "skills" && art != "portraits") {
+    throw std::runtime_error(id + ": art must be icons, genes, skills or portraits: " + art);
   }
   Json icons = group.value("icons", Json::object());
   Ordered keys = Ordered::array();
@@ -269,6 +269,8 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
       addPicture(writer, symbol, geneIcon(group, labels[i], each), each);
     } else if (art == "skills") {
       addPicture(writer, symbol, skillIcon(group, labels[i], each), each);
+    } else if (art == "portraits") {
+      addPicture(writer, symbol, portrait(labels[i], each), each);
     } else {
       addPicture(writer, symbol, each);
     }
@@ -524,9 +526,47 @@ Surface LibraryBuilder::geneIcon(const Json& group, const std::string& label, co
   return icon;
 }
 
+Surface LibraryBuilder::portrait(const std::string& enemy, const Look& look) {
+  // The enemy's creature is its continent's ("europe2-3" fights in europe_enemies), in that creature's fur.
+  const std::string continent = enemy.substr(0, enemy.find_first_of("0123456789"));
+  Json creature;
+  const Json library = readJson(catalogueDir_ / "libraries" / (continent + "_enemies.json"));
+  for (const Json& symbol : library.at("symbols")) {
+    if (symbol.at("kind") == "creature") {
+      creature = symbol;
+    }
+  }
+  const Json heads = readJson(catalogueDir_ / "enemies.json").at("heads");
+  if (creature.is_null() || !heads.contains(enemy)) {
+    throw std::runtime_error("no creature for the enemy " + enemy);
+  }
+  const Colour fur = Colour::parse(creature.at("color").get<std::string>());
+  const CreatureArt art(CreatureArt::parse(creature.at("animal").get<std::string>()), fur);
+  // The head and what it wears, placed as the body file places them on the rig.
+  std::map<std::string, Json> rig;
+  const Json body = readJson(catalogueDir_ / "bodies" / "creature.json");
+  for (const Json& part : body.at("parts")) {
+    rig[part.at("name").get<std::string>()] = part;
+  }
+  Surface icon = painter_.plate(look.width, look.height, fur.mixed(-0.6), Shape::Ellipse);
+  const Json& head = rig.at("head");
+  const double scale = look.width * 0.74 / head.at("size")[0].get<double>();
+  const double cx = look.width / 2.0, cy = look.height * 0.58;
+  const std::pair<std::string, int> worn[] = {{"head", heads[enemy][0].get<int>()},
+                                              {"on_head", heads[enemy][1].get<int>()}};
+  for (const auto& [name, variant] : worn) {
+    const Json& part = rig.at(name);
+    const int w = part.at("size")[0].get<int>(), h = part.at("size")[1].get<int>();
+    Surface drawn = art.part(name, variant, w, h);
+    const double x = cx + (part.at("loc")[0].get<double>() - head.at("loc")[0].get<double>()) * scale;
+    const double y = cy + (part.at("loc")[1].get<double>() - head.at("loc")[1].get<double>()) * scale;
+    Canvas(*icon).place(*drawn, x - w * scale / 2, y - h * scale / 2, scale);
+  }
+  return icon;
+}
+
 Surface LibraryBuilder::skillIcon(const Json& group, const std::string& label, const Look& look) {
-  // The glyphs of the keywords in the order they stand in the label: the first is the skill's, a second its
-  // added effect.
+  // The glyphs of the keywords in the order they stand in the label: the first is the skill's.
   std::vector<std::pair<size_t, std::string>> found;
   Json animals = readJson(catalogueDir_ / "animals.json");
   for (const Json& pair : animals.at("skillKeywords")) {
@@ -538,17 +578,43 @@ Surface LibraryBuilder::skillIcon(const Json& group, const std::string& label, c
     }
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  bool ultimate = label.find("ult") != std::string::npos;
-  bool special = label.rfind("special", 0) == 0;
-  Colour plate = ultimate ? Colour{200, 150, 40} : special ? Colour{130, 70, 170} : look.colour;
+  // The plate tells the skill's family (basic, a level, special, ultimate) by the colours "skillPlates" gives; a
+  // trailing number (a special's strength or step) turns the plate's hue a step per number of its family, so
+  // that "special_heal_30" and "special_heal_50" read apart.
+  const Json& plates = animals.at("skillPlates");
+  std::string family;
+  if (label.find("ult") != std::string::npos) {
+    family = "ult";
+  } else if (label.rfind("special", 0) == 0) {
+    family = "special";
+  } else if (label.rfind("basic", 0) == 0) {
+    family = "basic";
+  } else if (label.rfind("lvl", 0) == 0 && label.size() > 3) {
+    family = label.substr(0, 4);
+  }
+  Colour plate = plates.contains(family) ? Colour::parse(plates[family].get<std::string>()) : look.colour;
+  size_t digits = label.find_last_not_of("0123456789") + 1;
+  if (family == "special" && digits < label.size()) {
+    const std::vector<std::string> steps = plates.at("specialSteps").get<std::vector<std::string>>();
+    auto step = std::find(steps.begin(), steps.end(), label.substr(digits));
+    plate = plate.turned(36.0 * static_cast<double>(step - steps.begin()));
+  }
   Surface icon = painter_.plate(look.width, look.height, plate, Shape::Round);
   Canvas canvas(*icon);
   double w = look.width, h = look.height;
+  // A lasting effect ("buff") wears a ring around its glyph.
+  if (label.find("buff") != std::string::npos) {
+    canvas.fill(Region::ring({w / 2, h / 2}, std::min(w, h) * 0.4, std::min(w, h) * 0.05), Colour{250, 240, 170});
+  }
   if (!found.empty()) {
     Glyphs::draw(canvas, found[0].second, {w / 2, h / 2}, std::min(w, h) * 0.62);
   }
-  if (found.size() > 1) {
-    Glyphs::draw(canvas, found[1].second, {w * 0.76, h * 0.74}, std::min(w, h) * 0.36);
+  // A second and a third keyword are its added effects, each on a light badge in a lower corner.
+  for (size_t k = 1; k < std::min<size_t>(found.size(), 3); ++k) {
+    const Point corner{k == 1 ? w * 0.77 : w * 0.23, h * 0.75};
+    const double side = std::min(w, h);
+    canvas.outlined(Region::circle(corner, side * 0.22), Colour{240, 236, 220}, Colour{60, 50, 40}, 1.2);
+    Glyphs::draw(canvas, found[k].second, corner, side * 0.36);
   }
   // "lvl3_..." shows three pips along the top.
   if (label.rfind("lvl", 0) == 0 && label.size() > 3 && std::isdigit(static_cast<unsigned char>(label[3]))) {

@@ -35,7 +35,8 @@ MovieFacts factsOf(const nlohmann::ordered_json& movie);
 //              "icons" gives the label; with "art" "genes" the body part the gene label names ("head3" is look 2
 //              of the head of "animal", an animal's name that animal's head in its colour of "portraits" in
 //              animals.json); with "art" "skills" the glyphs of the "skillKeywords" of animals.json found in
-//              the label; in any art a label that "icons" names shows that glyph
+//              the label; with "art" "portraits" the head of the enemy the label names (enemies.json) on its
+//              continent's creature in its fur; in any art a label that "icons" names shows that glyph
 //   "states"   movies "names" with one stretch of "frames" frames per entry of "labels" on a layer "bg", and the
 //              named "children" (a "ref" to another symbol, or a picture of their own) over every frame; drawn
 //              as a "style" "button" (the default: "word" or "icon" on a face that sits down on "tap"), "panel"
@@ -72,6 +73,7 @@ private:
   void addPicture(LibraryWriter& writer, const std::string& symbol, Surface pixels, const Look& look);
   Surface geneIcon(const nlohmann::ordered_json& group, const std::string& label, const Look& look);
   Surface skillIcon(const nlohmann::ordered_json& group, const std::string& label, const Look& look);
+  Surface portrait(const std::string& enemy, const Look& look);
   nlohmann::ordered_json keyframe(const LibraryWriter& writer, int index, int duration, const std::string& ref) const;
 
   void images(const nlohmann::ordered_json& group, LibraryWriter& writer);
