@@ -1,6 +1,5 @@
 #include "game/Game.h"
 
-#include "model/creatures/CreaturesManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
@@ -8,9 +7,11 @@
 #include "engine/display/Quad.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Platform.h"
+#include "game/GamePvpHost.h"
 #include "game/Languages.h"
 #include "game/Main.h"
 #include "game/MainMenu.h"
+#include "model/creatures/CreaturesManager.h"
 #include "online/MobileAdsAndInapps.h"
 #include "particles/ParticleManager.h"
 #include "scenes/BattleScene.h"
@@ -75,7 +76,9 @@ template <typename Fn> void ignoringFailure(Fn fn) {
 Game::Game() : _txt(std::make_unique<Text_eng>()) {
   inst = this;
   LibrarySource::setCurrent(&_librarySource);
-  appWarp.pauseFunc = [this](bool pause) { pauseGameConnection(pause); };
+  _pvpHost = std::make_unique<GamePvpHost>(*this);
+  _pvpMatch = std::make_unique<PvpMatch>(appWarp, *_pvpHost, _logicRandom);
+  appWarp.pauseFunc = [this](bool pause) { _pvpMatch->pauseGameConnection(pause); };
 }
 
 Game::~Game() {
@@ -453,36 +456,4 @@ void Game::onBackKey() {
     soundManager->playSound("click");
     uiTogglePause();
   });
-}
-
-void Game::Connected(int code, const std::string& userName) {
-  engine::trace("PvP connection result " + std::to_string(code));
-}
-
-void Game::Searching() {
-  engine::trace("PvP room waits for an opponent");
-}
-
-void Game::Joined() {
-  engine::trace("PvP opponent found");
-}
-
-void Game::Leaved() {
-  engine::trace("PvP opponent left");
-}
-
-void Game::oppReceived(const nlohmann::json& message) {
-  engine::trace("PvP message received");
-}
-
-void Game::turnReceived(const room::MoveEvent& move) {
-  engine::trace("PvP move received, next turn " + move.nextTurn);
-}
-
-void Game::gameStartedLisner(const std::string& sender, const std::string& roomId, const std::string& nextTurn) {
-  engine::trace("PvP game started, first turn " + nextTurn);
-}
-
-void Game::pauseGameConnection(bool pause) {
-  engine::trace(pause ? "PvP connection paused" : "PvP connection resumed");
 }

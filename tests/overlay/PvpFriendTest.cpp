@@ -1,8 +1,8 @@
 #include "OverlayTesting.h"
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "server/local/LocalRoomService.h"
 
 #include <regex>
@@ -79,12 +79,7 @@ TEST_F(PvpFriend, SearchInTheRoomStartsAFreeSearchOnTheRoomServiceAtAnyLevel) {
   screenshot("pvp_friend_search.png");
   EXPECT_TRUE(game().appWarp.Connected) << "the room service took the connection";
   EXPECT_EQ(service->core().sessionCount(), 1u);
-  const auto& trace = title->driver.traceLines();
-  EXPECT_NE(
-      std::find_if(trace.begin(), trace.end(),
-                   [](const std::string& line) { return line.find("PvP connection result 0") != std::string::npos; }),
-      trace.end())
-      << "the match flow is told";
+  EXPECT_EQ(game().pvpMatch().ourName, game().appWarp.User) << "the match flow is told";
   EXPECT_EQ(game().gameVars.energy, 0) << "a friendly search is free";
 
   tap("pvp_mc/cancel");
