@@ -19,6 +19,8 @@ const PlayableCreature& selectedCreature(const Game& game) {
 
 GamePvpHost::GamePvpHost(Game& game) : game_(game) {}
 
+// The overlay comes with the creature registry; a link that reports before it has nothing to show.
+
 PvpMatchHost::Where GamePvpHost::where() const {
   if (!game_.mCurrentScene)
     return game_.selectedTournament && game_.selectedTournament->pvp ? Where::Switching : Where::Elsewhere;
@@ -43,27 +45,33 @@ PvpProfile GamePvpHost::ownProfile(int arena) const {
 }
 
 void GamePvpHost::updatePvpText(const std::string& key, bool showIfNotUpdated, const std::string& moreText) {
-  game_._ui->updatePvpText(key, showIfNotUpdated, moreText);
+  if (game_._ui)
+    game_._ui->updatePvpText(key, showIfNotUpdated, moreText);
 }
 
 void GamePvpHost::resetPvpTextUpdated() {
-  game_._ui->_pvpSearchTextUpdated = false;
+  if (game_._ui)
+    game_._ui->_pvpSearchTextUpdated = false;
 }
 
 void GamePvpHost::cancelSearchPvp() {
-  game_._ui->cancelSearchPvp();
+  if (game_._ui)
+    game_._ui->cancelSearchPvp();
 }
 
 void GamePvpHost::hidePvp() {
-  game_._ui->showPvp(false);
+  if (game_._ui)
+    game_._ui->showPvp(false);
 }
 
 void GamePvpHost::showReconnecting(bool show) {
-  game_._ui->showReconnecting(show);
+  if (game_._ui)
+    game_._ui->showReconnecting(show);
 }
 
 void GamePvpHost::showConnectionError() {
-  game_._ui->showYesNo(true, "Connection error!", "connection_error", true);
+  if (game_._ui)
+    game_._ui->showYesNo(true, "Connection error!", "connection_error", true);
 }
 
 void GamePvpHost::openBattle(const FightTicket& ticket) {
