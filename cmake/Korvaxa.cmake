@@ -20,7 +20,9 @@ if(KORVAXA_SANITIZE)
   target_link_options(korvaxa_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(KORVAXA_FUZZ)
-  target_compile_options(korvaxa_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # A report that lets the run go on is lost in the log; the first one stops the target and fails the run.
+  target_compile_options(korvaxa_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-sanitize-recover=undefined)
   target_link_options(korvaxa_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -6,6 +6,7 @@
 #include "server/proto/BuildSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -15,11 +16,13 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -37,9 +40,16 @@ struct Run {
   int movesPerRoom;
   // A real turn takes seconds; 100 ms between the moves of a room is still 10 000 moves a second over 1000 rooms.
   std::chrono::milliseconds pace;
+  // Clients sending oversized nested frames, and sessions creating rooms, all the while the matches play.
+  int hostile = 0;
+  int flooders = 0;
+  // How long they go at roomd before the matches begin.
+  std::chrono::milliseconds headStart{0};
 };
 constexpr Run kThousandRooms{1000, 30, std::chrono::milliseconds(100)};
 constexpr Run kBackToBack{10, 400, std::chrono::milliseconds(0)};
+constexpr Run kUnderHostileFrames{1, 1000, std::chrono::milliseconds(2), 0, 0, std::chrono::milliseconds(1000)};
+constexpr Run kAfterARoomFlood{1, 20, std::chrono::milliseconds(0), 0, 5, std::chrono::milliseconds(8000)};
 
 struct Roomd {
   pid_t pid = -1;
@@ -98,38 +108,114 @@ struct Roomd {
 struct Stats {
   int matched = 0;
   int finishedRooms = 0;
+  int refused = 0;
   Clock::time_point lastMatch;
   std::vector<double> roundTripsMs;
+};
+
+json connectRequest(const std::string& user) {
+  const auto ts =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return {{"op", "connect"},
+          {"user", user},
+          {"key", room::buildAppKey()},
+          {"ts", ts},
+          {"proof", room::connectProof(room::buildSecret(), room::buildAppKey(), user, ts)},
+          {"recovery", 10}};
+}
+
+json createRoomRequest(const json& props) {
+  return {{"op", "create_room"}, {"name", "room"}, {"owner", "admin"},
+          {"maxUsers", 2},       {"props", props}, {"turnTime", 40}};
+}
+
+// One WebSocket to roomd: frames go out in order, every frame that comes in goes to onFrame, and onClosed tells
+// once that the socket failed or was closed. The owner outlives the link's handlers (it is kept until io stops).
+class Link : public std::enable_shared_from_this<Link> {
+public:
+  explicit Link(asio::io_context& io) : ws_(io) {}
+
+  std::function<void()> onOpen;
+  std::function<void(const std::string&)> onFrame;
+  // Everything sent has gone out.
+  std::function<void()> onDrained;
+  std::function<void()> onClosed;
+
+  void open(const tcp::endpoint& endpoint) {
+    beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
+      if (ec)
+        return self->closed();
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
+      self->ws_.async_handshake("127.0.0.1", "/", [self](beast::error_code ec) {
+        if (ec)
+          return self->closed();
+        self->read();
+        if (self->onOpen)
+          self->onOpen();
+      });
+    });
+  }
+  void send(std::string frame) {
+    outbox_.push_back(std::move(frame));
+    flush();
+  }
+
+private:
+  void flush() {
+    if (writing_ || outbox_.empty())
+      return;
+    writing_ = true;
+    ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->writing_ = false;
+      if (ec)
+        return self->closed();
+      self->outbox_.pop_front();
+      if (self->outbox_.empty() && self->onDrained)
+        self->onDrained();
+      self->flush();
+    });
+  }
+  void read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec)
+        return self->closed();
+      const std::string frame = beast::buffers_to_string(self->buffer_.data());
+      self->buffer_.consume(self->buffer_.size());
+      if (self->onFrame)
+        self->onFrame(frame);
+      self->read();
+    });
+  }
+  void closed() {
+    if (closed_)
+      return;
+    closed_ = true;
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    if (onClosed)
+      onClosed();
+  }
+
+  websocket::stream<beast::tcp_stream> ws_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> outbox_;
+  bool writing_ = false;
+  bool closed_ = false;
 };
 
 class BenchClient : public std::enable_shared_from_this<BenchClient> {
 public:
   BenchClient(asio::io_context& io, std::string user, int room, bool creator, const Run& run, Stats& stats)
-      : ws_(io), timer_(io), user_(std::move(user)), room_(room), creator_(creator), run_(run), stats_(stats) {}
+      : link_(std::make_shared<Link>(io)), timer_(io), user_(std::move(user)), room_(room), creator_(creator),
+        run_(run), stats_(stats) {}
 
   std::shared_ptr<BenchClient> partner;
 
   void open(const tcp::endpoint& endpoint) {
-    beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
-      if (ec)
-        return;
-      beast::error_code ignored;
-      beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
-      self->ws_.async_handshake("127.0.0.1", "/", [self](beast::error_code ec) {
-        if (ec)
-          return;
-        self->read();
-        const auto ts =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        self->send({{"op", "connect"},
-                    {"user", self->user_},
-                    {"key", room::buildAppKey()},
-                    {"ts", ts},
-                    {"proof", room::connectProof(room::buildSecret(), room::buildAppKey(), self->user_, ts)},
-                    {"recovery", 10}});
-      });
-    });
+    link_->onOpen = [this] { send(connectRequest(user_)); };
+    link_->onFrame = [this](const std::string& frame) { handle(json::parse(frame)); };
+    link_->open(endpoint);
   }
 
   // The joiner searches once it is connected and its creator's room waits, whichever comes last.
@@ -141,43 +227,18 @@ public:
 private:
   json props() const { return {{"lvlRange", room_}, {"version", "201"}}; }
 
-  void send(json body) {
-    outbox_.push_back(body.dump());
-    flush();
-  }
-  void flush() {
-    if (writing_ || outbox_.empty())
-      return;
-    writing_ = true;
-    ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->writing_ = false;
-      if (ec)
-        return;
-      self->outbox_.pop_front();
-      self->flush();
-    });
-  }
-  void read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec)
-        return;
-      const json message = json::parse(beast::buffers_to_string(self->buffer_.data()));
-      self->buffer_.consume(self->buffer_.size());
-      self->handle(message);
-      self->read();
-    });
-  }
+  void send(const json& body) { link_->send(body.dump()); }
 
   void handle(const json& m) {
     if (m.contains("re")) {
+      // A refused step ends this client's match where it stands.
+      if (m.value("code", -1) != 0) {
+        ++stats_.refused;
+        return;
+      }
       const std::string re = m["re"];
       if (re == "connect" && creator_)
-        send({{"op", "create_room"},
-              {"name", "room"},
-              {"owner", "admin"},
-              {"maxUsers", 2},
-              {"props", props()},
-              {"turnTime", 40}});
+        send(createRoomRequest(props()));
       else if (re == "connect") {
         connected_ = true;
         joinWhenBothReady();
@@ -216,11 +277,8 @@ private:
     }
   }
 
-  websocket::stream<beast::tcp_stream> ws_;
+  std::shared_ptr<Link> link_;
   asio::steady_timer timer_;
-  beast::flat_buffer buffer_;
-  std::deque<std::string> outbox_;
-  bool writing_ = false;
   std::string user_;
   int room_;
   bool creator_;
@@ -238,6 +296,77 @@ std::string userName(int i) {
   return name;
 }
 
+// What the others do to roomd, on a thread and an io_context of their own so that the match's clients are not
+// slowed by them. Each keeps coming back while the run lasts.
+struct Adversaries {
+  asio::io_context io;
+  std::atomic<bool> stopping{false};
+  std::thread thread;
+  std::atomic<int> flooded{0};
+  std::atomic<int> floodRefused{0};
+  std::atomic<int> hostileSockets{0};
+
+  void start(const Run& run, const tcp::endpoint& endpoint) {
+    for (int i = 0; i < run.hostile; ++i)
+      sendNested(endpoint);
+    for (int i = 0; i < run.flooders; ++i)
+      flood(endpoint, i * 1000000);
+    thread = std::thread([this] {
+      while (!stopping)
+        io.run_for(std::chrono::milliseconds(50));
+    });
+  }
+  ~Adversaries() {
+    stopping = true;
+    if (thread.joinable())
+      thread.join();
+  }
+
+  // 64 KiB frames of brackets nested all the way down, back to back, on a socket opened again whenever roomd
+  // closes it.
+  void sendNested(const tcp::endpoint& endpoint) {
+    static const std::string frame = [] {
+      std::string opening = R"({"op":"chat","rid":1,"text":)";
+      const std::size_t depth = (65536 - opening.size() - 1) / 2;
+      return opening + std::string(depth, '[') + std::string(depth, ']') + "}";
+    }();
+    if (stopping)
+      return;
+    ++hostileSockets;
+    auto link = std::make_shared<Link>(io);
+    Link* raw = link.get();
+    link->onOpen = [raw] { raw->send(frame); };
+    link->onDrained = [raw] { raw->send(frame); };
+    link->onClosed = [this, endpoint] { sendNested(endpoint); };
+    link->open(endpoint);
+  }
+
+  // A session that creates rooms as fast as roomd answers; once refused it ends and another begins.
+  void flood(const tcp::endpoint& endpoint, int user) {
+    if (stopping)
+      return;
+    auto link = std::make_shared<Link>(io);
+    Link* raw = link.get();
+    const json request = createRoomRequest({{"lvlRange", 1}, {"version", "201"}});
+    link->onOpen = [raw, user] { raw->send(connectRequest("flood" + std::to_string(user)).dump()); };
+    link->onFrame = [this, raw, request](const std::string& frame) {
+      const json answer = json::parse(frame);
+      if (!answer.contains("re"))
+        return;
+      if (answer["re"] == "create_room" && answer["code"] != 0) {
+        ++floodRefused;
+        raw->send(json{{"op", "disconnect"}}.dump());
+        return;
+      }
+      if (answer["re"] == "create_room")
+        ++flooded;
+      raw->send(request.dump());
+    };
+    link->onClosed = [this, endpoint, user] { flood(endpoint, user + 1); };
+    link->open(endpoint);
+  }
+};
+
 void runRooms(benchmark::State& state, const Run& run) {
   for (auto _ : state) {
     Roomd roomd;
@@ -245,10 +374,14 @@ void runRooms(benchmark::State& state, const Run& run) {
       state.SkipWithError("roomd did not start");
       return;
     }
+    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), roomd.port);
+    Adversaries adversaries;
+    adversaries.start(run, endpoint);
+    std::this_thread::sleep_for(run.headStart);
+
     asio::io_context io;
     Stats stats;
     std::vector<std::shared_ptr<BenchClient>> clients;
-    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), roomd.port);
     const auto start = Clock::now();
     for (int r = 0; r < run.rooms; ++r) {
       auto creator = std::make_shared<BenchClient>(io, userName(2 * r), r, true, run, stats);
@@ -261,7 +394,7 @@ void runRooms(benchmark::State& state, const Run& run) {
       clients.push_back(joiner);
     }
     const auto deadline = start + std::chrono::seconds(50);
-    while (stats.finishedRooms < run.rooms && Clock::now() < deadline)
+    while (stats.finishedRooms < run.rooms && stats.refused == 0 && Clock::now() < deadline)
       io.run_for(std::chrono::milliseconds(100));
 
     auto& rtt = stats.roundTripsMs;
@@ -273,13 +406,23 @@ void runRooms(benchmark::State& state, const Run& run) {
     state.counters["rooms_matched"] = stats.matched;
     state.counters["matches_per_s"] = matchSeconds > 0 ? stats.matched / matchSeconds : 0;
     state.counters["moves"] = static_cast<double>(rtt.size());
+    state.counters["refused"] = stats.refused;
     state.counters["rtt_median_ms"] = median;
     state.counters["rtt_p99_ms"] = p99;
     state.counters["roomd_peak_MiB"] = peakMiB;
-    std::printf("%s: rooms matched %d of %d, %.0f matches/s; %zu moves, round trip median %.3f ms, p99 %.3f ms; "
-                "roomd peak memory %.1f MiB\n",
-                run.pace.count() > 0 ? "paced moves" : "back-to-back moves", stats.matched, run.rooms,
+    std::string label = run.pace.count() > 0 ? "paced moves" : "back-to-back moves";
+    if (run.hostile > 0)
+      label += " beside " + std::to_string(run.hostile) + " clients sending nested 64 KiB frames (" +
+               std::to_string(adversaries.hostileSockets) + " sockets)";
+    if (run.flooders > 0)
+      label += " after " + std::to_string(run.flooders) + " sessions flooded room creations (" +
+               std::to_string(adversaries.flooded) + " rooms made, " + std::to_string(adversaries.floodRefused) +
+               " refused)";
+    std::printf("%s: rooms matched %d of %d, %d requests refused, %.0f matches/s; %zu moves, round trip median "
+                "%.3f ms, p99 %.3f ms; roomd peak memory %.1f MiB\n",
+                label.c_str(), stats.matched, run.rooms, stats.refused,
                 matchSeconds > 0 ? stats.matched / matchSeconds : 0, rtt.size(), median, p99, peakMiB);
+    std::fflush(stdout);
     clients.clear();
   }
 }
@@ -292,8 +435,27 @@ void BM_BackToBackMoves(benchmark::State& state) {
   runRooms(state, kBackToBack);
 }
 
+void BM_MovesUnderHostileFrames(benchmark::State& state) {
+  Run run = kUnderHostileFrames;
+  run.hostile = static_cast<int>(state.range(0));
+  runRooms(state, run);
+}
+
+void BM_MatchAfterARoomFlood(benchmark::State& state) {
+  runRooms(state, kAfterARoomFlood);
+}
+
 BENCHMARK(BM_ThousandRooms)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_BackToBackMoves)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MovesUnderHostileFrames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_MatchAfterARoomFlood)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

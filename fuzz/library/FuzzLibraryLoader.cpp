@@ -1,6 +1,7 @@
 // LibraryLoader on arbitrary bytes: every outcome is a completed future (a library or an error), never a crash or
 // a leak. Each input is loaded twice: as the archive itself, and as the manifest of an otherwise sound archive
-// (so that mutations reach the manifest reading, which a damaged zip never gets to).
+// (so that mutations reach the manifest reading, which a damaged zip never gets to). The seeds are the generated
+// libraries, as manifests and as archives (LibrarySeeds).
 #include "engine/core/MainLoop.h"
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/ZipWriter.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kRunOn = 20;
 
 std::vector<std::uint8_t> withManifest(const std::uint8_t* data, std::size_t size) {
   static const std::vector<std::uint8_t> atlas = assetgen::Painter::png(*assetgen::Painter::blank(64, 64));
@@ -29,6 +32,10 @@ void load(engine::MainLoop& loop, std::vector<std::uint8_t> bytes) {
     loop.advance(0.001);
   if (!future->isComplete())
     std::abort();
+  // The game's loop runs on after a load fails: work the load had started (an atlas decoding when a later one is
+  // found missing) finishes and lets go of it.
+  for (int turn = 0; turn < kRunOn; ++turn)
+    loop.advance(0.001);
   if (future->isSuccessful())
     future->valueAs<std::shared_ptr<zembra::Library>>()->dispose();
 }

@@ -1,5 +1,6 @@
 #include "server/core/RoomCore.h"
 
+#include "server/core/FrameScan.h"
 #include "server/proto/Auth.h"
 #include "server/proto/Protocol.h"
 
@@ -70,29 +71,6 @@ template <typename T> bool contains(const std::vector<T>& v, const T& value) {
   return std::find(v.begin(), v.end(), value) != v.end();
 }
 
-// A frame read as far as it names a request: its operation (when short enough to echo) and its request id.
-struct Named {
-  explicit Named(std::string_view frame) : body(json::parse(frame, nullptr, false)) {
-    if (body.is_discarded() || !body.is_object())
-      return;
-    object = true;
-    op = text(body, "op");
-    if (op && utf16Length(*op) <= kNameMax)
-      echoed = *op;
-    if (auto r = body.find("rid"); r != body.end()) {
-      ridValid = r->is_number_integer();
-      if (ridValid)
-        rid = *r;
-    }
-  }
-  json body;
-  bool object = false;
-  const std::string* op = nullptr;
-  std::string echoed;
-  json rid = nullptr;
-  bool ridValid = true;
-};
-
 std::string answer(const std::string& op, const json& rid, int code, std::string_view reason) {
   const json a = {{"re", op}, {"rid", rid}, {"code", code}, {"reason", reason}};
   return a.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -130,33 +108,46 @@ ConnId RoomCore::open(std::string peer) {
 }
 
 std::string RoomCore::refusal(std::string_view frame, int code, std::string_view reason) {
-  const Named named(frame);
-  return answer(named.echoed, named.rid, code, reason);
+  const FrameScan scan(frame);
+  return answer(scan.echoed(), scan.rid(), code, reason);
 }
 
 void RoomCore::receive(ConnId id, std::string_view frame) {
+  handle(id, frame);
+  endOverflowed();
+}
+
+void RoomCore::handle(ConnId id, std::string_view frame) {
   auto it = conns_.find(id);
   if (it == conns_.end())
     return;
-  // Read first, so that even a refusal names the request it refuses.
-  const Named named(frame);
+  // The allowance, the size and the depth are checked before the frame is parsed: a refusal costs one pass over
+  // its bytes that builds nothing, and still names the request it refuses.
+  const FrameScan scan(frame);
   if (!take(it->second.requests, options_.requestsPerSecond, options_.requestBurst))
-    return replyRaw(id, named.echoed, named.rid, kLimit, "too many requests");
+    return replyRaw(id, scan.echoed(), scan.rid(), kLimit, "too many requests");
   if (frame.size() > options_.frameCap)
-    return replyRaw(id, named.echoed, named.rid, kSizeError, "frame too large");
-  if (!named.object)
+    return replyRaw(id, scan.echoed(), scan.rid(), kSizeError, "frame too large");
+  if (scan.shape() == FrameScan::Shape::TooDeep)
+    return replyRaw(id, "", nullptr, kBadRequest, "nested too deeply");
+  if (scan.shape() != FrameScan::Shape::Object)
     return replyRaw(id, "", nullptr, kBadRequest, "malformed frame");
-  if (!named.ridValid)
-    return replyRaw(id, named.echoed, nullptr, kBadRequest, "rid must be an integer");
-  if (!named.op)
-    return replyRaw(id, "", named.rid, kBadRequest, "missing op");
+  if (!scan.ridValid())
+    return replyRaw(id, scan.echoed(), nullptr, kBadRequest, "rid must be an integer");
+  if (!scan.hasOp())
+    return replyRaw(id, "", scan.rid(), kBadRequest, "missing op");
+  const json body = json::parse(frame, nullptr, false);
+  const std::string* op = text(body, "op");
+  // The scan accepts what the parser does; should they ever differ, the frame is refused, not the service ended.
+  if (!op)
+    return replyRaw(id, "", nullptr, kBadRequest, "malformed frame");
   for (const auto& [name, handler] : kOps) {
-    if (name == *named.op) {
-      (this->*handler)(Request{id, *named.op, named.rid, named.body});
+    if (name == *op) {
+      (this->*handler)(Request{id, *op, scan.rid(), body});
       return;
     }
   }
-  replyRaw(id, named.echoed, named.rid, kBadRequest, "unknown op");
+  replyRaw(id, scan.echoed(), scan.rid(), kBadRequest, "unknown op");
 }
 
 void RoomCore::lost(ConnId id) {
@@ -173,6 +164,7 @@ void RoomCore::lost(ConnId id) {
     pause(user);
   else
     endSession(name, "lost");
+  endOverflowed();
 }
 
 void RoomCore::tick() {
@@ -218,6 +210,7 @@ void RoomCore::tick() {
     const double refillMs = options_.failedProofRefillMs * options_.failedProofBurst;
     std::erase_if(failedProofs_, [&](const auto& entry) { return now - entry.second.refilledMs >= refillMs; });
   }
+  endOverflowed();
 }
 
 std::optional<RoomCore::RoomView> RoomCore::room(const std::string& id) const {
@@ -350,6 +343,12 @@ void RoomCore::endSession(const std::string& name, std::string_view why) {
   if (it == users_.end())
     return;
   removeFromRoom(it->second);
+  // Nobody was told of the rooms it made and never entered but through it: they go with it.
+  for (const std::uint64_t order : it->second.emptyRooms)
+    if (auto room = rooms_.find(order); room != rooms_.end() && room->second.occupants.empty()) {
+      roomIds_.erase(room->second.id);
+      rooms_.erase(room);
+    }
   if (it->second.conn) {
     conns_.erase(it->second.conn);
     outlet_.close(it->second.conn);
@@ -381,7 +380,8 @@ void RoomCore::onJoinProps(const Request& r) {
 }
 
 void RoomCore::onCreateRoom(const Request& r) {
-  if (!sessionOf(r))
+  User* user = sessionOf(r);
+  if (!user)
     return;
   const auto key = propsKey(r.body);
   const std::string* name = text(r.body, "name");
@@ -391,6 +391,13 @@ void RoomCore::onCreateRoom(const Request& r) {
   if (!key || !validShortText(name) || !validShortText(owner) || maxUsers != 2 || !turnTime || *turnTime < 1 ||
       *turnTime > kTurnTimeMax)
     return reply(r, kBadRequest, {{"reason", "bad room"}});
+  // A player makes one room and enters it at once; rooms made and left empty only fill the service's table.
+  std::erase_if(user->emptyRooms, [&](std::uint64_t order) {
+    auto it = rooms_.find(order);
+    return it == rooms_.end() || !it->second.occupants.empty();
+  });
+  if (user->emptyRooms.size() >= options_.emptyRoomsPerSession)
+    return reply(r, kLimit, {{"reason", "too many empty rooms"}});
   if (rooms_.size() >= options_.maxRooms)
     return reply(r, kLimit, {{"reason", "too many rooms"}});
   const std::uint64_t order = nextRoom_++;
@@ -406,6 +413,7 @@ void RoomCore::onCreateRoom(const Request& r) {
   roomIds_.emplace(room.id, order);
   const std::string id = room.id;
   rooms_.emplace(order, std::move(room));
+  user->emptyRooms.push_back(order);
   reply(r, kSuccess, {{"room", id}});
 }
 
@@ -676,10 +684,22 @@ void RoomCore::deliver(User& user, const std::string& frame) {
     return;
   }
   if (user.queued.size() >= options_.queuedNoticeCap) {
-    user.expiresMs = clock_.steadyMs();
+    // What it missed can no longer be handed over whole: the session ends once the request at hand is done.
+    if (!user.overflowed) {
+      user.overflowed = true;
+      overflowed_.push_back(user.name);
+    }
     return;
   }
   user.queued.push_back(frame);
+}
+
+void RoomCore::endOverflowed() {
+  while (!overflowed_.empty()) {
+    const std::string name = std::move(overflowed_.back());
+    overflowed_.pop_back();
+    endSession(name, "dropped: too many notices queued");
+  }
 }
 
 void RoomCore::notify(Room& room, const json& notice, const std::string& except) {

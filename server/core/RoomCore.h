@@ -51,6 +51,8 @@ struct CoreOptions {
   std::int64_t failedProofRefillMs = 2000;
   // Notices kept for a paused user; beyond this its session ends, so nothing it missed is silently dropped.
   std::size_t queuedNoticeCap = 256;
+  // Rooms a session may have made that nobody has entered yet; a player's own room is entered at once.
+  std::size_t emptyRoomsPerSession = 3;
 };
 
 // The room service without its sockets: sessions, rooms, turns and timers, driven by frames, losses and ticks.
@@ -102,7 +104,11 @@ private:
     std::int64_t allowanceMs = 0;
     std::int64_t expiresMs = 0;
     std::deque<std::string> queued;
+    // More notices came than the queue holds; the session ends once the request at hand is done.
+    bool overflowed = false;
     std::uint64_t room = 0;
+    // Rooms it made, by creation order, that may still be empty.
+    std::vector<std::uint64_t> emptyRooms;
   };
   struct Room {
     std::string id;
@@ -128,6 +134,7 @@ private:
   using Handler = void (RoomCore::*)(const Request&);
   static const std::pair<std::string_view, Handler> kOps[];
 
+  void handle(ConnId conn, std::string_view frame);
   void onConnect(const Request& r);
   void onRecover(const Request& r);
   void onDisconnect(const Request& r);
@@ -147,6 +154,7 @@ private:
   void reply(const Request& r, int code, nlohmann::json extra = nlohmann::json::object());
   void replyRaw(ConnId conn, const std::string& op, const nlohmann::json& rid, int code, std::string_view reason);
   void deliver(User& user, const std::string& frame);
+  void endOverflowed();
   void notify(Room& room, const nlohmann::json& notice, const std::string& except = {});
   bool take(Bucket& bucket, double perSecond, double burst, double cost = 1);
   std::string randomHex(int words);
@@ -176,6 +184,8 @@ private:
   // Connections in the order they opened, each with the time by which it must have opened a session.
   std::deque<std::pair<std::int64_t, ConnId>> loginDue_;
   std::unordered_map<std::string, User> users_;
+  // Paused users whose queue overflowed while a request was handled.
+  std::vector<std::string> overflowed_;
   // By creation order, so matching takes the oldest waiting room; users refer to their room by this number.
   std::map<std::uint64_t, Room> rooms_;
   // Room ids are random, so a room is entered by id only by those who were told it.

@@ -88,15 +88,15 @@ public:
     ws_.set_option(websocket::stream_base::timeout{settings.handshakeTimeout, settings.idleTimeout, true});
     ws_.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& response) { response.set(beast::http::field::server, "roomd"); }));
+    // Frames are measured as they are read (see read()), so a frame past the limit is never read whole.
+    ws_.read_message_max(0);
+    frameLimit_ = refusing() ? kFrameCap : settings.hardFrameLimit;
     if (refusing()) {
-      ws_.read_message_max(kFrameCap);
       deadline_.expires_after(settings.refusalTimeout);
       deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
         if (!ec)
           self->abort();
       });
-    } else {
-      ws_.read_message_max(settings.hardFrameLimit);
     }
     ws_.async_accept([self = shared_from_this()](beast::error_code ec) {
       if (ec || self->server_->stopping)
@@ -132,22 +132,51 @@ public:
     beast::get_lowest_layer(ws_).socket().close(ignored);
   }
 
+  // The service stops: nothing of this connection may keep it waiting, not even a connection held unread.
+  void stop() {
+    deadline_.cancel();
+    abort();
+  }
+
 private:
   bool refusing() const { return !refusal_.empty(); }
 
+  // A frame is read a piece at a time, and one that grows past the limit is cut off where it stands: the connection
+  // is read no more and dropped a while later. Reading the rest, or letting the client come straight back, would
+  // cost the service as much again for every such frame a client sends.
   void read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec)
-        return self->finish();
-      const std::string frame = beast::buffers_to_string(self->buffer_.data());
-      self->buffer_.consume(self->buffer_.size());
-      if (self->refusing()) {
-        self->send(RoomCore::refusal(frame, kLimit, self->refusal_));
-        return self->close();
-      }
-      if (!self->closing_)
-        self->server_->core.receive(self->id_, frame);
-      self->read();
+    ws_.async_read_some(buffer_, frameLimit_ + 1 - buffer_.size(),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+  }
+
+  void onRead(beast::error_code ec) {
+    if (ec)
+      return finish();
+    if (buffer_.size() > frameLimit_)
+      return hold();
+    if (!ws_.is_message_done())
+      return read();
+    const std::string frame = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    if (refusing()) {
+      send(RoomCore::refusal(frame, kLimit, refusal_));
+      return close();
+    }
+    if (!closing_)
+      server_->core.receive(id_, frame);
+    read();
+  }
+
+  void hold() {
+    closing_ = true;
+    // The core hears of the loss at once: notices for the session are queued for its recovery, not sent to a
+    // connection that is no longer served.
+    if (id_)
+      server_->core.lost(id_);
+    deadline_.expires_after(server_->settings.oversizeHold);
+    deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec)
+        self->finish();
     });
   }
 
@@ -193,6 +222,7 @@ private:
   std::string address_;
   std::string refusal_;
   beast::flat_buffer buffer_;
+  std::size_t frameLimit_ = 0;
   std::deque<std::string> outbox_;
   ConnId id_ = 0;
   bool writing_ = false;
@@ -336,7 +366,7 @@ void WebSocketServer::stop() {
   auto connections = std::move(impl_->connections);
   impl_->connections.clear();
   for (auto& [id, c] : connections)
-    c->abort();
+    c->stop();
 }
 
 std::uint16_t WebSocketServer::port() const {

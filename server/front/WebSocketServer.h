@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/core/RoomCore.h"
+#include "server/proto/Protocol.h"
 
 #include <boost/asio/io_context.hpp>
 #include <chrono>
@@ -24,8 +25,12 @@ struct ServerSettings {
   std::chrono::seconds refusalTimeout{2};
   // A silent connection is pinged at half this and dropped (a loss, so the user may recover) at its end.
   std::chrono::seconds idleTimeout{8};
-  // Frames above the core's cap still get an answer; only frames beyond this close the connection.
-  std::size_t hardFrameLimit = 65536;
+  // Frames a little above the core's cap still get an answer; once a frame grows beyond this its connection is read
+  // no more, so a frame that will be refused costs little more to read than an honest one.
+  std::size_t hardFrameLimit = kFrameCap + 1024;
+  // Such a connection is dropped after this: a client sending large frames back to back waits, instead of coming
+  // back at once on a new connection that costs the service a handshake each time.
+  std::chrono::seconds oversizeHold{2};
   // A client that stops reading is dropped before its backlog grows without bound.
   std::size_t writeQueueCap = 1024;
   std::chrono::milliseconds tickInterval{50};

@@ -230,6 +230,32 @@ TEST(RoomCoreRooms, TheCreatorIsToldOfTheJoinerAndEmptyRoomsAreDeleted) {
   EXPECT_EQ(core.core.sessionCount(), 0u);
 }
 
+TEST(RoomCoreRooms, ASessionHoldsAFewEmptyRoomsThatEndWithIt) {
+  Core core;
+  const ConnId a = core.login("alice");
+  std::vector<std::string> ids;
+  for (int i = 0; i < 3; ++i)
+    ids.push_back(core.createRoom(a, core.props));
+  const json refused = core.call(a, json{{"op", "create_room"},
+                                         {"name", "room"},
+                                         {"owner", "admin"},
+                                         {"maxUsers", 2},
+                                         {"props", core.props},
+                                         {"turnTime", 40}});
+  EXPECT_EQ(refused.value("code", -1), room::kLimit);
+  EXPECT_EQ(refused.value("reason", ""), "too many empty rooms");
+  ASSERT_EQ(core.code(a, {{"op", "join_room"}, {"room", ids[0]}}), room::kSuccess);
+  ids.push_back(core.createRoom(a, core.props));
+  EXPECT_EQ(core.core.roomCount(), 4u) << "an entered room no longer counts";
+  const ConnId b = core.login("bob");
+  ASSERT_EQ(core.code(b, {{"op", "join_room"}, {"room", ids[1]}}), room::kSuccess);
+  core.code(a, {{"op", "disconnect"}});
+  EXPECT_FALSE(core.core.room(ids[0])) << "left empty";
+  EXPECT_TRUE(core.core.room(ids[1])) << "bob is in it";
+  EXPECT_FALSE(core.core.room(ids[2])) << "never entered, gone with its maker";
+  EXPECT_FALSE(core.core.room(ids[3]));
+}
+
 TEST(RoomCoreRooms, ARoomNobodyEnteredIsDroppedAfterTheGrace) {
   Core core;
   const ConnId a = core.login("alice");
@@ -380,6 +406,42 @@ TEST(RoomCoreRecovery, PastTheAllowanceThePausedUserHasLeft) {
   EXPECT_EQ(core.core.roomCount(), 0u);
 }
 
+TEST(RoomCoreRecovery, APausedUserWhoseQueueOverflowsLeavesAtOnce) {
+  struct Case {
+    const char* rule;
+    int chats;
+    bool recovers;
+  };
+  const Case cases[] = {
+      {"a full queue is handed over whole", 256, true},
+      {"one notice more ends the session", 257, false},
+  };
+  for (const auto& c : cases) {
+    auto options = testOptions();
+    options.requestBurst = 1000;
+    Core core(options);
+    ConnId a, b;
+    std::string id;
+    core.match(a, b, id);
+    core.core.lost(b);
+    core.notices(a);
+    for (int i = 0; i < c.chats; ++i)
+      ASSERT_EQ(core.code(a, {{"op", "chat"}, {"text", std::to_string(i)}}), room::kSuccess) << c.rule;
+    const auto seen = core.notices(a);
+    EXPECT_EQ(seen.back(), c.recovers ? "chat alice" : "user_left bob") << c.rule << ": at once, before any tick";
+    EXPECT_EQ(core.core.sessionCount(), c.recovers ? 2u : 1u) << c.rule;
+    const ConnId back = core.core.open();
+    const json answer = core.call(back, json{{"op", "recover"}, {"user", "bob"}, {"token", core.tokens["bob"]}});
+    EXPECT_EQ(answer.value("code", -1), c.recovers ? room::kRestored : room::kConnectionError) << c.rule;
+    if (!c.recovers)
+      continue;
+    const auto& missed = core.out.frames[back];
+    ASSERT_EQ(missed.size(), 256u) << c.rule;
+    for (int i = 0; i < 256; ++i)
+      EXPECT_EQ(missed[static_cast<std::size_t>(i)].value("text", ""), std::to_string(i)) << c.rule << " in order";
+  }
+}
+
 TEST(RoomCoreRecovery, WithoutAnAllowanceALostUserLeavesAtOnce) {
   Core core;
   const ConnId a = core.login("alice");
@@ -424,6 +486,10 @@ TEST(RoomCoreHostile, MalformedFramesGetErrorAnswersAndTheServiceGoesOn) {
        room::kBadRequest},
       {"a frame over the cap", "{\"op\":\"chat\",\"text\":\"" + std::string(9000, 'a') + "\"}", room::kSizeError},
       {"invalid UTF-8", "{\"op\":\"chat\",\"text\":\"\xff\xfe\"}", room::kBadRequest},
+      {"nested eight deep, still read", "{\"op\":\"chat\",\"text\":\"a\",\"x\":[[[[[[[1]]]]]]]}", room::kNotAllowed},
+      {"nested nine deep", "{\"op\":\"chat\",\"text\":\"a\",\"x\":[[[[[[[[1]]]]]]]]}", room::kBadRequest},
+      {"64 KiB of brackets", "{\"op\":\"chat\",\"x\":" + std::string(32000, '[') + std::string(32000, ']') + "}",
+       room::kSizeError},
   };
   Core core;
   ConnId a, b;
@@ -460,6 +526,37 @@ TEST(RoomCoreHostile, AFloodIsLimitedPerConnection) {
   EXPECT_EQ(core.code(rogue, {{"op", "fly"}}), room::kBadRequest) << "the allowance refills";
 }
 
+TEST(RoomCoreHostile, TheAllowanceAndTheSizeAreCheckedBeforeTheDepth) {
+  auto options = testOptions();
+  options.requestBurst = 1;
+  Core core(options);
+  const ConnId rogue = core.login("mallory");
+  const std::string deep = std::string(100, '[') + std::string(100, ']');
+  struct Case {
+    const char* rule;
+    std::string frame;
+    int code;
+    json re;
+    json rid;
+  };
+  const Case cases[] = {
+      {"too deep", "{\"op\":\"chat\",\"rid\":1,\"x\":" + deep + "}", room::kBadRequest, "", nullptr},
+      {"too many", "{\"op\":\"chat\",\"rid\":2,\"x\":" + deep + "}", room::kLimit, "", nullptr},
+      {"too many, named", "{\"op\":\"chat\",\"rid\":3,\"x\":[[1]]}", room::kLimit, "chat", 3},
+  };
+  core.advance(1000);
+  for (const auto& c : cases) {
+    const json answer = core.call(rogue, c.frame);
+    EXPECT_EQ(answer.value("code", -1), c.code) << c.rule;
+    EXPECT_EQ(answer["re"], c.re) << c.rule;
+    EXPECT_EQ(answer["rid"], c.rid) << c.rule;
+  }
+  core.advance(1000);
+  const json large =
+      core.call(rogue, "{\"op\":\"chat\",\"rid\":4,\"x\":\"" + std::string(9000, 'a') + "\"," + deep + "}");
+  EXPECT_EQ(large.value("code", -1), room::kSizeError) << "too large comes before malformed and too deep";
+}
+
 TEST(RoomCoreHostile, TheRoomCapRefusesNewRooms) {
   auto options = testOptions();
   options.maxRooms = 2;
@@ -474,6 +571,37 @@ TEST(RoomCoreHostile, TheRoomCapRefusesNewRooms) {
                           {"props", core.props},
                           {"turnTime", 40}}),
             room::kLimit);
+}
+
+TEST(RoomCoreHostile, AFloodOfRoomCreationsLeavesRoomForHonestPlayers) {
+  auto options = testOptions();
+  options.maxRooms = 20;
+  Core core(options);
+  // Five sessions hold what empty rooms they may, and forty more make rooms until refused, then leave.
+  int made = 0;
+  const auto flood = [&](ConnId c) {
+    for (int i = 0; i < 10 && core.code(c, {{"op", "create_room"},
+                                            {"name", "room"},
+                                            {"owner", "admin"},
+                                            {"maxUsers", 2},
+                                            {"props", core.props},
+                                            {"turnTime", 40}}) == room::kSuccess;
+         ++i)
+      ++made;
+  };
+  for (int s = 0; s < 5; ++s)
+    flood(core.login("holder" + std::to_string(s)));
+  for (int s = 0; s < 40; ++s) {
+    const ConnId c = core.login("churner" + std::to_string(s));
+    flood(c);
+    core.code(c, {{"op", "disconnect"}});
+  }
+  EXPECT_EQ(made, 5 * 3 + 40 * 3);
+  EXPECT_EQ(core.core.roomCount(), 15u);
+  ConnId a, b;
+  std::string id;
+  core.match(a, b, id);
+  EXPECT_EQ(core.code(a, {{"op", "move"}, {"data", "m"}}), room::kSuccess);
 }
 
 TEST(RoomCoreSessions, AProofOpensOneSessionOnly) {
@@ -709,6 +837,11 @@ TEST(RoomCoreHostile, RefusalsNameTheirRequestAndGiveAReason) {
        "no room waits with these properties"},
       {"a room in use", rogue, {{"op", "delete"}, {"room", id}}, room::kNotAllowed, "room in use"},
       {"a move before the start", a, {{"op", "move"}, {"data", "{}"}}, room::kNotAllowed, "game not started"},
+      {"too deep",
+       a,
+       {{"op", "chat"}, {"x", json::parse("[[[[[[[[[]]]]]]]]]")}},
+       room::kBadRequest,
+       "nested too deeply"},
   };
   for (const auto& c : cases) {
     const json answer = core.call(c.conn, c.request);

@@ -271,6 +271,53 @@ TEST(RoomSockets, PastTheConnectionLimitAClientHearsTheServiceIsFull) {
   EXPECT_EQ(answer.value("reason", ""), "service full");
 }
 
+// A frame a little over the cap is answered; one past the read limit drops its connection unread.
+TEST(RoomSockets, AFrameFarOverTheCapClosesItsConnection) {
+  room::ServerSettings settings;
+  settings.oversizeHold = std::chrono::seconds(0);
+  LoopbackServer server(testOptions(), settings);
+  const auto frame = [](std::size_t bytes) {
+    const std::string head = R"({"op":"chat","rid":1,"text":")";
+    return head + std::string(bytes - head.size() - 2, 'a') + "\"}";
+  };
+  RawClient client(server.port(), "127.0.0.1");
+  const std::size_t limit = settings.hardFrameLimit;
+  EXPECT_LT(limit, 2 * room::kFrameCap) << "near the cap";
+  client.ws.write(asio::buffer(frame(limit)));
+  beast::flat_buffer buffer;
+  client.ws.read(buffer);
+  const json answer = json::parse(beast::buffers_to_string(buffer.data()));
+  EXPECT_EQ(answer.value("code", -1), room::kSizeError);
+  EXPECT_EQ(answer["re"], "chat");
+  client.ws.write(asio::buffer(frame(limit + 1)));
+  buffer.clear();
+  beast::error_code ec;
+  client.ws.read(buffer, ec);
+  EXPECT_TRUE(ec) << "no answer, the connection is gone";
+  EXPECT_EQ(buffer.size(), 0u);
+  RawClient next(server.port(), "127.0.0.1");
+  EXPECT_EQ(next.call({{"op", "fly"}}).value("code", -1), room::kBadRequest) << "the service goes on";
+}
+
+TEST(RoomSockets, ASessionThatSendsAFrameFarOverTheCapPausesAtOnce) {
+  room::ServerSettings settings;
+  settings.oversizeHold = std::chrono::seconds(60);
+  LoopbackServer server(testOptions(), settings);
+  RawClient client(server.port(), "127.0.0.1");
+  json connect = connectRequest("mallory", 1);
+  connect["recovery"] = 10;
+  ASSERT_EQ(client.call(connect).value("code", -1), room::kSuccess);
+  client.ws.write(asio::buffer(std::string(settings.hardFrameLimit + 1, '[')));
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
+  bool paused = false;
+  while (!paused && SteadyClock::now() < deadline) {
+    paused = server.run([&] { return !server.server().core().connectionOf("mallory"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(paused) << "while its socket is held unread";
+  EXPECT_EQ(server.run([&] { return server.server().core().sessionCount(); }), 1u) << "paused, not ended";
+}
+
 TEST(RoomSockets, TheServerNamesOnlyItself) {
   LoopbackServer server;
   RawClient client(server.port(), "127.0.0.1");
