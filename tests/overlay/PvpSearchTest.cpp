@@ -102,6 +102,7 @@ TEST_F(PvpSearch, AStrangerInTheBandIsFoundAndItsProfileOpensThePvpFight) {
   peer->client.subscribeRoom(room);
   ASSERT_TRUE(pump([&] { return game().pvpMatch().live(); }));
   EXPECT_EQ(text(*ui()._pvp_mc, "txt"), "Opponent Found!");
+  screenshot("pvp_opponent_found.png");
   const PvpProfile stranger{"enemycat", "Stranger", 9, startingLook(), {0.05, 40, 0.1, 20, 0.1, 700}, 3, "web"};
   peer->client.sendChat(stranger.message().dump());
   ASSERT_TRUE(pump([&] { return game().selectedTournament.has_value(); }));
