@@ -74,7 +74,7 @@ PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), movies_(movies), ran
   zembra::Movie& search = movieChild(*art_, "search");
   energyCost_ = label(36, 28, Game::inst->currentFontFamily2, 20, std::to_string(kSearchEnergy));
   energyCost_->setName("ecost_txt");
-  energyCost_->setPosition(60, -14);
+  energyCost_->setPosition(146, 12);
   search.addChild(energyCost_);
   pressButton(search, [this] { onPvpSearchButtonTriggered(); });
   movieChild(*art_, "loading").setVisible(false);

@@ -64,6 +64,8 @@ TEST_F(PvpSearch, TheRandomSearchOpensFromLevelFive) {
     EXPECT_EQ(visible(*ui()._pvp_mc, "search/ecost_txt"), c.touchable) << c.level;
     EXPECT_EQ(text(*ui()._pvp_mc, "search/ecost_txt"), "15");
     EXPECT_EQ(text(*ui()._pvp_mc, "txt"), c.status) << c.level;
+    frames(0.1);
+    screenshot("pvp_panel_level" + std::to_string(c.level) + ".png");
     tap("pvp_mc/back");
   }
 }
