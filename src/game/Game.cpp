@@ -8,6 +8,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/GameAdsHost.h"
+#include "game/GamePvpHost.h"
 #include "game/Languages.h"
 #include "game/Main.h"
 #include "game/MainMenu.h"
@@ -80,7 +81,9 @@ template <typename Fn> void ignoringFailure(std::string_view what, Fn fn) {
 Game::Game() : _txt(std::make_unique<Text_eng>()) {
   inst = this;
   LibrarySource::setCurrent(&_librarySource);
-  appWarp.pauseFunc = [this](bool pause) { pauseGameConnection(pause); };
+  _pvpHost = std::make_unique<GamePvpHost>(*this);
+  _pvpMatch = std::make_unique<PvpMatch>(appWarp, *_pvpHost, _logicRandom);
+  appWarp.pauseFunc = [this](bool pause) { _pvpMatch->pauseGameConnection(pause); };
 }
 
 Game::~Game() {
@@ -432,36 +435,4 @@ void Game::onBackKey() {
     soundManager->playSound("click");
     uiTogglePause();
   });
-}
-
-void Game::Connected(int code, const std::string& userName) {
-  engine::trace("PvP connection result " + std::to_string(code));
-}
-
-void Game::Searching() {
-  engine::trace("PvP room waits for an opponent");
-}
-
-void Game::Joined() {
-  engine::trace("PvP opponent found");
-}
-
-void Game::Leaved() {
-  engine::trace("PvP opponent left");
-}
-
-void Game::oppReceived(const nlohmann::json& message) {
-  engine::trace("PvP message received");
-}
-
-void Game::turnReceived(const room::MoveEvent& move) {
-  engine::trace("PvP move received, next turn " + move.nextTurn);
-}
-
-void Game::gameStartedLisner(const std::string& sender, const std::string& roomId, const std::string& nextTurn) {
-  engine::trace("PvP game started, first turn " + nextTurn);
-}
-
-void Game::pauseGameConnection(bool pause) {
-  engine::trace(pause ? "PvP connection paused" : "PvP connection resumed");
 }

@@ -14,11 +14,11 @@
 #include "online/AppWarp.h"
 #include "online/OnlineSettings.h"
 #include "server/client/RoomListeners.h"
+#include "online/PvpMatch.h"
 #include "texts/Text.h"
 
 #include <exception>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -31,6 +31,7 @@ class Scene;
 }
 class CreaturesManager;
 class GameAdsHost;
+class GamePvpHost;
 class MainMenu;
 class MobileAdsAndInapps;
 class ParticleManager;
@@ -118,21 +119,8 @@ public:
 
   // The room-service link of the run; the match flow hands it its callbacks.
   AppWarp appWarp;
-  // The match flow's answers to the room-service link: connection results, the room search,
-  // the peer's messages and departure, moves, the game start, and pauses of either user.
-  void Connected(int code, const std::string& userName);
-  void Searching();
-  void Joined();
-  void Leaved();
-  void oppReceived(const nlohmann::json& message);
-  void turnReceived(const room::MoveEvent& move);
-  void gameStartedLisner(const std::string& sender, const std::string& roomId, const std::string& nextTurn);
-  void pauseGameConnection(bool pause);
-  // The PvP match's names and load states (the match flow's own), and this player's arena roll 0..8.
-  std::string ourName;
-  std::string ourPvpLoadState;
-  std::string oppPvpLoadState;
-  int selectedArena = 0;
+  // The PvP match flow over the link: searches, the peer's profile, turns, pauses and the peer's departure.
+  PvpMatch& pvpMatch() { return *_pvpMatch; }
 
   // Settings and progress, shared by every part of the game and kept in the save record.
   GameVars gameVars;
@@ -196,6 +184,8 @@ private:
   engine::Random _logicRandom;
   // Cosmetic draws: music and effect variants, particle recipes.
   engine::Random _cosmeticRandom;
+  std::unique_ptr<GamePvpHost> _pvpHost;
+  std::unique_ptr<PvpMatch> _pvpMatch;
   std::shared_ptr<engine::Sprite> _loading;
   bool _blink = false;
   // A blink cycle is under way; it runs to its end even when the flag is cleared and set again meanwhile.

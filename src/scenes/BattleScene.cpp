@@ -242,7 +242,7 @@ BattleScene::BattleScene()
     throw std::runtime_error(game.selectedTournament ? "PvP fights need the room link" : "no fight ticket");
   }
   _ticket = *game.selectedTournament;
-  const Arena& arena = chooseArena(_ticket.tutorial, false, game.selectedArena, 0, _ticket.tournament, _random);
+  const Arena& arena = chooseArena(_ticket.tutorial, false, game.pvpMatch().selectedArena, 0, _ticket.tournament, _random);
   std::string player = game.selectedChar;
   if (_ticket.challenge == "mod" && game.gameVars.challenges.mod)
     player = game.gameVars.challenges.mod->baseCreature;

@@ -71,13 +71,18 @@ zembra::Movie& movieChild(engine::DisplayObjectContainer& parent, const std::str
   return *movie;
 }
 
+std::shared_ptr<engine::Quad> modalPlate(double alpha) {
+  auto plate = std::make_shared<engine::Quad>(800 + 2 * Main::margin(), 600, kPlateColor);
+  plate->setAlpha(alpha);
+  return plate;
+}
+
 std::shared_ptr<engine::Sprite> modalPanel(MovieCreator& movies, const std::string& symbol, double x, double y,
                                            std::shared_ptr<zembra::Movie>& mc, double plateAlpha) {
   auto panel = std::make_shared<engine::Sprite>();
   panel->setName(symbol);
-  auto plate = std::make_shared<engine::Quad>(800 + 2 * Main::margin(), 600, kPlateColor);
+  auto plate = modalPlate(plateAlpha);
   plate->setName("plate");
-  plate->setAlpha(plateAlpha);
   panel->addChild(plate);
   mc = movies.createMovie(symbol);
   mc->setName("mc");

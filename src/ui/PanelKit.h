@@ -43,6 +43,9 @@ std::shared_ptr<engine::Quad> touchArea(double width, double height);
 // The child movie `name` of `parent`; the art lacking it is a fault of the library.
 zembra::Movie& movieChild(engine::DisplayObjectContainer& parent, const std::string& name);
 
+// The full-screen plate of the modal panels, laid over the design area and both margins.
+std::shared_ptr<engine::Quad> modalPlate(double alpha);
+
 // A modal panel named `symbol`: the plate over the whole screen, margins included, then the library's movie
 // `symbol` named "mc" at (x, y) of the design area, stopped.
 std::shared_ptr<engine::Sprite> modalPanel(MovieCreator& movies, const std::string& symbol, double x, double y,

@@ -1,19 +1,21 @@
 #include "ui/PvpPanel.h"
 
+#include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/CustomCaption.h"
 #include "game/Game.h"
+#include "game/Main.h"
 #include "model/Utf8.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
 #include "online/AppWarp.h"
+#include "online/PvpMatch.h"
 #include "ui/PanelKit.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
-#include <exception>
 #include <random>
 
 using namespace panelkit;
@@ -25,6 +27,10 @@ constexpr const char* kSearchStates[] = {"searchingPvp", "connected", "joining",
 
 constexpr std::size_t kNicknameLength = 15;
 constexpr std::size_t kRoomIdLength = 6;
+// The random search's gate and price of entry; the fight itself takes its own energy when it starts.
+constexpr std::int32_t kSearchLevel = 5;
+constexpr std::int32_t kSearchEnergy = 15;
+constexpr const char* kReconnecting = "reconnecting_mc";
 
 PlayableCreature& selectedCreature() {
   return static_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(Game::inst->selectedChar));
@@ -39,18 +45,9 @@ bool blank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
-// Players meet only within their level's band.
-int levelBand(int level) {
-  if (level <= 8)
-    return level;
-  if (level >= 15)
-    return 15;
-  return level - (level % 2 == 0 ? 1 : 0);
-}
-
 } // namespace
 
-PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), random_(std::random_device{}()) {
+PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), movies_(movies), random_(std::random_device{}()) {
   panel = modalPanel(movies, "pvp_mc", 190, 70, art_);
   panel->setVisible(false);
   const std::string& font = Game::inst->currentFontFamily;
@@ -74,8 +71,12 @@ PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), random_(std::random_
   statusText_->setPosition(20, 320);
   art_->addChild(statusText_);
 
-  // The random search comes with the rest of the panel; its button only shows where it will be.
-  movieChild(*art_, "search").goTo("default").stop();
+  zembra::Movie& search = movieChild(*art_, "search");
+  energyCost_ = label(36, 28, Game::inst->currentFontFamily2, 20, std::to_string(kSearchEnergy));
+  energyCost_->setName("ecost_txt");
+  energyCost_->setPosition(146, 12);
+  search.addChild(energyCost_);
+  pressButton(search, [this] { onPvpSearchButtonTriggered(); });
   movieChild(*art_, "loading").setVisible(false);
   movieChild(*art_, "cancel").setVisible(false);
   pressButton(movieChild(*art_, "cancel"), [this] { onPvpCancelButtonTriggered(); });
@@ -102,6 +103,7 @@ void PvpPanel::showPvp(bool show) {
   }
   ui_.showTutorialTip(false);
   showSearching(false);
+  applyLevelGate();
   const std::string& nickname = Game::inst->gameVars.multiplayer.nickname;
   nickname_->setText(nickname == "default" ? creatureNickname() : nickname);
   panel->setVisible(true);
@@ -126,24 +128,38 @@ void PvpPanel::applyNickname() {
   }
 }
 
-void PvpPanel::gameExited() {
-  try {
-    Game::inst->appWarp.endGame();
-  } catch (const std::exception&) {
-    // Nothing was connected yet.
+void PvpPanel::applyLevelGate() {
+  zembra::Movie& search = movieChild(*art_, "search");
+  const bool locked = selectedCreature().level < kSearchLevel;
+  search.goTo(locked ? "lock" : "default").stop();
+  search.setTouchable(!locked);
+  energyCost_->setVisible(!locked);
+  if (!locked) {
+    ui_.updatePvpText("");
+    return;
   }
+  ui_._pvpSearchTextUpdated = true;
+  statusText_->setText(text("levelRestriction") + " " + std::to_string(kSearchLevel));
 }
 
-void PvpPanel::connectToAppWarp(const std::string& exactRoomId) {
-  AppWarp& link = Game::inst->appWarp;
-  link._lvlRange = levelBand(selectedCreature().level);
-  link.exactRoomId = exactRoomId;
-  ui_.updatePvpText("searchingPvp");
-  link.connect([](int code, const std::string& userName) { Game::inst->Connected(code, userName); });
+void PvpPanel::cancelSearchPvp() {
+  showSearching(false);
+}
+
+void PvpPanel::onPvpSearchButtonTriggered() {
+  if (Game::inst->gameVars.energy < kSearchEnergy) {
+    ui_.showEnergyWindow();
+    return;
+  }
+  applyNickname();
+  showSearching(true);
+  PvpMatch& match = Game::inst->pvpMatch();
+  match.gameExited();
+  match.connectToAppWarp();
 }
 
 void PvpPanel::onChallengeFriendButtonTriggered() {
-  gameExited();
+  Game::inst->pvpMatch().gameExited();
   ui_.showYesNo(true, "Type the name of private room to join or create:", "challengeFriend", true);
 }
 
@@ -154,18 +170,19 @@ void PvpPanel::challengeFriend(const std::string& roomName) {
   while (utf8::characters(roomId) < kRoomIdLength)
     roomId += roomDigit(random_);
   showSearching(true);
-  gameExited();
-  connectToAppWarp(roomId);
+  PvpMatch& match = Game::inst->pvpMatch();
+  match.gameExited();
+  match.connectToAppWarp(roomId);
 }
 
 void PvpPanel::onPvpCancelButtonTriggered() {
   showSearching(false);
   ui_.updatePvpText("");
-  gameExited();
+  Game::inst->pvpMatch().gameExited();
 }
 
 void PvpPanel::onPvpBackButtonTriggered() {
-  gameExited();
+  Game::inst->pvpMatch().gameExited();
   showPvp(false);
 }
 
@@ -188,4 +205,28 @@ void PvpPanel::updatePvpText(bool& updated, const std::string& txt, bool showIfN
       return;
     }
   statusText_->setText(text(txt) + " " + moreTxt);
+}
+
+void PvpPanel::showReconnecting(bool show) {
+  Game& root = *Game::inst;
+  engine::DisplayObject* shown = root.getChildByName(kReconnecting);
+  if (!show) {
+    if (shown)
+      shown->removeFromParent(true);
+    return;
+  }
+  if (shown)
+    return;
+  // Light enough that the paused fight stays in sight.
+  auto notice = std::make_shared<engine::Sprite>();
+  notice->setName(kReconnecting);
+  notice->addChild(modalPlate(0.35));
+  auto caption = label(300, 30, root.currentFontFamily2, 20, "Reconnecting...");
+  caption->setPosition(Main::margin() + 250, 320);
+  notice->addChild(caption);
+  auto loading = movies_.createMovie("icon_loading");
+  loading->setPosition(Main::margin() + 400, 270);
+  notice->addChild(loading);
+  root.addChild(notice);
+  ui_.addPauseBtn(&root, "scenes::BattleScene");
 }

@@ -17,8 +17,9 @@ class Movie;
 class MovieCreator;
 class Ui;
 
-// The PvP panel, so far what a friend's private-room search needs: the nickname field, the search, cancel and
-// back buttons with the searching look, the challenge-friend button and the status line of the room search.
+// The PvP panel: the nickname field, the random search (from level 5, for 15 energy) and a friend's private-room
+// search, the cancel and back buttons with the searching look, and the status line of the room search; and the
+// reconnecting notice that the match lays over the screen while a dropped connection is repaired.
 class PvpPanel {
 public:
   PvpPanel(Ui& ui, MovieCreator& movies);
@@ -37,6 +38,11 @@ public:
   // room started, free and at any level.
   void challengeFriend(const std::string& roomName);
 
+  // The idle look again, the status line and the room link untouched.
+  void cancelSearchPvp();
+  void showReconnecting(bool show);
+
+  void onPvpSearchButtonTriggered();
   void onChallengeFriendButtonTriggered();
   void onPvpCancelButtonTriggered();
   void onPvpBackButtonTriggered();
@@ -45,15 +51,15 @@ private:
   void showSearching(bool searching);
   // Keeps what the nickname field holds as the PvP nickname; a blank field means the creature's own name.
   void applyNickname();
-  // Starts the room service search: in the room of that id, or among players of the creature's level band.
-  void connectToAppWarp(const std::string& exactRoomId);
-  // Ends whatever the room link holds open; before any connection there is nothing to end.
-  static void gameExited();
+  // Below level 5 the random search is locked and the status line says so.
+  void applyLevelGate();
 
   Ui& ui_;
+  MovieCreator& movies_;
   std::shared_ptr<zembra::Movie> art_;
   std::shared_ptr<engine::TextField> nickname_;
   std::shared_ptr<engine::TextField> statusText_;
+  std::shared_ptr<engine::TextField> energyCost_;
   // Cosmetic draws: the digits that complete a short room name.
   engine::Random random_;
 };

@@ -216,6 +216,14 @@ void Ui::updatePvpText(const std::string& txt, bool showIfNotUpdated, const std:
   pvpPanel_->updatePvpText(_pvpSearchTextUpdated, txt, showIfNotUpdated, moreTxt);
 }
 
+void Ui::cancelSearchPvp() {
+  pvpPanel_->cancelSearchPvp();
+}
+
+void Ui::showReconnecting(bool show) {
+  pvpPanel_->showReconnecting(show);
+}
+
 void Ui::refreshUp() {
   Game& game = *Game::inst;
   const std::string& scene = game.currentShowingScene;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ClockScope.h"
 #include "engine/display/Filter.h"
+#include "model/ShopItem.h"
 #include "online/MobileAdsAndInapps.h"
 #include "model/DailyReward.h"
 #include "model/ShopItem.h"
@@ -121,6 +122,10 @@ public:
   void showPvp(bool show = true);
   // The PvP panel's status line for the status key `txt`; the empty text clears it.
   void updatePvpText(const std::string& txt, bool showIfNotUpdated = false, const std::string& moreTxt = "");
+  // The PvP panel back in its idle look, the status line and the room link untouched.
+  void cancelSearchPvp();
+  // The light "Reconnecting..." notice over the screen while the room connection is repaired, or its removal.
+  void showReconnecting(bool show);
 
   // The day's bonus window; it credits and saves the reward as it opens and shows it two seconds later.
   void showDailyReward(const DailyReward& obj);

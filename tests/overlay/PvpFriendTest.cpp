@@ -1,8 +1,8 @@
 #include "OverlayTesting.h"
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/display/TextField.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "server/local/LocalRoomService.h"
 
 #include <regex>
@@ -79,7 +79,7 @@ TEST_F(PvpFriend, SearchInTheRoomStartsAFreeSearchOnTheRoomServiceAtAnyLevel) {
   screenshot("pvp_friend_search");
   EXPECT_TRUE(game().appWarp.Connected) << "the room service took the connection";
   EXPECT_EQ(service->core().sessionCount(), 1u);
-  EXPECT_TRUE(title->traced("PvP connection result 0")) << "the match flow is told";
+  EXPECT_EQ(game().pvpMatch().ourName, game().appWarp.User) << "the match flow is told";
   EXPECT_EQ(game().gameVars.energy, 0) << "a friendly search is free";
 
   tap("pvp_mc/cancel");

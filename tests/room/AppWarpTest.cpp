@@ -2,7 +2,6 @@
 
 #include "RoomTestKit.h"
 #include "engine/core/MainLoop.h"
-#include "engine/core/Trace.h"
 #include "game/Game.h"
 #include "online/notifylistener.h"
 #include "server/proto/Protocol.h"
@@ -234,7 +233,6 @@ TEST_P(AppWarpLink, EndGameDuringAConnectLeavesNoStaleResult) {
 
 TEST_P(AppWarpLink, ACutSocketIsRestoredWithinTheAllowance) {
   linkCreatesPeerJoins();
-  engine::TraceCapture trace;
   net->sever(appWarp.User);
   ASSERT_TRUE(linkSaw("connect 9"));
   EXPECT_FALSE(appWarp.Connected);
@@ -244,7 +242,7 @@ TEST_P(AppWarpLink, ACutSocketIsRestoredWithinTheAllowance) {
   EXPECT_TRUE(appWarp.Connected);
   ASSERT_TRUE(peerSaw("resumed " + appWarp.User));
   net->sever("peer");
-  ASSERT_TRUE(pump([&] { return trace.contains("PvP connection paused"); })) << "the link pauses the match";
+  ASSERT_TRUE(pump([&] { return game.pvpMatch().paused(); })) << "the link pauses the match";
 }
 
 TEST_P(AppWarpLink, PastTheAllowanceTheOtherSideSeesTheUserLeave) {

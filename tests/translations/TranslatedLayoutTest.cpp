@@ -156,7 +156,7 @@ TEST_P(TranslatedLayout, ShopItemsAndPvpPanel) {
   ui().showPvp(true);
   title.frames(0.6);
   for (const char* status : {"searchingPvp", "connected", "cantconnect", "joining", "searching", "opponentFound"}) {
-    ui().updatePvpText(status, true);
+    ui().updatePvpText(status);
     title.frames(0.1);
     expectFits(std::string("PvP panel ") + status);
   }
