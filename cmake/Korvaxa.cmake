@@ -14,6 +14,9 @@ find_package(Threads REQUIRED)
 
 add_library(korvaxa_options INTERFACE)
 target_compile_options(korvaxa_options INTERFACE -Wall -Wextra -Wno-unused-parameter -ffp-contract=off)
+if(KORVAXA_WERROR)
+  target_compile_options(korvaxa_options INTERFACE -Werror)
+endif()
 if(KORVAXA_SANITIZE)
   target_compile_options(korvaxa_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)

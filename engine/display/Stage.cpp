@@ -90,7 +90,7 @@ void Stage::processTouches(std::span<const TouchInput> changes) {
       if (touch && touch->phase != TouchPhase::Hover)
         continue;
       if (!touch) {
-        touches_.push_back(Touch{in.id, TouchPhase::Hover, in.x, in.y, in.x, in.y});
+        touches_.push_back(Touch{in.id, TouchPhase::Hover, in.x, in.y, in.x, in.y, 0, 0, {}});
         touch = &touches_.back();
       }
       touch->previousGlobalX = touch->globalX;

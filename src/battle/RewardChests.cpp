@@ -66,7 +66,7 @@ void RewardChests::deal() {
   const int last = ticket.tutorial ? 1 : 2;
   for (int i = first; i <= last; ++i) {
     const std::size_t pick = draw(context_.random, remaining.size());
-    chests_.push_back({i, remaining[pick]});
+    chests_.push_back({i, remaining[pick], true, false, {}});
     remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(pick));
   }
 }

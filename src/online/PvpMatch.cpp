@@ -156,7 +156,7 @@ void PvpMatch::gameStartedLisner(const std::string&, const std::string&, const s
   PvpBattle* battle = host_.battle();
   if (!battle) {
     gameExited();
-    connectToAppWarp();
+    searchAgain();
     return;
   }
   if (nextTurn == ourName)
@@ -231,7 +231,13 @@ void PvpMatch::Leaved() {
   if (PvpBattle* battle = host_.battle())
     battle->showWinLoseScreen(true);
   else if (host_.where() == PvpMatchHost::Where::Map)
-    connectToAppWarp();
+    searchAgain();
+}
+
+// The same search once more: a private room's search never turns into a random one, which the battle would charge.
+void PvpMatch::searchAgain() {
+  const std::string room = link_.exactRoomId;
+  connectToAppWarp(room);
 }
 
 void PvpMatch::gameExited() {

@@ -66,6 +66,7 @@ public:
 
 private:
   void onJoin();
+  void searchAgain();
   void send(const nlohmann::json& message);
   void startRoomGameOnce();
   // A peer text that fails its checks is traced once a kind, so a hostile peer cannot fill the trace.

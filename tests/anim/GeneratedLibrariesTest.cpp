@@ -64,8 +64,9 @@ TEST_F(GeneratedLibraries, EveryArchiveLoadsAndEveryNameOfItsManifestResolves) {
       for (const auto& atlas : group->atlases)
         for (const auto& texture : atlas.textures)
           if (!std::any_of(mold.movies.begin(), mold.movies.end(),
-                           [&](const auto& m) { return m->id == texture.symbol; }))
+                           [&](const auto& m) { return m->id == texture.symbol; })) {
             EXPECT_NO_THROW(library->createImage(texture.symbol)) << name << " " << texture.symbol;
+          }
     for (const auto& movieMold : mold.movies) {
       std::shared_ptr<zembra::Movie> movie;
       ASSERT_NO_THROW(movie = library->createMovie(movieMold->id)) << name << " " << movieMold->id;

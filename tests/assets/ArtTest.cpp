@@ -110,7 +110,7 @@ TEST(GeneratedArt, LettersOnlyTheCatalogueWordsAndNoSymbolName) {
 
 TEST(GeneratedArt, TheDebugBuildLettersEverySymbolName) {
   Scratch out;
-  assetgen::Generator generator(built::catalogue(), out.path, {.debugNames = true});
+  assetgen::Generator generator(built::catalogue(), out.path, {.debugNames = true, .contactSheets = {}});
   assetgen::LibraryFacts facts = generator.library("pauseShop");
   std::set<std::string> drawn(generator.lettered().begin(), generator.lettered().end());
   for (const std::string& image : facts.images) {

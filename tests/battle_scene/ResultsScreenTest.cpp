@@ -173,12 +173,14 @@ TEST_F(ResultsScreen, TwoGemKindsStandInARowWithTheirFiguresRightOfTheirIcons) {
     const auto& figure = static_cast<const engine::TextField&>(*row.getChildAt(2 * i + 1));
     EXPECT_NEAR(icon.x, c.iconLeft, 1e-9);
     EXPECT_NEAR(figure.x(), c.iconLeft + 47, 1e-9);
-    if (c.figure)
+    if (c.figure) {
       EXPECT_EQ(figure.text(), c.figure);
+    }
     const engine::Rectangle text = figure.textBounds();
     EXPECT_GT(figure.x() + text.x, icon.x + icon.width) << "the figure stands clear of its icon";
-    if (i < 2)
+    if (i < 2) {
       EXPECT_LT(figure.x() + text.x + text.width, row.getChildAt(2 * i + 2)->getBounds(&row).x) << "and of the next";
+    }
   }
   run.driver().advance(1);
   run.shell.screenshot("battle_results_gems");

@@ -127,8 +127,9 @@ TEST(BattleTutorialTip, TheFirstFightsTwoTipsPointAtTheirControlsAndAPressTakesT
     run.shell.screenshot(c.screenshot);
     run.driver().tap(control);
     EXPECT_FALSE(ui.showingTutorialTip);
-    if (c.turn == 1)
+    if (c.turn == 1) {
       EXPECT_FALSE(run.engine()->handlersAttached()) << "the tapped skill is played";
+    }
   }
 }
 

@@ -27,8 +27,9 @@ TEST_F(PauseMenu, QualityCyclesMaxSomeOffMaxAndStopsOrRestartsTheParticles) {
     tap("pause_mc/quality_bt");
     EXPECT_EQ(game().gameVars.quality, step.quality);
     EXPECT_EQ(text(*ui()._pause_mc, "quality_bt/txt"), step.word);
-    if (step.quality == 1)
+    if (step.quality == 1) {
       EXPECT_EQ(running(), 0u) << "no system runs at OFF";
+    }
   }
   EXPECT_EQ(running(), titleSystems) << "back at MAX the title's systems run again";
 }

@@ -123,8 +123,9 @@ TEST_F(PvpFriend, TheNicknameFieldDecidesTheStoredNickname) {
       nicknameField().setText(c.typed);
     searchTheRoom("abcdef");
     EXPECT_EQ(game().gameVars.multiplayer.nickname, c.kept) << c.stored << " / " << (c.typed ? c.typed : "-");
-    if (std::string(c.kept) == "default")
+    if (std::string(c.kept) == "default") {
       EXPECT_EQ(nicknameField().text(), name);
+    }
     tap("pvp_mc/back");
   }
 }

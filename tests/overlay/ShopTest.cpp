@@ -132,8 +132,9 @@ TEST_F(Shop, TheSlotUpgradeFollowsTheSelectedCreaturesSlots) {
     ui().showShop("lab", true, "slot");
     EXPECT_EQ(ui()._items.at("slot").level, c.slots - 3);
     EXPECT_EQ(visible(shop(), "it1/num"), *c.counter != 0) << c.slots;
-    if (*c.counter)
+    if (*c.counter) {
       EXPECT_EQ(shown("it1/num/num_txt"), c.counter) << c.slots;
+    }
     EXPECT_EQ(shown("itemInfo/cost_txt"), c.price) << c.slots;
     EXPECT_EQ(visible(shop(), "itemInfo/cost4_mc"), c.button != nullptr) << c.slots;
     for (const char* button : {"use_btn", "buy_btn", "buyAndUse_btn"})

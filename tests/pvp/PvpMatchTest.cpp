@@ -231,12 +231,12 @@ TEST_F(PvpMatchFlow, APeerThatLeavesDuringTheSwitchLeavesNoLiveMatchAndNoNewSear
   EXPECT_EQ(std::count(a.host.statuses.begin(), a.host.statuses.end(), "searchingPvp"), 1);
 }
 
-TEST_F(PvpMatchFlow, APeerThatLeavesBeforeItsProfileStartsANewRandomSearchFromTheMap) {
+TEST_F(PvpMatchFlow, APeerThatLeavesBeforeItsProfileStartsTheSameSearchAgainFromTheMap) {
   a.match.connectToAppWarp("room42");
   rawPeerJoins().disconnect();
   const auto searches = [&] { return std::count(a.host.statuses.begin(), a.host.statuses.end(), "searchingPvp"); };
   ASSERT_TRUE(pump([&] { return searches() == 2; })) << testing::PrintToString(a.host.statuses);
-  EXPECT_TRUE(a.link.exactRoomId.empty()) << "a private room's search goes on at random";
+  EXPECT_EQ(a.link.exactRoomId, "room42") << "a private room's search never turns into a random one";
 }
 
 TEST_F(PvpMatchFlow, FailingConnectionResultsReachTheBattleAsTheErrorAndThePanelAsItsText) {

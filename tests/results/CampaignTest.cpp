@@ -188,8 +188,9 @@ TEST(HeadlessCampaign, Europe1FromAFreshSaveThenAReplayAndALoss) {
       if (first.reward != "gene") {
         f.chests.openMoreComplete();
         for (const Chest& chest : f.chests.chests())
-          if (chest.reward == "gene")
+          if (chest.reward == "gene") {
             ASSERT_TRUE(f.chests.open(chest.no, false));
+          }
       }
       StoredWorld granted(world.storage);
       ResultsWorld fresh;

@@ -277,8 +277,9 @@ TEST(MoneyReward, PaysItsRangeAndOutsideEuropeNeverTheFightersGene) {
     EXPECT_EQ(grant.coins, c.paid) << c.cup;
     EXPECT_EQ(world.gameVars.money, c.paid) << c.cup;
     ASSERT_EQ(grant.gene.has_value(), c.gene) << c.cup;
-    if (c.gene)
+    if (c.gene) {
       EXPECT_EQ(grant.gene->creature, &world.creature(c.owner)) << c.cup;
+    }
   }
 }
 

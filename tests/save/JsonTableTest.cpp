@@ -14,12 +14,15 @@ void expectSame(JsonTable::Value value, const nlohmann::json& tree, const std::s
   ASSERT_EQ(value.isString(), tree.is_string()) << path;
   ASSERT_EQ(value.isArray(), tree.is_array()) << path;
   ASSERT_EQ(value.isObject(), tree.is_object()) << path;
-  if (tree.is_boolean())
+  if (tree.is_boolean()) {
     EXPECT_EQ(value.boolean(), tree.get<bool>()) << path;
-  if (tree.is_number())
+  }
+  if (tree.is_number()) {
     EXPECT_EQ(value.number(), tree.get<double>()) << path;
-  if (tree.is_string())
+  }
+  if (tree.is_string()) {
     EXPECT_EQ(value.string(), tree.get<std::string>()) << path;
+  }
   if (tree.is_array()) {
     ASSERT_EQ(value.size(), tree.size()) << path;
     for (std::size_t i = 0; i < tree.size(); ++i)
@@ -68,7 +71,7 @@ TEST(JsonTable, FailsAsTheTreeParserDoes) {
   for (const char* text : texts) {
     std::string expected;
     try {
-      (void)nlohmann::json::parse(text);
+      [[maybe_unused]] const nlohmann::json parsed = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {
       expected = error.what();
     }

@@ -139,8 +139,9 @@ TEST(HouseAdsOverHttp, AServerGoneOrSlowDelaysNothingThePlayerDoes) {
     g.show("scenes::MapScene");
     EXPECT_EQ(g.shell.driver.tryFind("homeAds_sp"), nullptr) << c.rule;
     EXPECT_TRUE(g.game().ads().bannerVisible()) << c.rule << ": the banner at once";
-    if (!c.gone)
+    if (!c.gone) {
       EXPECT_FALSE(g.shell.traced("in the feed")) << "the title and the map came before the server's answer";
+    }
   }
 }
 

@@ -77,8 +77,9 @@ TEST_F(Overlay, TheDialogsIconButtonsAndTextFollowTheActionId) {
     EXPECT_EQ(text("yes_no_mc/txt"), expected) << c.action;
     auto& icon = movie("yes_no_mc/icon");
     EXPECT_EQ(icon.visible(), c.iconFrame >= 0) << c.action;
-    if (c.iconFrame >= 0)
+    if (c.iconFrame >= 0) {
       EXPECT_EQ(icon.frame(), c.iconFrame) << c.action;
+    }
     EXPECT_EQ(part("yes_no_mc/yes").visible(), c.yes) << c.action;
     EXPECT_EQ(part("yes_no_mc/no").visible(), c.no) << c.action;
     EXPECT_EQ(part("yes_no_mc/ok").visible(), c.ok) << c.action;
