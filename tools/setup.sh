@@ -2,7 +2,7 @@
 # As root it runs one apt-get update and install of what is missing; otherwise it prints the line to run.
 
 korvaxa_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config git
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libzip-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

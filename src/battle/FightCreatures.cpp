@@ -1,11 +1,11 @@
 #include "battle/FightCreatures.h"
 
-#include "model/creatures/ModChallengeStats.h"
 #include "model/creatures/AfricaEnemyCreature.h"
 #include "model/creatures/AsiaEnemyCreature.h"
 #include "model/creatures/CatCreature.h"
 #include "model/creatures/DogCreature.h"
 #include "model/creatures/EuropeEnemyCreature.h"
+#include "model/creatures/ModChallengeStats.h"
 #include "model/creatures/NamericaEnemyCreature.h"
 #include "model/creatures/OceanEnemyCreature.h"
 #include "model/creatures/RatCreature.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "battle/BattleSetup.h"
+#include "engine/core/Random.h"
 #include "model/creatures/ContinentEnemyCreature.h"
 #include "model/creatures/EnemyCreatures.h"
 #include "model/creatures/PlayableCreature.h"
-#include "engine/core/Random.h"
 
 #include <map>
 #include <memory>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "battle/GameServiceFront.h"
-#include "model/creatures/CreatureEntry.h"
-#include "model/creatures/PlayableCreature.h"
-#include "model/creatures/WonEvent.h"
 #include "engine/core/Random.h"
 #include "model/FightTicket.h"
 #include "model/GameVars.h"
 #include "model/ShopItem.h"
+#include "model/creatures/CreatureEntry.h"
+#include "model/creatures/PlayableCreature.h"
+#include "model/creatures/WonEvent.h"
 
 #include <array>
 #include <cstdint>

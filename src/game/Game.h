@@ -13,8 +13,8 @@
 #include "model/creatures/WonEvent.h"
 #include "online/AppWarp.h"
 #include "online/OnlineSettings.h"
-#include "server/client/RoomListeners.h"
 #include "online/PvpMatch.h"
+#include "server/client/RoomListeners.h"
 #include "texts/Text.h"
 
 #include <exception>

@@ -1,11 +1,11 @@
 // Game's save record and energy clock: the glue between the game's objects and SaveRecord / EnergyClock.
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/Game.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "scenes/Scene.h"
 #include "ui/Ui.h"
 

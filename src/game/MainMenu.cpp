@@ -1,7 +1,5 @@
 #include "game/MainMenu.h"
 
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Trace.h"
 #include "engine/display/Quad.h"
@@ -13,6 +11,8 @@
 #include "game/Game.h"
 #include "game/Languages.h"
 #include "game/Main.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "particles/ParticleManager.h"
 #include "sound/SoundManager.h"
 #include "ui/Links.h"

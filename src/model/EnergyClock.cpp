@@ -1,9 +1,9 @@
 #include "model/EnergyClock.h"
 
-#include "model/creatures/Int32.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 #include "model/GameVars.h"
+#include "model/creatures/Int32.h"
 
 #include <cmath>
 #include <fmt/format.h>

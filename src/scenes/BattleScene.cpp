@@ -3,9 +3,6 @@
 #include "battle/Arena.h"
 #include "battle/FightResults.h"
 #include "battle/StatsTip.h"
-#include "model/creatures/ContinentEnemyCreature.h"
-#include "model/creatures/CreaturesManager.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/anim/Transitions.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
@@ -19,6 +16,9 @@
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/creatures/ContinentEnemyCreature.h"
+#include "model/creatures/CreaturesManager.h"
+#include "model/creatures/PlayableCreature.h"
 #include "online/MobileAdsAndInapps.h"
 #include "particles/ParticleManager.h"
 #include "sound/SoundManager.h"
@@ -242,7 +242,8 @@ BattleScene::BattleScene()
     throw std::runtime_error(game.selectedTournament ? "PvP fights need the room link" : "no fight ticket");
   }
   _ticket = *game.selectedTournament;
-  const Arena& arena = chooseArena(_ticket.tutorial, false, game.pvpMatch().selectedArena, 0, _ticket.tournament, _random);
+  const Arena& arena =
+      chooseArena(_ticket.tutorial, false, game.pvpMatch().selectedArena, 0, _ticket.tournament, _random);
   std::string player = game.selectedChar;
   if (_ticket.challenge == "mod" && game.gameVars.challenges.mod)
     player = game.gameVars.challenges.mod->baseCreature;

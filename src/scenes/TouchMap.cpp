@@ -1,9 +1,9 @@
 #include "scenes/TouchMap.h"
 
-#include "model/creatures/ContinentCoord.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/display/TouchEvent.h"
 #include "engine/display/WheelEvent.h"
+#include "model/creatures/ContinentCoord.h"
 
 #include <algorithm>
 #include <cmath>

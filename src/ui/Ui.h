@@ -2,10 +2,9 @@
 
 #include "engine/anim/ClockScope.h"
 #include "engine/display/Filter.h"
-#include "model/ShopItem.h"
-#include "online/MobileAdsAndInapps.h"
 #include "model/DailyReward.h"
 #include "model/ShopItem.h"
+#include "online/MobileAdsAndInapps.h"
 #include "utils/MovieCreator.h"
 
 #include <functional>

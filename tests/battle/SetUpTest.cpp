@@ -1,7 +1,7 @@
 #include "BattleTesting.h"
 #include "battle/Arena.h"
-#include "model/creatures/ModChallengeStats.h"
 #include "battle/PvpEntryCharge.h"
+#include "model/creatures/ModChallengeStats.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

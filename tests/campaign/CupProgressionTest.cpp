@@ -1,5 +1,5 @@
-#include "model/creatures/WorldCup.h"
 #include "model/GameVars.h"
+#include "model/creatures/WorldCup.h"
 
 #include <gtest/gtest.h>
 #include <map>

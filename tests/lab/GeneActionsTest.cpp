@@ -1,9 +1,9 @@
 #include "model/creatures/GeneActions.h"
 
 #include "../save/SaveTesting.h"
-#include "model/creatures/LabTutorial.h"
 #include "engine/core/MainLoop.h"
 #include "game/Game.h"
+#include "model/creatures/LabTutorial.h"
 
 #include <gtest/gtest.h>
 

@@ -149,7 +149,8 @@ TEST_F(ModLab, TheMapFindsThePlayersOwnStatsAfterTheModLab) {
   PlayableCreature& dog = *lab()->_player;
   ASSERT_EQ(dog.life, mod().maxlife) << "the lab shows the mod stats";
   tapIn(*lab()->lab_mc, "btn_back");
-  ASSERT_TRUE(framesUntil(g.driver, [this] { return g.map() && g.map()->map_mc; }, "the map"));
+  ASSERT_TRUE(framesUntil(
+      g.driver, [this] { return g.map() && g.map()->map_mc; }, "the map"));
   const CreatureStats held{dog.crit, dog.attack, dog.defence, dog.heal, dog.evasion, static_cast<double>(dog.life)};
   dog.calculateStats();
   EXPECT_EQ(held,
@@ -166,7 +167,8 @@ TEST_F(ModLab, TheMapFindsThePlayersOwnStatsAfterTheModLab) {
       g.driver, [this] { return g.game().currentShowingScene == "scenes::BattleScene"; }, "the battle"));
   g.driver.advance(3);
   g.game().closeScene("MapScene");
-  ASSERT_TRUE(framesUntil(g.driver, [this] { return g.map() && g.map()->map_mc; }, "the map"));
+  ASSERT_TRUE(framesUntil(
+      g.driver, [this] { return g.map() && g.map()->map_mc; }, "the map"));
   EXPECT_EQ(dog.life, own);
 }
 

@@ -1,6 +1,6 @@
 #include "MapFixture.h"
-#include "model/creatures/PlayableCreature.h"
 #include "engine/display/TextField.h"
+#include "model/creatures/PlayableCreature.h"
 #include "scenes/MapScene.h"
 #include "ui/Ui.h"
 #include "zembra/display/Movie.h"

@@ -1,11 +1,11 @@
 #include "scenes/MapScene.h"
 
 #include "MapFixture.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/display/TextField.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/CupLevel.h"
 #include "model/creatures/PlayableCreature.h"
-#include "engine/assets/AssetManager.h"
-#include "engine/display/TextField.h"
 #include "online/MobileAdsAndInapps.h"
 #include "ui/Ui.h"
 #include "zembra/display/Movie.h"

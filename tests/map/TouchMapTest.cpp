@@ -1,9 +1,9 @@
 #include "scenes/TouchMap.h"
 
-#include "model/creatures/WorldCup.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/display/Quad.h"
 #include "engine/testing/Driver.h"
+#include "model/creatures/WorldCup.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

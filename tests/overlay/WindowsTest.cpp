@@ -1,7 +1,7 @@
 #include "OverlayTesting.h"
 #include "engine/display/Filter.h"
-#include "online/MobileAdsAndInapps.h"
 #include "model/DailyReward.h"
+#include "online/MobileAdsAndInapps.h"
 #include "zembra/display/Movie.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include "battle/FightResults.h"
 #include "battle/RewardChests.h"
+#include "engine/core/MemoryStorage.h"
+#include "engine/core/Random.h"
+#include "model/SaveRecord.h"
 #include "model/creatures/CatCreature.h"
 #include "model/creatures/DogCreature.h"
 #include "model/creatures/EnemyCreatures.h"
 #include "model/creatures/RatCreature.h"
 #include "model/creatures/TurtleCreature.h"
-#include "engine/core/Random.h"
-#include "engine/core/MemoryStorage.h"
-#include "model/SaveRecord.h"
 
 #include <memory>
 #include <set>

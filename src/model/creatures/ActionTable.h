@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/creatures/ActionType.h"
 #include "engine/core/Random.h"
+#include "model/creatures/ActionType.h"
 
 #include <cstddef>
 #include <span>

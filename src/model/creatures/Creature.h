@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Random.h"
 #include "model/creatures/ActionType.h"
 #include "model/creatures/ActionTypes.h"
 #include "model/creatures/Skill.h"
-#include "engine/core/Random.h"
 
 #include <functional>
 #include <memory>

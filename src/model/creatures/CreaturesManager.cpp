@@ -1,5 +1,6 @@
 #include "model/creatures/CreaturesManager.h"
 
+#include "engine/core/Trace.h"
 #include "model/creatures/AfricaEnemyCreature.h"
 #include "model/creatures/AsiaEnemyCreature.h"
 #include "model/creatures/CatCreature.h"
@@ -10,7 +11,6 @@
 #include "model/creatures/RatCreature.h"
 #include "model/creatures/SamericaEnemyCreature.h"
 #include "model/creatures/TurtleCreature.h"
-#include "engine/core/Trace.h"
 
 namespace {
 

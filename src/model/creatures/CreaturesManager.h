@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Random.h"
 #include "model/creatures/CreatureEntry.h"
 #include "model/creatures/EnemyCreatures.h"
-#include "engine/core/Random.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/creatures/PlayableCreature.h"
 #include "model/GameVars.h"
+#include "model/creatures/PlayableCreature.h"
 
 #include <functional>
 #include <string>
