@@ -139,13 +139,8 @@ protected:
     BattleEngine& fight = *scene<scenes::BattleScene>()->engine();
     ASSERT_TRUE(until(
         [&] {
-          if (fight.handlersAttached()) {
-            int best = 0;
-            for (int slot = 1; slot < fight.skillSlots; ++slot)
-              if (fight.cost(slot) <= fight.energy && fight.cost(slot) > fight.cost(best))
-                best = slot;
-            tap("battle/ui/skill" + std::to_string(best));
-          }
+          if (fight.handlersAttached())
+            tap("battle/ui/skill" + std::to_string(Scenario::dearestAffordableSkill(fight)));
           return fight.result() >= 0;
         },
         900, "the fight's end", 0.05));

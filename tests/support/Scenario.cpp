@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "SaveSlot.h"
+#include "battle/BattleEngine.h"
 #include "engine/audio/RecordingBackend.h"
 #include "model/SaveRecord.h"
 
@@ -50,4 +51,12 @@ fs::path Scenario::screenshot(const std::string& name) {
   driver.screenshot(path.string());
   std::printf("screenshot: %s\n", path.c_str());
   return path;
+}
+
+int Scenario::dearestAffordableSkill(const BattleEngine& fight) {
+  int best = 0;
+  for (int slot = 1; slot < fight.skillSlots; ++slot)
+    if (fight.cost(slot) <= fight.energy && fight.cost(slot) > fight.cost(best))
+      best = slot;
+  return best;
 }

@@ -17,6 +17,8 @@
 // The real game on the headless driver with a private application folder, and what a scenario does to it and
 // reads back from it: taps by name, frames, the decoded save record, the sounds played, the trace and
 // screenshots.
+class BattleEngine;
+
 class Scenario : public HeadlessGame {
 public:
   using HeadlessGame::HeadlessGame;
@@ -27,6 +29,8 @@ public:
   std::shared_ptr<engine::DisplayObject> find(std::string_view path) const { return driver.find(path); }
   // A name path below `from`, shown or not: each segment names an object somewhere below the previous one.
   static engine::DisplayObject& below(engine::DisplayObject& from, std::string_view path);
+  // The slot of the dearest skill the fighter can pay now (slot 0 when none costs more).
+  static int dearestAffordableSkill(const BattleEngine& fight);
 
   engine::MemoryStorage& storage() { return driver.platform().storage(); }
   // The decoded main entry of the slot as last flushed, or null when nothing was saved.

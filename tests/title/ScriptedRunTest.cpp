@@ -75,13 +75,8 @@ public:
     BattleEngine& fight = *scene<scenes::BattleScene>()->engine();
     ASSERT_TRUE(until(
         [&] {
-          if (fight.handlersAttached()) {
-            int best = 0;
-            for (int slot = 1; slot < fight.skillSlots; ++slot)
-              if (fight.cost(slot) <= fight.energy && fight.cost(slot) > fight.cost(best))
-                best = slot;
-            title_.tap("battle/ui/skill" + std::to_string(best));
-          }
+          if (fight.handlersAttached())
+            title_.tap("battle/ui/skill" + std::to_string(Scenario::dearestAffordableSkill(fight)));
           return fight.result() >= 0;
         },
         900, "the fight's end", 0.05));
