@@ -94,6 +94,7 @@ void PvpMatch::Joined() {
   oppPvpLoadState = "dontknow";
   ourName = link_.User;
   live_ = true;
+  peerLeft_ = false;
   roomGameStarted_ = false;
   multiplayerCreature.reset();
   host_.updatePvpText("opponentFound", false, "");
@@ -225,6 +226,7 @@ void PvpMatch::pauseGameConnection(bool pause) {
 
 void PvpMatch::Leaved() {
   live_ = false;
+  peerLeft_ = true;
   paused_ = false;
   host_.showReconnecting(false);
   link_.endGame();

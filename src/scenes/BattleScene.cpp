@@ -1341,6 +1341,24 @@ void BattleScene::hideAllUi(double delay) {
   });
 }
 
+void BattleScene::setupHpBar(Side targetCreature, std::int32_t life) {
+  auto& fill = targetCreature == Side::player ? _ui_player_health_mc : _ui_enemy_health_mc;
+  auto& line = targetCreature == Side::player ? _ui_player_health_line_mc : _ui_enemy_health_line_mc;
+  setBar(targetCreature, std::max(0, life) * kBarWidth / _engine->fighter(targetCreature).life);
+  _ui->addChild(fill);
+  _ui->addChild(line);
+  (targetCreature == Side::player ? _playerLifeTxt : _enemyLifeTxt)->setText(std::to_string(life));
+  bringLifeToTop(targetCreature);
+}
+
+void BattleScene::showTurnClock(const std::string& text, std::uint32_t color) {
+  auto* clock = dynamic_cast<engine::TextField*>(_ui_skillsBg->getChildByName("txt"));
+  engine::TextFormat format = clock->format();
+  format.color = color;
+  clock->setFormat(format);
+  clock->setText(text);
+}
+
 // ---- The fight's end -------------------------------------------------------------------------------------
 
 void BattleScene::showDeath(Side loser) {

@@ -82,6 +82,8 @@ public:
   void setSkillIcon(int slot, const std::string& icon) override;
   void showRefreshCost(int cost, bool free) override;
   void hideAllUi(double delay) override;
+  void setupHpBar(Side targetCreature, std::int32_t life) override;
+  void showTurnClock(const std::string& text, std::uint32_t color) override;
   void showDeath(Side loser) override;
   void showRewardButton(const std::string& what) override;
   void showCountdown(int num, double delay) override;
