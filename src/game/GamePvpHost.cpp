@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
+#include "scenes/BattleScene.h"
 #include "scenes/Scene.h"
 #include "ui/Ui.h"
 
@@ -32,7 +33,8 @@ PvpMatchHost::Where GamePvpHost::where() const {
 }
 
 PvpBattle* GamePvpHost::battle() {
-  return where() == Where::Battle ? dynamic_cast<PvpBattle*>(game_.mCurrentScene.get()) : nullptr;
+  auto* scene = where() == Where::Battle ? dynamic_cast<scenes::BattleScene*>(game_.mCurrentScene.get()) : nullptr;
+  return scene ? scene->pvp() : nullptr;
 }
 
 std::int32_t GamePvpHost::ownLevel() const {

@@ -127,7 +127,10 @@ void PvpMatch::oppReceived(const nlohmann::json& obj) {
       send(PvpChatMessage::sync2(battle->playerLife()));
     return;
   }
-  if (message->kind != PvpChatMessage::Kind::Profile || host_.where() == PvpMatchHost::Where::Switching)
+  // A profile again once the battle is under way (it is still loading) opens nothing more.
+  const PvpMatchHost::Where where = host_.where();
+  if (message->kind != PvpChatMessage::Kind::Profile || where == PvpMatchHost::Where::Switching ||
+      where == PvpMatchHost::Where::Battle)
     return;
   multiplayerCreature = message->profile;
   host_.hidePvp();

@@ -51,7 +51,7 @@ public:
   virtual ~PvpMatchHost() = default;
 
   virtual Where where() const = 0;
-  // The battle while it is the current scene, else null.
+  // The PvP side of the battle once it is the current scene and its fight is built, else null.
   virtual PvpBattle* battle() = 0;
 
   virtual std::int32_t ownLevel() const = 0;

@@ -2,6 +2,7 @@
 
 #include "battle/Arena.h"
 #include "battle/FightResults.h"
+#include "battle/PvpEntryCharge.h"
 #include "battle/StatsTip.h"
 #include "engine/anim/Transitions.h"
 #include "engine/assets/AssetManager.h"
@@ -13,13 +14,17 @@
 #include "engine/display/TextField.h"
 #include "engine/display/TouchEvent.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Platform.h"
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/Utf8.h"
 #include "model/creatures/ContinentEnemyCreature.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
 #include "online/MobileAdsAndInapps.h"
+#include "online/PvpMatch.h"
 #include "particles/ParticleManager.h"
 #include "sound/SoundManager.h"
 #include "ui/PanelKit.h"
@@ -35,6 +40,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <tuple>
 
 namespace scenes {
 
@@ -237,17 +243,37 @@ BattleScene::BattleScene()
       _cosmetic(static_cast<std::uint64_t>(engine::MainLoop::current().timeMs()) ^ 0x636f736d65746963ULL) {
   setName("battle");
   Game& game = *Game::inst;
-  if (!game.selectedTournament || game.selectedTournament->pvp) {
+  if (!game.selectedTournament) {
     Main::removeAsset(*Game::assets, "menu_ingame");
-    throw std::runtime_error(game.selectedTournament ? "PvP fights need the room link" : "no fight ticket");
+    throw std::runtime_error("no fight ticket");
   }
   _ticket = *game.selectedTournament;
-  const Arena& arena =
-      chooseArena(_ticket.tutorial, false, game.pvpMatch().selectedArena, 0, _ticket.tournament, _random);
+  PvpMatch& match = game.pvpMatch();
+  if (_ticket.pvp) {
+    // The peer left during the switch: nothing is charged or loaded, and the error leads back to the map.
+    if (!match.live() || !match.multiplayerCreature) {
+      engine::MainLoop::current().post(_clock.guard([] {
+        Game::inst->showLoading(1);
+        Game::inst->pvpMatch().gameExited();
+        Game::inst->_ui->showYesNo(true, "Connection error!", "connection_error", true);
+      }));
+      return;
+    }
+    _opponentProfile = match.multiplayerCreature;
+  }
+  const Arena& arena = chooseArena(_ticket.tutorial, _ticket.pvp, match.selectedArena,
+                                   _opponentProfile ? _opponentProfile->arena : 0, _ticket.tournament, _random);
+  if (_ticket.pvp && !_ticket.friendly) {
+    MultiplayerStats& stats = game.gameVars.multiplayer;
+    savedStreak = chargePvpEntry(game.gameVars.energy, stats.points, stats.loses, stats.streak);
+    game.writeSO();
+  }
   std::string player = game.selectedChar;
   if (_ticket.challenge == "mod" && game.gameVars.challenges.mod)
     player = game.gameVars.challenges.mod->baseCreature;
-  const std::string enemy = _ticket.tutorial ? "tutorial" : (_ticket.enemy ? _ticket.enemy->id : "");
+  std::string enemy = _ticket.tutorial ? "tutorial" : (_ticket.enemy ? _ticket.enemy->id : "");
+  if (_ticket.pvp)
+    enemy = "pvp";
   setup(player, enemy, arena);
 }
 
@@ -301,6 +327,16 @@ void BattleScene::doSetup(const std::string& playerCreature, const std::string& 
 
   _playerName = playerCreature;
   _player = playableNamed(playerCreature);
+  if (_opponentProfile) {
+    _opponent = playableNamed(_opponentProfile->creature);
+    if (!_player || !_opponent) {
+      failLoading("the PvP fight of " + playerCreature + " against " + _opponentProfile->creature);
+      return;
+    }
+    _opponent->setupStats(_opponentProfile->stats, _opponentProfile->level);
+    loadLibraryOf(*_player, &BattleScene::playerLoaded);
+    return;
+  }
   const EnemyCreatures& roster = CreaturesManager::inst->enemyCreatures;
   const EnemyRecord* row = roster.returnCreatureById(enemyCreature);
   if (!_ticket.challenge.empty() && _ticket.enemy)
@@ -314,26 +350,30 @@ void BattleScene::doSetup(const std::string& playerCreature, const std::string& 
     return;
   }
   _enemy->setupStats(*_enemySetupObject);
-  loadLibraryOf(_player, nullptr, &BattleScene::playerLoaded);
+  loadLibraryOf(*_player, &BattleScene::playerLoaded);
 }
 
-void BattleScene::loadLibraryOf(PlayableCreature* creature, ContinentEnemyCreature* enemy,
-                                void (BattleScene::*next)()) {
-  Creature& object = creature ? static_cast<Creature&>(*creature) : static_cast<Creature&>(*enemy);
+Creature& BattleScene::enemyObject() const {
+  return _opponent ? static_cast<Creature&>(*_opponent) : static_cast<Creature&>(*_enemy);
+}
+
+void BattleScene::loadLibraryOf(Creature& object, void (BattleScene::*next)()) {
   object.loadLibrary(whileShown([this, next] { (this->*next)(); }, [&object] { object.disposeLibrary(); }));
 }
 
 void BattleScene::playerLoaded() {
-  loadLibraryOf(nullptr, _enemy, &BattleScene::enemyLoaded);
+  loadLibraryOf(enemyObject(), &BattleScene::enemyLoaded);
 }
 
 void BattleScene::enemyLoaded() {
   if (_ticket.tutorial) {
     // Built already: the archive passes the asset queue once more and the creature answers at once.
-    loadLibraryOf(_player, nullptr, &BattleScene::tutorialPlayerLoaded);
+    loadLibraryOf(*_player, &BattleScene::tutorialPlayerLoaded);
     return;
   }
-  if (_ticket.challenge == "mod" && Game::inst->gameVars.challenges.mod) {
+  if (_opponent) {
+    _setup = pvpFightAgainst(*_player, *_opponent, _ticket.friendly);
+  } else if (_ticket.challenge == "mod" && Game::inst->gameVars.challenges.mod) {
     const ModChallengeState& mod = *Game::inst->gameVars.challenges.mod;
     _setup = modFightAgainst(*_player, mod.skills.value_or(std::vector<int>{}), mod.life, *_enemy, *_enemySetupObject);
     _setup->modWins = mod.wins;
@@ -378,10 +418,13 @@ void BattleScene::createCreatures() {
   _setup->rank = rankup.rank;
   _setup->stars = rankup.stars;
   _setup->showPrefight = game.gameVars.showPrefight;
-  _enemy->setupLook(_enemySetupObject->look);
+  if (_opponent)
+    _opponent->setupLook(_opponentProfile->look);
+  else
+    _enemy->setupLook(_enemySetupObject->look);
 
   _playerMovieCreator = std::make_unique<MovieCreator>(_player->_library, &_clock.juggler());
-  _enemyMovieCreator = std::make_unique<MovieCreator>(_enemy->_library, &_clock.juggler());
+  _enemyMovieCreator = std::make_unique<MovieCreator>(enemyObject()._library, &_clock.juggler());
   _player_movie = _playerMovieCreator->createMovie("char_mc");
   _player_movie->setName("player_mc");
   _player_movie->setPosition(200, 400);
@@ -396,7 +439,9 @@ void BattleScene::createCreatures() {
 
   const bool mod = _ticket.challenge == "mod" && game.gameVars.challenges.mod;
   dress(*_player_movie, mod ? game.gameVars.challenges.mod->look.value_or(_player->look) : _player->look);
-  dress(*_enemy_movie, _enemy->look);
+  dress(*_enemy_movie, _opponent ? _opponent->look : _enemy->look);
+  if (_ticket.pvp)
+    game.trackScreen(_ticket.friendly ? "pvp_friendlybattle" : "pvp_battle");
 }
 
 void BattleScene::loadUI() {
@@ -537,13 +582,12 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   // Names, bars and life numbers of both sides.
   auto playerName = field(300, 40, game.currentFontFamily, 25, 0xFFFFFF, "playerNameTf", engine::HAlign::Left);
   playerName->setAutoScale(true);
-  playerName->setText(_ticket.challenge == "mod" && game.gameVars.challenges.mod ? game.gameVars.challenges.mod->name
-                                                                                 : _player->getCreatureName());
+  playerName->setText(playerShownName());
   playerName->setPosition(28, 0);
   _ui->addChild(playerName);
   auto enemyName = field(300, 40, game.currentFontFamily, 25, 0xFFFFFF, "enemyNameTf", engine::HAlign::Right);
   enemyName->setAutoScale(true);
-  enemyName->setText(getText(_enemySetupObject->name));
+  enemyName->setText(_opponentProfile ? _opponentProfile->name : getText(_enemySetupObject->name));
   enemyName->setPosition(472, 0);
   _ui->addChild(enemyName);
 
@@ -591,6 +635,21 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   enemyHeart->setPosition(734, kBarY + 18);
   _ui->addChild(playerHeart);
   _ui->addChild(enemyHeart);
+  if (_opponentProfile) {
+    const bool ios = engine::Engine::current()->services().platform.platformName() == "ios";
+    const std::string& device = _opponentProfile->device;
+    for (const auto& [name, icon, x] : {std::tuple{"playerDeviceIcon", ios ? "icon_apple" : "icon_android", 0.0},
+                                        std::tuple{"enemyDeviceIcon",
+                                                   device == "web"   ? "icon_flash1"
+                                                   : device == "ios" ? "icon_apple"
+                                                                     : "icon_android",
+                                                   772.0}}) {
+      auto image = _uiLibrary->createImage(icon);
+      image->setName(name);
+      image->setPosition(x, 6);
+      _ui->addChild(image);
+    }
+  }
   _vs = uiMovie("vs_mc", "vs_mc", 400, kBarY + 8);
   _vs->goTo(0).stop();
   _vs->setScale(2.5);
@@ -649,6 +708,10 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
                                             savedStreak);
   _chests = std::make_unique<RewardChests>(*_results);
   _setup.reset();
+  if (_ticket.pvp) {
+    PvpMatch& match = owner.pvpMatch();
+    _pvp = std::make_unique<PvpFight>(*_engine, _clock, *this, match, match.paused(), match.peerLeft());
+  }
   _engine->setupUI();
 }
 
@@ -704,9 +767,60 @@ void BattleScene::useShopItem(const std::string& whatItem) {
     _engine->useShopItem(whatItem);
 }
 
+std::string BattleScene::playerShownName() const {
+  const Game& game = *Game::inst;
+  if (_ticket.challenge == "mod" && game.gameVars.challenges.mod)
+    return game.gameVars.challenges.mod->name;
+  if (_ticket.pvp) {
+    const std::string& nickname = game.gameVars.multiplayer.nickname;
+    return nickname == "default" ? utf8::firstCharacters(_player->getCreatureName(), PvpProfile::kNameLength)
+                                 : nickname;
+  }
+  return _player->getCreatureName();
+}
+
+// ---- The PvP link ----------------------------------------------------------------------------------------
+
+void BattleScene::startAppWarpGame() {
+  if (_pvp)
+    _pvp->startAppWarpGame();
+}
+
+void BattleScene::gameExited() {
+  if (_pvp)
+    _pvp->gameExited();
+}
+
+void BattleScene::enableTimer(bool enable) {
+  if (_pvp)
+    _pvp->enableTimer(enable);
+}
+
+void BattleScene::resync() {
+  if (_pvp)
+    _pvp->resync();
+}
+
+void BattleScene::sendAction(const ActionType& action) {
+  if (_pvp)
+    _pvp->sendAction(action);
+}
+
+void BattleScene::sendStun() {
+  if (_pvp)
+    _pvp->sendStun();
+}
+
+void BattleScene::sendWin() {
+  if (_pvp)
+    _pvp->sendWin();
+}
+
 // ---- Disposal --------------------------------------------------------------------------------------------
 
 void BattleScene::dispose() {
+  if (_ticket.pvp)
+    Game::inst->pvpMatch().gameExited();
   // A fight left after its end keeps its result.
   if (_engine)
     _engine->settleOnLeaving();
@@ -735,6 +849,8 @@ void BattleScene::dispose() {
   }
   if (_enemy)
     _enemy->disposeLibrary();
+  if (_opponent)
+    _opponent->disposeLibrary();
   _playerMovieCreator.reset();
   _enemyMovieCreator.reset();
   _uiMovieCreator.reset();
@@ -948,7 +1064,7 @@ void BattleScene::playPrefight(int step) {
     break;
   case 6: {
     for (const StandOffset& row : standOffsets)
-      if (_enemySetupObject->name.find(row.name) != std::string::npos) {
+      if ((_opponentProfile ? _opponentProfile->name : _enemySetupObject->name).find(row.name) != std::string::npos) {
         _enemyOffset = row.offset;
         break;
       }

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "battle/BattleEngine.h"
+#include "battle/BattleHost.h"
 #include "battle/BattleSetup.h"
 #include "battle/BattleView.h"
 #include "battle/FightResults.h"
-#include "battle/OfflineBattleHost.h"
 #include "battle/RewardChests.h"
 #include "engine/core/Random.h"
 #include "engine/display/Filter.h"
 #include "engine/display/TextField.h"
 #include "model/FightTicket.h"
+#include "online/PvpFight.h"
+#include "online/PvpProfile.h"
 #include "scenes/Scene.h"
 
 #include <array>
@@ -42,10 +44,10 @@ namespace scenes {
 // after another, builds the interface and hands the fight to a BattleEngine, whose view and host it is: it
 // draws what the engine decides and reaches the shell's services for it. Everything it schedules runs on the
 // scene's clock, and every load that completes after the scene is gone frees what it brought.
-class BattleScene : public Scene, public BattleView, public OfflineBattleHost {
+class BattleScene : public Scene, public BattleView, public BattleHost {
 public:
-  // Reads the fight ticket `selectedTournament` of Game; a missing or a PvP ticket (the room link is not built)
-  // throws, which the shell reports as a load failure.
+  // Reads the fight ticket `selectedTournament` of Game; a missing one throws, which the shell reports as a load
+  // failure. A PvP ticket whose match is no longer live loads nothing and leads back to the map.
   BattleScene();
   ~BattleScene() override;
 
@@ -61,6 +63,8 @@ public:
   const std::string& arenaImg() const { return _arenaImg; }
   // The reward chests of the results screen, dealt or not; null before the interface is built.
   const RewardChests* rewardChests() const { return _chests.get(); }
+  // The PvP side of the fight once its interface is built; null in other fights.
+  PvpFight* pvp() const { return _pvp.get(); }
 
   void dispose() override;
 
@@ -115,6 +119,13 @@ public:
   void trackEvent(const std::string& category, const std::string& action, const std::string& label) override;
   void bookFightResult(bool win) override;
   void fillWinLoseScreen(bool win) override;
+  void startAppWarpGame() override;
+  void gameExited() override;
+  void enableTimer(bool enable) override;
+  void resync() override;
+  void sendAction(const ActionType& action) override;
+  void sendStun() override;
+  void sendWin() override;
 
 private:
   // The loading chain.
@@ -129,7 +140,10 @@ private:
   // A completion of the chain: `next` while the scene lives, else `gone`, which frees what the load brought. A
   // failure inside `next` ends the fight's set-up as a failed load does.
   std::function<void()> whileShown(std::function<void()> next, std::function<void()> gone);
-  void loadLibraryOf(PlayableCreature* creature, ContinentEnemyCreature* enemy, void (BattleScene::*next)());
+  void loadLibraryOf(Creature& object, void (BattleScene::*next)());
+  // The enemy's creature object: the opponent's kind in PvP, else the continent's carrier.
+  Creature& enemyObject() const;
+  std::string playerShownName() const;
   void failLoading(const std::string& what, const std::exception_ptr& error = nullptr);
 
   // Building the interface.
@@ -170,6 +184,10 @@ private:
   ContinentEnemyCreature* _enemy = nullptr;
   std::string _playerName;
   std::optional<EnemyRecord> _enemySetupObject;
+  // PvP: the peer's profile and the object of its kind ("enemy" + kind) that fights with it.
+  std::optional<PvpProfile> _opponentProfile;
+  PlayableCreature* _opponent = nullptr;
+  std::unique_ptr<PvpFight> _pvp;
   std::optional<BattleSetup> _setup;
   std::unique_ptr<BattleEngine> _engine;
   double _enemyOffset = 0;
