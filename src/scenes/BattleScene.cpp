@@ -531,7 +531,8 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
 
   _ui_skillsBg = uiMovie("skillsBg_mc", "skillsBg", 70 - mX, 420);
   auto clock = field(200, 40, "A_Machine", 30, 0xFFFFFF, "txt");
-  clock->setPosition(230, 4);
+  // Above the panel's top edge, clear of the mana row.
+  clock->setPosition(230, -42);
   _ui_skillsBg->addChild(clock);
   _ui_skillsBg->setVisible(false);
   _ui->addChild(_ui_skillsBg);
@@ -638,15 +639,15 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   if (_opponentProfile) {
     const bool ios = engine::Engine::current()->services().platform.platformName() == "ios";
     const std::string& device = _opponentProfile->device;
-    for (const auto& [name, icon, x] : {std::tuple{"playerDeviceIcon", ios ? "icon_apple" : "icon_android", 0.0},
+    for (const auto& [name, icon, x] : {std::tuple{"playerDeviceIcon", ios ? "icon_apple" : "icon_android", 350.0},
                                         std::tuple{"enemyDeviceIcon",
                                                    device == "web"   ? "icon_flash1"
                                                    : device == "ios" ? "icon_apple"
                                                                      : "icon_android",
-                                                   772.0}}) {
+                                                   450.0}}) {
       auto image = _uiLibrary->createImage(icon);
       image->setName(name);
-      image->setPosition(x, 6);
+      image->setPosition(x, 20);
       _ui->addChild(image);
     }
   }
