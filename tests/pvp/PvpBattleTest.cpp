@@ -10,6 +10,7 @@
 #include "scenes/BattleScene.h"
 #include "ui/PvpPanel.h"
 #include "ui/Ui.h"
+#include "zembra/display/Movie.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -173,6 +174,39 @@ TEST_F(PvpBattle, AFriendsFightInAPrivateRoomChargesAndBooksNothing) {
   EXPECT_EQ(stats.loses, 0);
   EXPECT_EQ(stats.points, 0);
   EXPECT_EQ(game().gameVars.energy, 50);
+}
+
+TEST_F(PvpBattle, ThePanelShowsTheRecordAndFourWinsInARowPayTheChampionsCup) {
+  MultiplayerStats& stats = game().gameVars.multiplayer;
+  stats.wins = 7;
+  stats.loses = 3;
+  stats.points = 120;
+  stats.cups = 1;
+  stats.streak = 4;
+  const int money = game().gameVars.money;
+  game()._ui->showPvp(true);
+  engine::DisplayObject& panel = *game()._ui->_pvp_mc;
+  const auto shown = [&](const char* name) {
+    return static_cast<engine::TextField&>(Scenario::below(panel, name)).text();
+  };
+  EXPECT_EQ(shown("wins_txt"), "7");
+  EXPECT_EQ(shown("loses_txt"), "3");
+  EXPECT_EQ(shown("points_txt"), "120");
+  EXPECT_EQ(shown("cups_txt"), "1") << "the new cup shows at the next opening";
+  EXPECT_TRUE(Scenario::below(panel, "submit_scores").visible());
+  // The cup is counted and saved at once, its coins once the track has shown it.
+  EXPECT_EQ(stats.streak, 0);
+  EXPECT_EQ(stats.cups, 2);
+  EXPECT_EQ(shell.savedRecord()["gameVars"]["multiplayer"]["cups"], 2);
+  shell.frames(2);
+  EXPECT_EQ(static_cast<zembra::Movie&>(Scenario::below(panel, "skulls/skull4")).frame(), 2);
+  EXPECT_EQ(static_cast<zembra::Movie&>(Scenario::below(panel, "skulls/skull5")).frame(), 3);
+  shell.screenshot("pvp_panel_champion");
+  EXPECT_EQ(game().gameVars.money, money);
+  shell.frames(1.5);
+  EXPECT_EQ(game().gameVars.money, money + 400);
+  EXPECT_TRUE(game()._ui->_yes_no_mc->visible());
+  EXPECT_EQ(shell.savedRecord()["gameVars"]["money"], money + 400);
 }
 
 } // namespace
