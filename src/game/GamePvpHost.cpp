@@ -42,8 +42,11 @@ std::int32_t GamePvpHost::ownLevel() const {
 }
 
 PvpProfile GamePvpHost::ownProfile(int arena) const {
+  // The peer fights what the battle will fight with: the creature's own stats, computed now.
+  auto& creature = static_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(game_.selectedChar));
+  creature.calculateStats();
   const bool ios = engine::Engine::current()->services().platform.platformName() == "ios";
-  return PvpProfile::of(selectedCreature(game_), game_.gameVars.multiplayer.nickname, arena, ios);
+  return PvpProfile::of(creature, game_.gameVars.multiplayer.nickname, arena, ios);
 }
 
 void GamePvpHost::updatePvpText(const std::string& key, bool showIfNotUpdated, const std::string& moreText) {
