@@ -5,6 +5,7 @@
 #include "model/creatures/PlayableCreature.h"
 #include "online/PvpMatch.h"
 #include "online/PvpProfile.h"
+#include "scenes/BattleScene.h"
 #include "zembra/display/Movie.h"
 
 namespace {
@@ -119,6 +120,11 @@ TEST_F(PvpSearch, AStrangerInTheBandIsFoundAndItsProfileOpensThePvpFight) {
     return std::any_of(peer->rec->lines.begin(), peer->rec->lines.end(),
                        [](const std::string& line) { return line.find("\"id\":\"pvp\"") != std::string::npos; });
   })) << "our profile reaches the peer, again after its own";
+  // The fight's set-up finishes before the game goes, so nothing it loads is left behind.
+  ASSERT_TRUE(pump([&] {
+    const auto* battle = dynamic_cast<scenes::BattleScene*>(game().mCurrentScene.get());
+    return battle && battle->engine();
+  }));
 }
 
 } // namespace

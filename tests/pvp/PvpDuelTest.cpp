@@ -116,12 +116,16 @@ struct Duel {
   json second;
 };
 
-// Two players, the second a moment after the first so that it finds the first one's room.
-Duel fight(const std::string& name, const std::vector<std::string>& extra, Roomd& roomd) {
+// Two players, the second a moment after the first so that it finds the first one's room; `firstOnly` goes to
+// the first alone.
+Duel fight(const std::string& name, const std::vector<std::string>& extra, Roomd& roomd,
+           const std::vector<std::string>& firstOnly = {}) {
   const auto player = [&](const std::string& which) {
     std::vector<std::string> args = {PVP_DUEL, "--port", std::to_string(roomd.port), "--out",
                                      kDir + "/" + name + "-" + which + ".json"};
     args.insert(args.end(), extra.begin(), extra.end());
+    if (which == "first")
+      args.insert(args.end(), firstOnly.begin(), firstOnly.end());
     return args;
   };
   Process first(player("first"), kDir + "/" + name + "-first.log");
@@ -179,6 +183,33 @@ TEST(PvpDuel, AFightInAFriendsRoomChangesNoRecord) {
     EXPECT_EQ((*side)["after"]["multiplayer"], (*side)["before"]["multiplayer"]);
     EXPECT_EQ((*side)["after"]["energy"], 50);
   }
+}
+
+TEST(PvpDuel, ASocketDroppedMidFightPausesBothSidesAndTheFightGoesOnAfterTheRecovery) {
+  Roomd roomd("drop");
+  const Duel duel = fight("drop", {}, roomd, {"--drop-at", "4", "--offline", "2"});
+  ASSERT_TRUE(duel.first.contains("result") && duel.second.contains("result"));
+  EXPECT_EQ(roomd.count("paused"), 1);
+  EXPECT_EQ(roomd.count("recovered"), 1);
+  for (const json* side : {&duel.first, &duel.second}) {
+    EXPECT_TRUE((*side)["paused"]) << "the turn clock stood still";
+    EXPECT_TRUE((*side)["reconnecting"]) << "the notice showed";
+    EXPECT_TRUE((*side)["syncOnResume"]) << "the life went out again on the resume";
+  }
+  EXPECT_NE(duel.first["result"], duel.second["result"]);
+  livesAgree(duel.first, duel.second);
+}
+
+TEST(PvpDuel, ASocketDownPastTheRecoveryAllowanceLeavesTheWinToTheOtherSide) {
+  Roomd roomd("gone");
+  const Duel duel = fight("gone", {}, roomd, {"--drop-at", "4", "--offline", "14"});
+  EXPECT_EQ(duel.second["result"], "win");
+  EXPECT_FALSE(duel.first.contains("result"));
+  EXPECT_TRUE(duel.first["connectionError"]);
+  EXPECT_EQ(duel.second["after"]["multiplayer"]["wins"], 1);
+  // The side that lost its connection keeps the loss its entry booked.
+  EXPECT_EQ(duel.first["after"]["multiplayer"]["loses"], 1);
+  EXPECT_EQ(duel.first["after"]["multiplayer"]["wins"], 0);
 }
 
 } // namespace

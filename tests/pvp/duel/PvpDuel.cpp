@@ -14,6 +14,7 @@
 #include "ui/PvpPanel.h"
 #include "ui/Ui.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -24,17 +25,67 @@
 
 namespace {
 
+// The connection as the network carries it: it can be cut, and a new one held back for a while, as a phone
+// loses its signal; it keeps what the game sent for a look afterwards.
+class FlakyTransport : public room::ClientTransport {
+public:
+  FlakyTransport(std::unique_ptr<room::ClientTransport> inner, std::chrono::steady_clock::time_point openAt,
+                 std::vector<std::string>& sent)
+      : inner_(std::move(inner)), openAt_(openAt), sent_(sent) {}
+
+  void open() override { pendingOpen_ = true; }
+  void send(std::string frame) override {
+    sent_.push_back(frame);
+    inner_->send(std::move(frame));
+  }
+  void close() override { inner_->close(); }
+  void poll(std::vector<room::TransportEvent>& events) override {
+    if (pendingOpen_ && std::chrono::steady_clock::now() >= openAt_) {
+      pendingOpen_ = false;
+      inner_->open();
+    }
+    if (cut_) {
+      std::vector<room::TransportEvent> dropped;
+      inner_->poll(dropped);
+      if (!cutReported_) {
+        cutReported_ = true;
+        events.push_back({room::TransportEvent::Kind::Closed, ""});
+      }
+      return;
+    }
+    inner_->poll(events);
+  }
+  bool finished() const override { return cut_ ? cutReported_ && inner_->finished() : inner_->finished(); }
+  // The line goes dead: the service sees the socket close, the game sees it lost.
+  void cut() {
+    cut_ = true;
+    inner_->close();
+  }
+
+private:
+  std::unique_ptr<room::ClientTransport> inner_;
+  std::chrono::steady_clock::time_point openAt_;
+  std::vector<std::string>& sent_;
+  bool pendingOpen_ = false;
+  bool cut_ = false;
+  bool cutReported_ = false;
+};
+
 struct Options {
   std::uint16_t port = 0;
   std::string out;
   std::string room;
   // Virtual seconds the game runs for each second of wall time.
   double speed = 4;
-  double limit = 240;
+  double limit = 600;
+  // The connection is cut at this turn start (0: never) and a new one opens only `offline` wall seconds later.
+  int dropAt = 0;
+  double offline = 2;
 };
 
 int usage() {
-  std::cerr << "usage: pvp_duel --port PORT --out FILE [--room NAME] [--speed N] [--limit SECONDS]\n";
+  std::cerr << "usage: pvp_duel --port PORT --out FILE [--room NAME] [--speed N] [--limit SECONDS]\n"
+               "                [--drop-at TURN_START] [--offline SECONDS]\n";
   return 2;
 }
 
@@ -63,6 +114,10 @@ int main(int argc, char** argv) {
       options.speed = std::stod(value);
     else if (arg == "--limit")
       options.limit = std::stod(value);
+    else if (arg == "--drop-at")
+      options.dropAt = std::stoi(value);
+    else if (arg == "--offline")
+      options.offline = std::stod(value);
     else
       return usage();
   }
@@ -73,7 +128,14 @@ int main(int argc, char** argv) {
   shell.boot();
   shell.clearOverlays();
   Game& game = shell.game();
-  game.appWarp.connector = room::webSocketConnector("127.0.0.1", options.port);
+  std::vector<std::string> sent;
+  FlakyTransport* line = nullptr;
+  auto openAt = std::chrono::steady_clock::now();
+  game.appWarp.connector = [&, connect = room::webSocketConnector("127.0.0.1", options.port)] {
+    auto transport = std::make_unique<FlakyTransport>(connect(), openAt, sent);
+    line = transport.get();
+    return transport;
+  };
   auto& creature = static_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(game.selectedChar));
   creature.level = 10;
   game.gameVars.energy = 50;
@@ -88,11 +150,19 @@ int main(int argc, char** argv) {
 
   nlohmann::json turns = nlohmann::json::array();
   bool hooked = false;
+  const auto connectionError = [&] {
+    return game._ui->_yes_no_mc && game._ui->_yes_no_mc->visible() && game._ui->_yesFunction == "connection_error";
+  };
   bool reconnecting = false;
+  bool paused = false;
+  bool wasPaused = false;
+  bool syncOnResume = false;
+  bool dropped = false;
   double endedAt = -1;
   const auto start = std::chrono::steady_clock::now();
   double virtualTime = 0;
   while (virtualTime < options.limit) {
+    const std::size_t sentBefore = sent.size();
     shell.driver.frame();
     virtualTime += engine::Driver::kFrame;
     // Paced against the wall clock, so the room service's own times stay in proportion.
@@ -101,6 +171,15 @@ int main(int argc, char** argv) {
 
     reconnecting = reconnecting || game.getChildByName("reconnecting_mc");
     auto* battle = dynamic_cast<scenes::BattleScene*>(game.mCurrentScene.get());
+    const bool pausedNow = battle && battle->pvp() && battle->pvp()->gamePaused;
+    paused = paused || pausedNow;
+    // The resume sends the life at once, in the same frame.
+    if (wasPaused && !pausedNow)
+      syncOnResume = syncOnResume || std::any_of(sent.begin() + static_cast<std::ptrdiff_t>(sentBefore), sent.end(),
+                                                 [](const std::string& frame) {
+                                                   return frame.find(R"(\"sync\")") != std::string::npos;
+                                                 });
+    wasPaused = pausedNow;
     BattleEngine* fight = battle ? battle->engine() : nullptr;
     if (!fight)
       continue;
@@ -113,12 +192,20 @@ int main(int argc, char** argv) {
         turns.push_back({who == Side::player ? "player" : "enemy", fight->playerLife, fight->enemyLife});
       };
     }
+    if (options.dropAt > 0 && turns.size() == static_cast<std::size_t>(options.dropAt) && line && !dropped) {
+      dropped = true;
+      openAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(options.offline));
+      line->cut();
+    }
     if (fight->handlersAttached() && !fight->showingWinLoseScreen)
       shell.driver.tap("battle/skill" + std::to_string(dearestAffordableSkill(*fight)));
-    if (fight->result() >= 0 && endedAt < 0)
+    // A connection that could not be restored ends the fight with the error, which leads to the map.
+    if (endedAt < 0 && (fight->result() >= 0 || connectionError()))
       endedAt = virtualTime;
     if (endedAt >= 0 && virtualTime > endedAt + 3) {
-      report["result"] = fight->result() == 1 ? "win" : "loss";
+      if (fight->result() >= 0)
+        report["result"] = fight->result() == 1 ? "win" : "loss";
       report["lives"] = {fight->playerLife, fight->enemyLife};
       break;
     }
@@ -126,8 +213,11 @@ int main(int argc, char** argv) {
   report["user"] = game.appWarp.User;
   report["turns"] = turns;
   report["reconnecting"] = reconnecting;
+  report["paused"] = paused;
+  report["syncOnResume"] = syncOnResume;
+  report["connectionError"] = connectionError();
   report["after"] = shell.record()["gameVars"];
   report["trace"] = shell.driver.traceLines();
   std::ofstream(options.out) << report.dump(1) << "\n";
-  return report.contains("result") ? 0 : 1;
+  return report.contains("result") || connectionError() ? 0 : 1;
 }
