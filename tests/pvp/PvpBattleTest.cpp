@@ -20,6 +20,7 @@
 namespace {
 
 using namespace roomtest;
+using nlohmann::json;
 
 // The real game against a raw client of the room service standing in for the other player's device.
 class PvpBattle : public ::testing::Test {
@@ -36,6 +37,8 @@ protected:
   }
 
   Game& game() const { return shell.game(); }
+  // The room named the peer for the next move.
+  bool peerHoldsTheTurn() const { return !peer->rec->moves.empty() && peer->rec->moves.back().nextTurn == "stranger"; }
   PlayableCreature& creature() {
     return static_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(game().selectedChar));
   }
@@ -174,6 +177,47 @@ TEST_F(PvpBattle, AFriendsFightInAPrivateRoomChargesAndBooksNothing) {
   EXPECT_EQ(stats.loses, 0);
   EXPECT_EQ(stats.points, 0);
   EXPECT_EQ(game().gameVars.energy, 50);
+}
+
+TEST_F(PvpBattle, AHostilePeersBrokenProfilesOpenNothingAndItsBrokenMovesOnlyPassItsTurns) {
+  meet();
+  const PvpProfile stranger{"enemycat", "Stranger", 9, startingLook(), {0.05, 40, 0.1, 20, 0.1, 700}, 3, "web"};
+  const json good = stranger.message();
+  std::vector<json> broken(6, good);
+  broken[0]["creature"] = "enemydragon";
+  broken[1]["arena"] = 9;
+  broken[2]["level"] = 100000;
+  broken[3]["look"].push_back(good["look"][0]);
+  broken[4]["stats"]["life"] = "lots";
+  broken[5]["look"][0]["frame"] = 40;
+  for (const json& profile : broken)
+    peer->client.sendChat(profile.dump());
+  peer->client.sendChat("{not json");
+  pump([] { return false; }, 2);
+  EXPECT_FALSE(game().selectedTournament.has_value()) << "no broken profile opens the fight";
+  EXPECT_EQ(game().gameVars.energy, 50);
+  EXPECT_EQ(game().gameVars.multiplayer.loses, 0);
+
+  peer->client.sendChat(good.dump());
+  startFight();
+  const std::int32_t life = fight()->playerLife;
+  // The game's turn passes on its clock; then the peer's altered moves each pass the peer's turn.
+  ASSERT_TRUE(pump([&] { return lastMoveOfTheGame().has_value(); }, 20));
+  json action = PvpTurn::played(*fight()->fighter(Side::enemy).creature->returnActionById("basic_arm")).message();
+  std::vector<json> moves(4, action);
+  moves[0]["hitNumber"] = 50;
+  moves[1]["id"] = "no_such_action";
+  moves[2].erase("randoms");
+  moves[3]["damage"] = 1e9;
+  for (const json& move : moves) {
+    ASSERT_TRUE(pump([&] { return peerHoldsTheTurn(); }, 30));
+    peer->client.sendMove(move.dump());
+    ASSERT_TRUE(pump([&] { return !peerHoldsTheTurn(); }, 10));
+  }
+  ASSERT_TRUE(pump([&] { return fight()->handlersAttached(); }, 30));
+  EXPECT_EQ(fight()->playerLife, life) << "no altered move hurt the game's creature";
+  EXPECT_EQ(fight()->result(), -1);
+  EXPECT_EQ(game().gameVars.multiplayer.wins, 0);
 }
 
 TEST_F(PvpBattle, ThePanelShowsTheRecordAndFourWinsInARowPayTheChampionsCup) {
