@@ -1,6 +1,7 @@
 // Two games as two processes fight each other through a real roomd on 127.0.0.1.
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -128,6 +129,8 @@ Duel fight(const std::string& name, const std::vector<std::string>& extra, Roomd
       args.insert(args.end(), firstOnly.begin(), firstOnly.end());
     return args;
   };
+  for (const char* which : {"first", "second"})
+    std::remove((kDir + "/" + name + "-" + which + ".json").c_str());
   Process first(player("first"), kDir + "/" + name + "-first.log");
   std::this_thread::sleep_for(1500ms);
   Process second(player("second"), kDir + "/" + name + "-second.log");

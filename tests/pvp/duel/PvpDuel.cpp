@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
                                                       std::chrono::duration<double>(options.offline));
       line->cut();
     }
-    if (fight->handlersAttached() && !fight->showingWinLoseScreen)
+    // The reconnecting notice takes the touches while it shows.
+    if (fight->handlersAttached() && !fight->showingWinLoseScreen && !game.getChildByName("reconnecting_mc"))
       shell.driver.tap("battle/skill" + std::to_string(dearestAffordableSkill(*fight)));
     // A connection that could not be restored ends the fight with the error, which leads to the map.
     if (endedAt < 0 && (fight->result() >= 0 || connectionError()))
