@@ -102,7 +102,7 @@ PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), movies_(movies), ran
   }
   auto rating = movies.library()->createImage("icon_rating");
   rating->setScale(0.6);
-  rating->setPosition(352, 270);
+  rating->setPosition(360, 272);
   art_->addChild(rating);
   movieChild(*art_, "submit_scores").setVisible(false);
   movieChild(*art_, "leaderboard").setVisible(false);
