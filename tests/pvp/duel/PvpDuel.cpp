@@ -198,8 +198,9 @@ int main(int argc, char** argv) {
                                                       std::chrono::duration<double>(options.offline));
       line->cut();
     }
-    // The reconnecting notice takes the touches while it shows.
-    if (fight->handlersAttached() && !fight->showingWinLoseScreen && !game.getChildByName("reconnecting_mc"))
+    // The reconnecting notice and the error dialog take the touches while they show.
+    if (fight->handlersAttached() && !fight->showingWinLoseScreen && !game.getChildByName("reconnecting_mc") &&
+        !connectionError())
       shell.driver.tap("battle/skill" + std::to_string(dearestAffordableSkill(*fight)));
     // A connection that could not be restored ends the fight with the error, which leads to the map.
     if (endedAt < 0 && (fight->result() >= 0 || connectionError()))
