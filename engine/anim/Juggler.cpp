@@ -1,10 +1,10 @@
 #include "engine/anim/Juggler.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Microseconds.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -27,7 +27,7 @@ Juggler::~Juggler() {
 }
 
 void Juggler::advanceTime(double seconds) {
-  const std::int64_t endUs = nowUs_ + std::llround(seconds * 1e6);
+  const std::int64_t endUs = nowUs_ + microseconds(seconds);
   ++advancing_;
   fireDueCalls(endUs, nextOrder_);
   nowUs_ = endUs;
@@ -250,11 +250,11 @@ double Juggler::quietFor() const {
 }
 
 std::uint32_t Juggler::delayCall(std::function<void()> call, double delay) {
-  return schedule(nullptr, std::move(call), std::llround(delay * 1e6), 1);
+  return schedule(nullptr, std::move(call), microseconds(delay), 1);
 }
 
 std::uint32_t Juggler::repeatCall(std::function<void()> call, double interval, int repeatCount) {
-  return schedule(nullptr, std::move(call), std::llround(interval * 1e6), repeatCount);
+  return schedule(nullptr, std::move(call), microseconds(interval), repeatCount);
 }
 
 std::uint32_t Juggler::tween(std::shared_ptr<TweenTarget> target, double time, const TweenProps& props) {
