@@ -60,8 +60,11 @@ constexpr TutorialMode kTutorialModes[] = {
 };
 
 constexpr double kCellX = 80, kCellY = 102, kColumn = 156, kRow = 130;
-constexpr double kCostX = 110;
-constexpr double kCoinX = 60;
+// The info panel lies under the monitor; the item's large picture (and its lock) shows on the monitor's screen.
+constexpr double kInfoX = 420, kInfoY = 250, kInfoWidth = 300;
+constexpr double kLargeScale = 1.4, kLargeX = 83.5, kLargeY = -161.5;
+// The cost row: "cost:", the coin (placed by its centre), the price right after it.
+constexpr double kCostRowY = 104, kCoinX = 124, kCostX = 150, kCoinSize = 22;
 
 std::string iconFrame(const std::string& item) {
   for (const IconFrame& row : kIconFrames)
@@ -150,37 +153,41 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
 
   info_ = std::make_shared<engine::Sprite>();
   info_->setName("itemInfo");
-  info_->setPosition(420, 250);
+  info_->setPosition(kInfoX, kInfoY);
   infoIcon_ = movies.createMovie("itemIcons");
   infoIcon_->setName("itemIcons");
   infoIcon_->stop();
   infoIcon_->setTouchable(false);
+  infoIcon_->setScale(kLargeScale);
+  infoIcon_->setPosition(kLargeX, kLargeY);
   info_->addChild(infoIcon_);
   const std::string& font = Game::inst->currentFontFamily;
-  name_ = label(200, 30, font, 22);
+  name_ = label(kInfoWidth, 30, font, 22);
   name_->setName("name_txt");
   name_->setAutoScale(true);
-  name_->setPosition(105, 0);
   info_->addChild(name_);
-  desc_ = label(200, 70, font, 15);
+  desc_ = label(kInfoWidth, 64, font, 15);
   desc_->setName("desc_txt");
   desc_->setAutoScale(true);
   desc_->setWordWrap(true);
-  desc_->setPosition(105, 30);
+  desc_->setPosition(0, 32);
   info_->addChild(desc_);
-  auto costWord = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:");
-  costWord->setPosition(0, 110);
+  auto costWord = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:", 0xFFFFFF, engine::HAlign::Right);
+  costWord->setName("cost_word");
+  costWord->setPosition(kCoinX - 64, kCostRowY);
   info_->addChild(costWord);
   coin_ = ui._library->createDisplayObject("main_menu_up_item11");
   coin_->setName("cost4_mc");
   coin_->setScale(0.55);
-  coin_->setPosition(kCoinX, 110);
+  coin_->setPosition(kCoinX + kCoinSize / 2, kCostRowY + 15);
   info_->addChild(coin_);
-  cost_ = label(120, 30, Game::inst->currentFontFamily2, 22);
+  cost_ = label(140, 30, Game::inst->currentFontFamily2, 22, "", 0xFFFFFF, engine::HAlign::Left);
   cost_->setName("cost_txt");
-  cost_->setPosition(kCostX, 110);
+  cost_->setPosition(kCostX, kCostRowY);
   info_->addChild(cost_);
   infoLock_ = makeLock(movies, 95);
+  infoLock_->setScale(kLargeScale);
+  infoLock_->setPosition(kLargeX, kLargeY);
   info_->addChild(infoLock_);
   const std::pair<const char*, void (Shop::*)()> buttons[] = {{"use_btn", &Shop::onUseButtonTriggered},
                                                               {"buy_btn", &Shop::onBuyButtonTriggered},
@@ -188,7 +195,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   for (const auto& [symbol, action] : buttons) {
     auto button = movies.createMovie(symbol);
     button->setName(symbol);
-    button->setPosition(60, 150);
+    button->setPosition((kInfoWidth - button->width()) / 2, 146);
     button->setVisible(false);
     info_->addChild(button);
     // The purchase plays "coin" and the use "use" instead of a click.

@@ -252,8 +252,8 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
     throw std::runtime_error(id + ": a frame label stands twice");
   }
   std::string art = group.value("art", "icons");
-  if (art != "icons" && art != "genes" && art != "skills" && art != "portraits") {
-    throw std::runtime_error(id + ": art must be icons, genes, skills or portraits: " + art);
+  if (art != "icons" && art != "genes" && art != "skills" && art != "portraits" && art != "snow") {
+    throw std::runtime_error(id + ": art must be icons, genes, skills, portraits or snow: " + art);
   }
   Json icons = group.value("icons", Json::object());
   Ordered keys = Ordered::array();
@@ -271,6 +271,8 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
       addPicture(writer, symbol, skillIcon(group, labels[i], each), each);
     } else if (art == "portraits") {
       addPicture(writer, symbol, portrait(labels[i], each), each);
+    } else if (art == "snow") {
+      addPicture(writer, symbol, Painter::snow(each.width, each.height, static_cast<unsigned>(i)), each);
     } else {
       addPicture(writer, symbol, each);
     }

@@ -417,6 +417,26 @@ Surface Painter::particle(int size, Shape shape) {
   return surface;
 }
 
+Surface Painter::snow(int width, int height, unsigned seed) {
+  Surface surface = blank(width, height);
+  SDL_PixelFormat* format = surface->format;
+  std::uint32_t state = 2463534242u + seed * 7919u;
+  const int band = (seed * height / 4 + height / 8) % std::max(height, 1);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = pixelRow(*surface, y);
+    const double lift = std::abs(y - band) < height / 10 ? 50 : 0;
+    for (int x = 0; x < width; ++x) {
+      // xorshift: the same snow on every standard library.
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const std::uint8_t grey = clampByte(40 + static_cast<double>(state % 160) + lift);
+      row[x] = SDL_MapRGBA(format, grey, grey, clampByte(grey + 12.0), 255);
+    }
+  }
+  return surface;
+}
+
 std::vector<std::uint8_t> Painter::png(SDL_Surface& surface) {
   return encode([&](SDL_RWops* ops) { return IMG_SavePNG_RW(&surface, ops, 1); });
 }

@@ -72,6 +72,8 @@ public:
   Surface picture(int width, int height, Colour top, Colour bottom, const std::string& text);
   // A white particle texture whose alpha falls off from the centre; the particle engine tints it.
   static Surface particle(int size, Shape shape);
+  // A screen of grey snow with a brighter rolling band; each `seed` gives another frame of it.
+  static Surface snow(int width, int height, unsigned seed);
 
   static std::vector<std::uint8_t> png(SDL_Surface& surface);
   static std::vector<std::uint8_t> jpeg(SDL_Surface& surface, int quality);
