@@ -147,6 +147,13 @@ LibraryBuilder::Look LibraryBuilder::lookOf(const Json& group, const Look& fallb
   if (group.contains("iconColor")) {
     look.marking.iconColour = Colour::parse(group["iconColor"].get<std::string>());
   }
+  if (group.contains("caption")) {
+    const std::vector<double> plate = group["caption"].get<std::vector<double>>();
+    if (plate.size() != 5) {
+      throw std::runtime_error("caption must be [x, y, width, height, degrees]");
+    }
+    look.marking.caption = CaptionPlate{plate[0], plate[1], plate[2], plate[3], plate[4]};
+  }
   look.title = group.value("title", "");
   return look;
 }

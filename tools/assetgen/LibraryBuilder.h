@@ -41,7 +41,8 @@ MovieFacts factsOf(const nlohmann::ordered_json& movie);
 //   "states"   movies "names" with one stretch of "frames" frames per entry of "labels" on a layer "bg", and the
 //              named "children" (a "ref" to another symbol, or a picture of their own) over every frame; drawn
 //              as a "style" "button" (the default: "word" or "icon" on a face that sits down on "tap"), "panel"
-//              (with its "title"), "plate" or "icon" (the glyph alone)
+//              (with its "title"), "plate" or "icon" (the glyph alone); a button's word lies inside its
+//              "caption" ([x, y, width, height, degrees]), the plate the game lays over it in other languages
 //   "effect"   movies "names" of "frames" frames: a picture that grows and fades, marked with the glyph of
 //              "icons" (a list beside "names")
 //   "creature" the body movie "char_mc" with its part movies and look variants of "animal" in fur "color",
