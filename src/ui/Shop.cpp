@@ -45,18 +45,20 @@ struct IconFrame {
 };
 constexpr IconFrame kIconFrames[] = {{"random_skills", "slot"}, {"slot", "stimpack"}, {"stimpack", "spike_buff"}};
 
-// Tutorial modes: the flag set, the gift and the tip's text key.
+// Tutorial modes: the flag set, the gift and the tip's text key; with a heal in stock the heal's info offers USE
+// rather than BUY & USE, and the first-shop tip names it.
 struct TutorialMode {
   const char* mode;
   bool TutorialFlags::*flag;
   int coinsFromHeal;
   int batteries;
   const char* tipKey;
+  const char* healInStockTipKey;
 };
 constexpr TutorialMode kTutorialModes[] = {
-    {"firstShop", &TutorialFlags::firstShop, 1, 0, "tut_clickBuyAndUseHeal"},
-    {"slot", &TutorialFlags::slot, 0, 0, "tut_clickBuyAndUse"},
-    {"lowEnergy", &TutorialFlags::lowEnergy, 0, 1, "tut_clickUse"},
+    {"firstShop", &TutorialFlags::firstShop, 1, 0, "tut_clickBuyAndUseHeal", "tut_clickUseHeal"},
+    {"slot", &TutorialFlags::slot, 0, 0, "tut_clickBuyAndUse", nullptr},
+    {"lowEnergy", &TutorialFlags::lowEnergy, 0, 1, "tut_clickUse", nullptr},
 };
 
 constexpr double kCellX = 80, kCellY = 102, kColumn = 156, kRow = 130;
@@ -302,7 +304,9 @@ void Shop::showShop(const std::string& category, bool show, const std::string& s
     if (tutorial != mode.mode)
       continue;
     actions().giveTutorialGift(mode.flag, mode.coinsFromHeal * static_cast<int>(items.at("heal").cost), mode.batteries);
-    ui_.showTutorialTip(true, text("tut_text"), text(mode.tipKey), 500, 315, "bottom-right");
+    const bool healInStock = mode.healInStockTipKey && items.at("heal").num > 0;
+    ui_.showTutorialTip(true, text("tut_text"), text(healInStock ? mode.healInStockTipKey : mode.tipKey), 500, 315,
+                        "bottom-right");
     tutorialTip = true;
   }
   if (game.currentShowingScene != kBattle)

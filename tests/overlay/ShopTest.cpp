@@ -172,6 +172,27 @@ TEST_F(Shop, TutorialModesGiveTheirGiftOnceAndPointWithATipAboveTheShop) {
   EXPECT_FALSE(ui().showingTutorialTip);
 }
 
+// The first-shop tip names the button the heal's info shows: BUY & USE with none in stock, USE with one.
+TEST_F(Shop, TheFirstShopTipNamesTheButtonThatShows) {
+  struct Case {
+    int heals;
+    const char* button;
+    const char* tip;
+  };
+  const Case cases[] = {{0, "buyAndUse_btn", "Tap buy and use: healing restores your life at once."},
+                        {1, "use_btn", "Tap use: healing restores your life at once."}};
+  for (const Case& c : cases) {
+    enter("scenes::BattleScene");
+    game().gameVars.tutorial.firstShop = false;
+    ui()._items.at("heal").num = c.heals;
+    ui().showShop("battle", true, "heal", "firstShop");
+    EXPECT_TRUE(offered(c.button)) << c.heals;
+    ASSERT_TRUE(ui()._tutorial_tip_mc);
+    EXPECT_EQ(text(*ui()._tutorial_tip_mc, "txt_txt"), c.tip) << c.heals;
+    ui().showShop("", false);
+  }
+}
+
 TEST_F(Shop, StimpackAndBatteryCountersAndTheBatterysUse) {
   FakeScene& lab = enter("scenes::WindowsScene");
   game().gameVars.money = 900;
