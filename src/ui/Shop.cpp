@@ -64,7 +64,7 @@ constexpr TutorialMode kTutorialModes[] = {
 constexpr double kCellX = 80, kCellY = 102, kColumn = 156, kRow = 130;
 // The info panel lies under the monitor; the item's large picture (and its lock) shows on the monitor's screen.
 constexpr double kInfoX = 420, kInfoY = 250, kInfoWidth = 300;
-constexpr double kLargeScale = 1.4, kLargeX = 83.5, kLargeY = -161.5;
+constexpr double kLargeScale = 1.4;
 // The cost row: "cost:", the coin (placed by its centre), the price right after it.
 constexpr double kCostRowY = 104, kCoinX = 124, kCostX = 150, kCoinSize = 22;
 
@@ -127,6 +127,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   zembra::Movie& monitor = movieChild(*art_, "monitor");
   monitor.stop();
   movieChild(monitor, "frame").stop();
+  const engine::Rectangle screen = movieChild(monitor, "frame").getBounds(art_.get());
 
   for (int i = 0; i < 6; ++i) {
     auto cell = movies.createMovie("itemIcons");
@@ -161,7 +162,9 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   infoIcon_->stop();
   infoIcon_->setTouchable(false);
   infoIcon_->setScale(kLargeScale);
-  infoIcon_->setPosition(kLargeX, kLargeY);
+  const double largeX = screen.x + (screen.width - infoIcon_->width()) / 2 - kInfoX;
+  const double largeY = screen.y + (screen.height - infoIcon_->height()) / 2 - kInfoY;
+  infoIcon_->setPosition(largeX, largeY);
   info_->addChild(infoIcon_);
   const std::string& font = Game::inst->currentFontFamily;
   name_ = label(kInfoWidth, 30, font, 22);
@@ -189,7 +192,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   info_->addChild(cost_);
   infoLock_ = makeLock(movies, 95);
   infoLock_->setScale(kLargeScale);
-  infoLock_->setPosition(kLargeX, kLargeY);
+  infoLock_->setPosition(largeX, largeY);
   info_->addChild(infoLock_);
   const std::pair<const char*, void (Shop::*)()> buttons[] = {{"use_btn", &Shop::onUseButtonTriggered},
                                                               {"buy_btn", &Shop::onBuyButtonTriggered},
