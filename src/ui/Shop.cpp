@@ -177,10 +177,10 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   desc_->setWordWrap(true);
   desc_->setPosition(0, 32);
   info_->addChild(desc_);
-  auto costWord = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:", 0xFFFFFF, engine::HAlign::Right);
-  costWord->setName("cost_word");
-  costWord->setPosition(kCoinX - 64, kCostRowY);
-  info_->addChild(costWord);
+  costWord_ = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:", 0xFFFFFF, engine::HAlign::Right);
+  costWord_->setName("cost_word");
+  costWord_->setPosition(kCoinX - 64, kCostRowY);
+  info_->addChild(costWord_);
   coin_ = ui._library->createDisplayObject("main_menu_up_item11");
   coin_->setName("cost4_mc");
   coin_->setScale(0.55);
@@ -378,6 +378,8 @@ void Shop::showItemInfo(const std::string& whatItem, const std::string& icon) {
   name_->setText(text(item.name));
   desc_->setText(text(item.desc));
   const bool priced = item.cost != -1;
+  // "cost:" with nothing after it would read as a price left out.
+  costWord_->setVisible(priced);
   coin_->setVisible(priced);
   cost_->setVisible(priced);
   if (priced)

@@ -49,6 +49,7 @@ TEST_F(Shop, TheBatteryAreaOfTheTopBarIsNotNeededToShowTheBatteryOnTheLabCategor
   EXPECT_EQ(dynamic_cast<zembra::Movie&>(part(shop(), "it4/bg")).frame(), 1) << "selected";
   EXPECT_TRUE(visible(shop(), "itemInfo"));
   EXPECT_FALSE(visible(shop(), "itemInfo/cost_txt")) << "a battery has no price";
+  EXPECT_FALSE(visible(shop(), "itemInfo/cost_word")) << "nor the word before one";
   EXPECT_FALSE(offered("use_btn")) << "and no button while none is left";
 }
 
@@ -217,9 +218,11 @@ TEST_F(Shop, StimpackAndBatteryCountersAndTheBatterysUse) {
 // The price reads as one row, "cost:" then the coin then the figure, each clear of the next.
 TEST_F(Shop, TheCostRowReadsCostCoinAndPriceInOrder) {
   enter("scenes::MapScene");
+  ui().showShop("lab", true, "battery");
   ui().showShop("battle", true, "heal");
   auto& word = dynamic_cast<engine::TextField&>(part(shop(), "itemInfo/cost_word"));
   ASSERT_EQ(word.text(), "cost:");
+  EXPECT_TRUE(word.visible()) << "back with a price after the battery's info";
   auto& price = dynamic_cast<engine::TextField&>(part(shop(), "itemInfo/cost_txt"));
   ASSERT_EQ(price.text(), "150");
   engine::DisplayObject& info = part(shop(), "itemInfo");
