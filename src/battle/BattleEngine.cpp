@@ -1,5 +1,6 @@
 #include "battle/BattleEngine.h"
 
+#include "battle/HitValues.h"
 #include "model/creatures/Int32.h"
 
 #include <algorithm>
@@ -585,44 +586,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   if (playAnimation)
     view_.playAnimation(who, action.animation, false, false);
 
-  // Only buffs count here; every record in the lists counts, whatever its time.
-  double attackSum = 0;
-  double critSum = 0;
-  bool doerBers = false;
-  for (const auto& record : buffs(who)) {
-    if (record->bufftype != "buff")
-      continue;
-    if (record->type == "attack")
-      attackSum += record->power;
-    else if (record->type == "crit")
-      critSum += record->power;
-    else if (record->type == "bers")
-      doerBers = true;
-  }
-  double evasionSum = 0;
-  double defSum = 0;
-  double spikeSum = 0;
-  bool targetBers = false;
-  for (const auto& record : buffs(target)) {
-    if (record->bufftype != "buff")
-      continue;
-    if (record->type == "evasion")
-      evasionSum += record->power;
-    else if (record->type == "def")
-      defSum += record->power;
-    else if (record->type == "spike")
-      spikeSum += record->power;
-    else if (record->type == "bers")
-      targetBers = true;
-  }
-  const double A = doer.attack * ((doerBers ? 2.25 : 1) + attackSum);
-  const double C = std::min(1.0, doer.crit + critSum);
-  const double E = std::min(1.0, aim.evasion + evasionSum);
-  double D = std::max(0.05, 1 - defSum);
-  if (targetBers)
-    D += 1;
-  const double B = defSum;
-  const double S = spikeSum;
+  const HitValues values = hitValues(doer, buffs(who), aim, buffs(target));
 
   if (!pvp && who == Side::enemy) {
     text(Side::enemy, {.customText = host_.getText(action.type),
@@ -634,7 +598,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
     host_.playSound("move", false, 0);
   }
 
-  double dmg = roundHalfUp(action.damage * A * aim.defence) * D;
+  double dmg = roundHalfUp(action.damage * values.attack * aim.defence) * values.damageFactor;
   const double evasionRoll = pvp ? randoms->evasion : random_.next();
   const double critRoll = pvp ? randoms->crit : random_.next();
   bool isCrit = false;
@@ -642,16 +606,16 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   if (dmg > 0) {
     if (playAnimation)
       host_.playSound("roar", false, 0.5);
-    if (evasionRoll <= E) {
+    if (evasionRoll <= values.evasion) {
       const double shown = std::floor(dmg * 5 / 6);
       dmg = std::floor(dmg / 6);
       text(target, statusWord(host_.getText("evaded") + " " + std::to_string(static_cast<int>(shown)), 30, -70));
-    } else if (B > 0) {
-      const double blocked = roundHalfUp(action.damage * A * aim.defence * B);
+    } else if (values.block > 0) {
+      const double blocked = roundHalfUp(action.damage * values.attack * aim.defence * values.block);
       text(target, statusWord(host_.getText("blocked") + " " + std::to_string(static_cast<int>(blocked)), 30, -70));
     }
     dmg += pvp ? std::floor(randoms->other * (dmg * 2 / 3) + dmg / 2) : std::floor(random_.next() * (dmg / 4));
-    if (critRoll <= C) {
+    if (critRoll <= values.crit) {
       isCrit = true;
       dmg = pvp ? std::floor(dmg + dmg * (0.5 + randoms->other)) : std::floor(2 * dmg);
       if (who == Side::player && bonusEnergy == 0) {
@@ -669,8 +633,8 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
     } else if (action.particle_effects.empty()) {
       burst("hit", targetX, 300, 100, 0.7);
     }
-    if (S > 0) {
-      const double spike = std::floor(dmg * S);
+    if (values.spike > 0) {
+      const double spike = std::floor(dmg * values.spike);
       std::int32_t& doerLife = lifeOf(who);
       const std::int32_t before = doerLife;
       doerLife = std::max(0, toInt32(before - spike));
