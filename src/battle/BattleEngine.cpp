@@ -1,6 +1,8 @@
 #include "battle/BattleEngine.h"
 
 #include "battle/HitValues.h"
+#include "model/FightTips.h"
+#include "model/ItemActions.h"
 #include "model/creatures/Int32.h"
 
 #include <algorithm>
@@ -72,10 +74,10 @@ Fighter fighterOf(PlayableCreature& creature) {
           creature.heal, creature.evasion, creature.life,   creature.level};
 }
 
-BattleEngine::BattleEngine(BattleSetup setup, engine::ClockScope& clock, BattleView& view, BattleHost& host,
-                           engine::Random& random, engine::Random& cosmetic)
-    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), clock_(clock), view_(view), host_(host),
-      random_(random), cosmetic_(cosmetic) {
+BattleEngine::BattleEngine(BattleSetup setup, BattleContext context, engine::ClockScope& clock, BattleView& view,
+                           BattleHost& host, engine::Random& random, engine::Random& cosmetic)
+    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), context_(context), clock_(clock), view_(view),
+      host_(host), random_(random), cosmetic_(cosmetic) {
   playerLife = setup_.playerLife;
   enemyLife = setup_.enemy.life;
   // The bar has six buttons, whatever a record claims.
@@ -104,7 +106,7 @@ double BattleEngine::lifeShare() const {
 // ---- Set-up and first turn -------------------------------------------------------------------------------
 
 void BattleEngine::setupUI() {
-  host_.setCooldowns(-1, true);
+  ItemActions::setCooldowns(context_.items, -1, true);
   energy = 0;
   borrowedEnergy = 0;
   bonusEnergy = 0;
@@ -168,10 +170,8 @@ void BattleEngine::prefightStep6(bool runGameMusic) {
     } else {
       at(2.5, [this] { nextMove(Side::player); });
     }
-    if (host_.stimpackDuration() > 0) {
-      host_.setStimpackDuration(host_.stimpackDuration() - 1);
+    if (ItemActions::spendStimpackFight(context_.items))
       at(2.4, [this] { useShopItem("spike_buff"); });
-    }
   }
   host_.playSound("battle", true, runGameMusic ? 0 : 3);
 }
@@ -207,7 +207,7 @@ void BattleEngine::nextMove(Side who) {
 
   view_.moveTurnLight(who);
   if (who == Side::player) {
-    host_.setCooldowns(-1, false);
+    ItemActions::setCooldowns(context_.items, -1, false);
     ++turnNumber;
     if (turnNumber % 4 == 0)
       host_.goGC();
@@ -371,20 +371,20 @@ void BattleEngine::showTutorialTips() {
       tip("tut_firstBattle_useRefresh", "refresh", "bottom-right");
     return;
   }
-  // A real share: 141 of 200 is 70.5, above 70.
-  const double share = lifeShare();
-  if (share <= 70 && !host_.tutorialFlag("firstShop")) {
+  switch (
+      FightTips::next(context_.gameVars, context_.items, {lifeShare(), energy, turnNumber, showedRefreshTutorial})) {
+  case FightTips::Tip::shop:
     tip("tut_lowHp_clickShop", "shop", "bottom-left");
-  } else if (share <= 25 && host_.tutorialCount("lowHealth") <= 3 &&
-             (host_.money() >= host_.itemCost("cure") || host_.itemCount("cure") >= 1)) {
-    tip("tut_lowHp_clickShop", "shop", "bottom-left");
-    host_.setTutorialCount("lowHealth", host_.tutorialCount("lowHealth") + 1);
-  } else if (energy >= 8 && host_.tutorialCount("refresh") <= 10 && !showedRefreshTutorial) {
+    break;
+  case FightTips::Tip::refresh:
     tip("tut_youCanRefresh", "refresh", "bottom-right");
     showedRefreshTutorial = true;
-    host_.setTutorialCount("refresh", host_.tutorialCount("refresh") + 1);
-  } else if (turnNumber == 1 && !host_.tutorialFlag("slot") && host_.money() >= host_.itemCost("slot")) {
+    break;
+  case FightTips::Tip::slot:
     tip("tut_slot_clickShop", "shop", "bottom-left");
+    break;
+  case FightTips::Tip::none:
+    break;
   }
 }
 
@@ -467,9 +467,9 @@ void BattleEngine::onShopButtonTriggered() {
   if (!handlersAttached_)
     return;
   host_.playSound("click", false, 0);
-  if (lifeShare() <= 70 && !host_.tutorialFlag("firstShop"))
+  if (FightTips::firstShopDue(context_.gameVars, lifeShare()))
     host_.showShop("battle", "heal", "firstShop");
-  else if (turnNumber == 1 && !host_.tutorialFlag("slot") && host_.money() >= host_.itemCost("slot"))
+  else if (FightTips::slotDue(context_.gameVars, context_.items, turnNumber))
     host_.showShop("lab", "slot", "slot");
   else
     host_.showShop("battle", "", "");
