@@ -23,7 +23,11 @@
 #include "model/creatures/GeneActions.h"
 #include "model/creatures/PlayableCreature.h"
 #include "particles/ParticleManager.h"
+#include "scenes/CupPanel.h"
 #include "scenes/LabButtons.h"
+#include "scenes/LadderDots.h"
+#include "scenes/MapKit.h"
+#include "scenes/TrophyRoom.h"
 #include "sound/SoundManager.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
@@ -38,68 +42,13 @@
 
 namespace scenes {
 
+using namespace mapkit;
+
 namespace {
 
-constexpr const char* kAll = "allContinents";
-// The look of the overlay's modal plate: dark blue-black, 85 % opaque.
-constexpr std::uint32_t kPlateColor = 0x070C17;
-constexpr double kPlateAlpha = 0.85;
-constexpr std::uint32_t kGlow = 0x00CCFF;
-// The SECRET LAB dot's fixed map point.
-constexpr double kLabX = 600;
-constexpr double kLabY = 300;
 // The challenges open at this creature level.
 constexpr int kChallengeLevel = 6;
 constexpr int kPvpLevel = 5;
-
-// The pale blue-grey glow of a trophy not yet earned.
-constexpr std::uint32_t kTrophyGlow = 0xD2DEE7;
-
-bool onIos() {
-  return engine::Engine::current()->services().platform.platformName() == "ios";
-}
-
-void playSound(const std::string& id) {
-  Game::soundManager->playSound(id);
-}
-
-const std::string& text(const std::string& key) {
-  return Game::inst->_txt->text(key);
-}
-
-TutorialFlags& tutorial() {
-  return Game::inst->gameVars.tutorial;
-}
-
-zembra::Movie& movieIn(const engine::DisplayObjectContainer& parent, std::string_view name) {
-  auto* movie = dynamic_cast<zembra::Movie*>(parent.getChildByName(name));
-  if (!movie)
-    throw std::runtime_error("no movie " + std::string(name));
-  return *movie;
-}
-
-engine::DisplayObject& childIn(const engine::DisplayObjectContainer& parent, std::string_view name) {
-  auto* child = parent.getChildByName(name);
-  if (!child)
-    throw std::runtime_error("no child " + std::string(name));
-  return *child;
-}
-
-void show(const engine::DisplayObjectContainer& parent, std::string_view name, bool visible) {
-  childIn(parent, name).setVisible(visible);
-}
-
-engine::ColorMatrixFilter desaturated() {
-  engine::ColorMatrixFilter filter;
-  filter.adjustSaturation(-0.85);
-  return filter;
-}
-
-void glow(engine::DisplayObject& object) {
-  engine::GlowFilter filter;
-  filter.color = kGlow;
-  object.setFilters({filter});
-}
 
 // Every mark of a dot's button: the pips, the slots and the won-cup marks.
 const std::vector<std::string>& dotMarks() {
@@ -113,15 +62,6 @@ const std::vector<std::string>& dotMarks() {
     return names;
   }();
   return marks;
-}
-
-// A translated caption over button art; English shows the art's own word.
-void caption(zembra::Movie& button, const std::string& key, const std::string& color, double degrees) {
-  if (Game::inst->gameVars.language == "eng")
-    return;
-  const engine::Rectangle box = button.getBounds(&button);
-  button.addChild(
-      CustomCaption::create(box.x + 10, box.y + 10, box.width - 20, box.height - 20, text(key), color, degrees));
 }
 
 } // namespace
@@ -182,12 +122,12 @@ void MapScene::setupMap(std::shared_ptr<zembra::Library> library) {
   if (tutorial().map_1 == 0)
     if (auto* tipped = Game::inst->_ui->returnTutorialTipParent(); tipped && tipped->parent() == map_mc.get())
       map_mc->setChildIndex(tipped, map_mc->numChildren() - 1);
-  buildChallengeDots();
+  ladderDots = std::make_unique<LadderDots>(*this);
   addChild(map_mc);
 
   buildUi();
-  buildTorn();
-  addChild(torn_mc);
+  cupPanel = std::make_unique<CupPanel>(*this);
+  addChild(cupPanel->torn_mc);
   addChild(ui_mc);
 
   up_mc = _movieCreator->createMovie("main_menu_up");
@@ -280,47 +220,6 @@ void MapScene::lookOfCupDot(zembra::Movie& dot, const CupLevel& cup, bool finalC
   setDotTouch(dot, true, true);
 }
 
-std::shared_ptr<zembra::Movie> MapScene::makeChallengeDot(const std::string& name, const std::string& challenge) {
-  auto challengeDot = _movieCreator->createMovie("rankup_btn");
-  challengeDot->setName(name);
-  FightTicket record;
-  record.challenge = challenge;
-  challengeDot->tmpObj = record;
-  challengeDot->setScaleX(1.45);
-  challengeDot->setScaleY(1.45);
-  return challengeDot;
-}
-
-void MapScene::buildChallengeDots() {
-  _challengeDot = makeChallengeDot("challengeDot", "rankup");
-  addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(FightEntry::energyCost),
-          "Anton", 20, 0xFFFFFF);
-  addText(*_challengeDot, "rank_txt", -24, 34, 48, 32, "", "Anton", 26, 0x000000)->setAutoScale(true);
-  lookOfRankupDot();
-  _challengeDot->setVisible(false);
-
-  _challengeDotMod = makeChallengeDot("challengeDotMod", "mod");
-  _challengeDotMod->setPosition(kLabX - map_mc_width / 2, kLabY - map_mc_height / 2);
-  movieIn(*_challengeDotMod, "head_item").goTo(95 + static_cast<int>(Game::inst->cosmeticRandom().next() * 5)).stop();
-  movieIn(*_challengeDotMod, "rank_frame").goTo(4).stop();
-  for (const char* hidden : {"star1", "star3", "num_bg", "stars_bg", "fight_bt"})
-    show(*_challengeDotMod, hidden, false);
-  show(movieIn(*_challengeDotMod, "fight_bt"), "energy", false);
-  childIn(*_challengeDotMod, "star2").setY(childIn(*_challengeDotMod, "star2").y() - 20);
-  auto lab = addText(*_challengeDotMod, "txt_txt", -60, 34, 120, 32, "SECRET LAB", "Anton", 26, 0xFFFFFF);
-  lab->setAutoScale(true);
-  if (!tutorial().modchallenge)
-    addBadge(*_movieCreator, *_challengeDotMod, "new_one", 40, -50);
-  _challengeDotMod->setVisible(false);
-  for (zembra::Movie* challengeDot : {_challengeDot.get(), _challengeDotMod.get()})
-    challengeDot->addEventListener(engine::Event::TOUCH, [this, challengeDot](engine::Event& event) {
-      if (releasedOn(event, *challengeDot))
-        onChallengeRankupDotButtonTriggered(*challengeDot);
-    });
-  map_mc->addChild(_challengeDot);
-  map_mc->addChild(_challengeDotMod);
-}
-
 void MapScene::buildUi() {
   ui_mc = _movieCreator->createMovie("ui_mc");
   const bool android = !onIos();
@@ -338,10 +237,10 @@ void MapScene::buildUi() {
   uiButton("btn_back").setVisible(false);
   caption(uiButton("btn_back"), "btn_back", "orange", -5);
   caption(uiButton("btn_lab"), "btn_tolabmap", "pink", 0);
-  pressButton(uiButton("btn_back"), &MapScene::onBackButtonTriggered);
-  pressButton(uiButton("btn_lab"), &MapScene::onLabButtonTriggered);
-  pressButton(uiButton("btn_achi"), &MapScene::onAchiButtonTriggered);
-  pressButton(uiButton("btn_pvp"), &MapScene::onPvpButtonTriggered);
+  onPress(uiButton("btn_back"), [this] { onBackButtonTriggered(); });
+  onPress(uiButton("btn_lab"), [this] { onLabButtonTriggered(); });
+  onPress(uiButton("btn_achi"), [this] { onAchiButtonTriggered(); });
+  onPress(uiButton("btn_pvp"), [this] { onPvpButtonTriggered(); });
 
   zembra::Movie& challenges = uiButton("btn_challenges");
   if (!tutorial().challenges || _player->level < kChallengeLevel) {
@@ -358,76 +257,6 @@ void MapScene::buildUi() {
     restriction->setAlpha(0.5);
   }
   addSwitchModeLisners();
-}
-
-void MapScene::buildTorn() {
-  const double mX = Main::margin();
-  torn_mc = std::make_shared<engine::Sprite>();
-  torn_mc->setName("torn_mc");
-  torn_mc->setX(-mX);
-  auto plate = std::make_shared<engine::Quad>(800 + 2 * mX, 600, kPlateColor);
-  plate->setAlpha(kPlateAlpha);
-  torn_mc->addChild(plate);
-  for (int i = 0; i < 5; ++i) {
-    auto row = _movieCreator->createMovie("torn_it");
-    row->setName("torn_it" + std::to_string(i));
-    row->setPosition(mX + 120, 60 + 90 * i);
-    addText(*row, "name_txt", 84, 4, 300, 38, "", Game::inst->currentFontFamily, 28, 0xFFFFFF, true, true)
-        ->setAutoScale(true);
-    addText(*row, "level_txt", 84, 44, 150, 28, "", "Anton", 20, 0x000000, false, true);
-    addText(*row, "risk_label", 236, 44, 60, 28, "RISK:", "Anton", 18, 0xFFFFFF);
-    addText(*row, "risk_txt", 296, 44, 70, 28, "", "Anton", 18, 0xFFFFFF);
-    addText(movieIn(*row, "fight"), "ecost_txt", 78, 14, 34, 28, std::to_string(FightEntry::energyCost), "Anton", 20,
-            0xFFFFFF);
-    torn_mc->addChild(row);
-  }
-  auto back = _movieCreator->createMovie("menu_back_btn_1");
-  back->setName("btn_back");
-  back->setPosition(mX + 20, 525);
-  showButtonFrame(*back, false);
-  caption(*back, "btn_back", "orange", -5);
-  pressButton(*back, &MapScene::onBackButtonTornTriggered);
-  torn_mc->addChild(back);
-
-  auto lab = _movieCreator->createMovie("menu_tolab_btn_1");
-  lab->setName("btn_lab");
-  lab->setPosition(mX + 630, 525);
-  showButtonFrame(*lab, false);
-  caption(*lab, "btn_tolabmap", "pink", 0);
-  pressButton(*lab, &MapScene::onLabButtonTriggered);
-  torn_mc->addChild(lab);
-
-  _replay = _movieCreator->createMovie("replay_tour_btn_1");
-  _replay->setName("btn_replay");
-  _replay->setPosition(mX + 325, 525);
-  showButtonFrame(*_replay, false);
-  auto cost =
-      addText(*_replay, "cost_txt", 100, 34, 46, 24, std::to_string(WorldCup::replayPrice), "Anton", 18, 0xFFFFFF);
-  engine::DropShadowFilter shadow;
-  shadow.distance = 1;
-  cost->setFilters({shadow});
-  pressButton(*_replay, &MapScene::onTornItPlayAgainButtonTriggered);
-  torn_mc->addChild(_replay);
-  torn_mc->setVisible(false);
-}
-
-std::shared_ptr<engine::TextField> MapScene::addText(engine::DisplayObjectContainer& to, const std::string& name,
-                                                     double x, double y, double width, double height,
-                                                     const std::string& text, const std::string& font, double size,
-                                                     std::uint32_t color, bool bold, bool left) {
-  engine::TextFormat format;
-  format.font = font;
-  format.size = size;
-  format.color = color;
-  format.bold = bold;
-  if (left)
-    format.hAlign = engine::HAlign::Left;
-  auto field = std::make_shared<engine::TextField>(width, height, text, format);
-  field->setName(name);
-  field->setPosition(x, y);
-  field->setTouchable(false);
-  to.addChild(field);
-  return field;
 }
 
 std::optional<engine::Point> MapScene::mapPoint(const std::string& id) const {
@@ -463,8 +292,8 @@ void MapScene::continueSetupMap() {
   game.showLoading(1);
   map_mc->centerZoomOn({kAll, static_cast<double>(centerOnContObj.x), static_cast<double>(centerOnContObj.y)}, 1, 0);
   setupMode();
-  if (!trophy_mc)
-    buildTrophy();
+  if (!trophyRoom)
+    trophyRoom = std::make_unique<TrophyRoom>(*this);
 }
 
 void MapScene::checkForBonus() {
@@ -491,117 +320,15 @@ void MapScene::checkNewButton() {
   markLabButton(uiButton("btn_lab"));
 }
 
-void MapScene::buildTrophy() {
-  cupCoords.assign(Trophies::table.begin(), Trophies::table.end());
-  trophy_mc = std::make_shared<engine::Sprite>();
-  trophy_mc->setName("trophy_mc");
-  auto background = Game::picture("background");
-  background->setX(-400);
-  trophy_mc->addChild(background);
-  auto layer = std::make_shared<engine::Sprite>();
-  layer->setName("ptsp");
-  trophy_mc->addChild(layer);
-  trophy_mc->addChild(Game::picture("trophy_bg"));
-  for (int no = static_cast<int>(cupCoords.size()) - 1; no >= 0; --no) {
-    const TrophyRow& row = getCupCoordsByNo(no);
-    auto holder = std::make_shared<engine::Sprite>();
-    holder->setName("cup" + std::to_string(no));
-    holder->setPosition(row.x, row.y);
-    auto inner = std::make_shared<engine::Sprite>();
-    inner->setName("sp");
-    inner->addChild(Game::picture("cup" + std::to_string(no)));
-    engine::ColorMatrixFilter black;
-    black.adjustBrightness(-1);
-    inner->setFilters({black});
-    holder->addChild(inner);
-    engine::GlowFilter glowing;
-    glowing.color = kTrophyGlow;
-    holder->setFilters({glowing});
-    holder->addEventListener(engine::Event::TOUCH, [this, target = holder.get()](engine::Event& event) {
-      onCupAcivButtonTriggered(event, *target);
-    });
-    trophy_mc->addChild(holder);
-  }
-  auto back = _movieCreator->createMovie("menu_back_btn_1");
-  back->setName("btn_back");
-  back->setPosition(5, 401);
-  showButtonFrame(*back, false);
-  caption(*back, "btn_back", "orange", -5);
-  pressButton(*back, &MapScene::onTrophyBackButtonTriggered);
-  trophy_mc->addChild(back);
-}
-
-int MapScene::getNoOfCupCoordsById(const std::string& id) const {
-  for (const TrophyRow& row : cupCoords)
-    if (row.id == id)
-      return row.no;
-  return -1;
-}
-
-const MapScene::TrophyRow& MapScene::getCupCoordsByNo(int no) const {
-  for (const TrophyRow& row : cupCoords)
-    if (row.no == no)
-      return row;
-  throw std::out_of_range("no trophy " + std::to_string(no));
-}
-
-void MapScene::showTrophy_mc(bool show) {
-  if (!show) {
-    trophy_mc->removeFromParent();
-    map_mc->setVisible(true);
-    ui_mc->setVisible(true);
-    setupMode(mapMode);
-    return;
-  }
-  Game::inst->_ui->showTutorialTip(false);
-  const auto creature = [](const char* name) {
-    return dynamic_cast<const PlayableCreature*>(CreaturesManager::inst->getInst(name));
-  };
-  const TrophyProgress progress{Game::inst->gameVars, creature("dog"), creature("cat"), creature("rat"),
-                                creature("turtle")};
-  // A trophy lit once stays lit for the rest of the visit.
-  for (const TrophyRow& row : cupCoords)
-    if (Trophies::earned(row, progress)) {
-      auto* holder =
-          static_cast<engine::DisplayObjectContainer*>(trophy_mc->getChildByName("cup" + std::to_string(row.no)));
-      holder->setFilters({});
-      holder->getChildByName("sp")->setFilters({});
-    }
-  map_mc->setVisible(false);
-  ui_mc->setVisible(false);
-  Game::inst->particleManager->stopAllParticleSystems();
-  addChild(trophy_mc);
-  addChild(up);
-  auto& layer = static_cast<engine::DisplayObjectContainer&>(childIn(*trophy_mc, "ptsp"));
-  Game::inst->particleManager->addBParticle(layer, "cupparticle2", 400, 0, engine::ParticleSystem::kEndless);
-  Game::inst->particleManager->addBParticle(*trophy_mc, "cupparticle1", 400, 300, engine::ParticleSystem::kEndless);
-}
-
 void MapScene::onAchiButtonTriggered() {
   playSound("click");
-  showTrophy_mc(true);
+  trophyRoom->showTrophy_mc(true);
   Game::inst->showAchivements();
 }
 
 void MapScene::onPvpButtonTriggered() {
   playSound("click");
   Game::inst->_ui->showPvp(true);
-}
-
-void MapScene::onCupAcivButtonTriggered(engine::Event& event, engine::DisplayObjectContainer& holder) {
-  // The phases alone decide: a finger down on the trophy opens its tooltip, a finger lifted anywhere closes it.
-  const auto& touch = static_cast<engine::TouchEvent&>(event);
-  if (touch.getTouch(holder, engine::TouchPhase::Began)) {
-    const TrophyRow& row = getCupCoordsByNo(std::stoi(holder.name().substr(3)));
-    Game::inst->_ui->showTip(true, row.nametxt, row.txt, holder.x() + holder.width() / 2, holder.y() + 40);
-  } else if (touch.getTouch(holder, engine::TouchPhase::Ended)) {
-    Game::inst->_ui->showTip(false);
-  }
-}
-
-void MapScene::onTrophyBackButtonTriggered() {
-  playSound("click");
-  showTrophy_mc(false);
 }
 
 ContinentCoord* MapScene::centreContinent() const {
@@ -625,16 +352,16 @@ void MapScene::showDots(const std::string& whatContinent, bool forceShow) {
   uiButton("btn_back").setVisible(false);
   for (const auto& d : _dots)
     d->setVisible(false);
-  _challengeDot->setVisible(false);
-  _challengeDotMod->setVisible(false);
+  ladderDots->_challengeDot->setVisible(false);
+  ladderDots->_challengeDotMod->setVisible(false);
   WorldCup& cup = _player->worldCup;
   if (whatContinent == kAll) {
     if (mapMode == "worldcup") {
       for (const ContinentCoord& continent : cup.coords)
         fadeIn(*dot(continent.id));
     } else if (mapMode == "challenge") {
-      _challengeDotMod->setVisible(true);
-      const double x = _challengeDotMod->x(), y = _challengeDotMod->y();
+      ladderDots->_challengeDotMod->setVisible(true);
+      const double x = ladderDots->_challengeDotMod->x(), y = ladderDots->_challengeDotMod->y();
       _clock.delayCall(
           [this, x, y] {
             Game::inst->particleManager->addBParticle(*map_mc, "smoke_punch_ground_top_vew_0", x + 70, y + 53,
@@ -647,8 +374,9 @@ void MapScene::showDots(const std::string& whatContinent, bool forceShow) {
                                                       engine::ParticleSystem::kEndless);
           },
           0.03);
-      _clock.delayCall([this] { map_mc->setChildIndex(_challengeDotMod.get(), map_mc->numChildren() - 1); }, 0.04);
-      fadeIn(*_challengeDot);
+      _clock.delayCall([this] { map_mc->setChildIndex(ladderDots->_challengeDotMod.get(), map_mc->numChildren() - 1); },
+                       0.04);
+      fadeIn(*ladderDots->_challengeDot);
     }
     return;
   }
@@ -675,16 +403,9 @@ void MapScene::setDotTouch(zembra::Movie& dot, bool isLevel, bool on) {
   });
 }
 
-void MapScene::pressButton(zembra::Movie& button, void (MapScene::*action)()) {
-  button.addEventListener(engine::Event::TOUCH, [this, &button, action](engine::Event& event) {
-    if (pressCompleted(event, button, [&button](bool tap) { showButtonFrame(button, tap); }))
-      (this->*action)();
-  });
-}
-
 void MapScene::onLevelDotButtonTriggered(zembra::Movie& dot) {
-  lastLevelDot = std::static_pointer_cast<zembra::Movie>(dot.shared_from_this());
-  setupTorn(dot.name());
+  cupPanel->openedFrom(std::static_pointer_cast<zembra::Movie>(dot.shared_from_this()));
+  cupPanel->setupTorn(dot.name());
 }
 
 void MapScene::onDotButtonTriggered(zembra::Movie& dot) {
@@ -696,166 +417,6 @@ void MapScene::onDotButtonTriggered(zembra::Movie& dot) {
       0.1);
 }
 
-MapScene::RiskLevel MapScene::calculateRiskLevel(int enemyLvl) const {
-  if (enemyLvl <= _player->level)
-    return {"LOW", 0x00CC00};
-  if (enemyLvl <= _player->level + 3)
-    return {"MID", 0xFFCC00};
-  return {"HIGH", 0xFF0000};
-}
-
-void MapScene::setRowTouch(zembra::Movie& row, bool on) {
-  const engine::ListenerKey key{this, 200};
-  row.removeEventListener(engine::Event::TOUCH, key);
-  if (on)
-    row.addEventListener(engine::Event::TOUCH, key, [this, &row](engine::Event& event) {
-      if (releasedOn(event, row))
-        onTornItButtonTriggered(row);
-    });
-}
-
-void MapScene::setupTorn(const std::string& id, bool justUnlocked, int justUnlockedEnemy) {
-  Game::inst->_ui->showTutorialTip(false);
-  playSound("click");
-  Game::inst->doAds("bannerVisibleFalse");
-  const auto found = _player->worldCup.getTournamentById(id);
-  if (!std::holds_alternative<CupLevel*>(found))
-    return;
-  const CupLevel& cup = *std::get<CupLevel*>(found);
-  bool replayOffered = true;
-  _replay->setVisible(false);
-  zembra::Movie* selected = nullptr;
-  int toUnlock = -1;
-  const auto& roster = CreaturesManager::inst->enemyCreatures;
-  for (int i = 0; i < 5; ++i) {
-    zembra::Movie& row = movieIn(*torn_mc, "torn_it" + std::to_string(i));
-    const CupFight& fight = cup.enemies.at(static_cast<std::size_t>(i));
-    _clock.delayCall([] { playSound("swoosh"); }, 0.1 * i);
-    torn_mc->setChildIndex(&row, torn_mc->numChildren() - 1);
-    const double restX = Main::margin() + 120;
-    _clock.juggler().removeTweens(&row);
-    row.setX(restX + 120);
-    row.setAlpha(0);
-    engine::TweenProps slide;
-    slide.x = restX;
-    slide.alpha = 1;
-    slide.delay = 0.1 * i;
-    slide.transition = engine::transitions::easeOutBack;
-    _clock.tween(row.shared_from_this(), 0.3, slide);
-
-    row.setFilters({});
-    const EnemyRecord* enemy = roster.returnCreatureById(fight.id);
-    if (!enemy)
-      throw std::runtime_error("no enemy " + fight.id);
-    row.tmpObj = FightTicket::cupFight(id, *enemy, fight.reward);
-    setRowTouch(row, false);
-
-    static_cast<engine::TextField&>(childIn(row, "name_txt")).setText(text(enemy->name));
-    static_cast<engine::TextField&>(childIn(row, "level_txt")).setText("LEVEL: " + std::to_string(enemy->level));
-    const RiskLevel risk = calculateRiskLevel(enemy->level);
-    auto& riskTxt = static_cast<engine::TextField&>(childIn(row, "risk_txt"));
-    riskTxt.setText(risk.txt);
-    engine::TextFormat riskFormat = riskTxt.format();
-    riskFormat.color = risk.color;
-    riskTxt.setFormat(riskFormat);
-
-    show(row, "fight", false);
-    zembra::Movie& dead = movieIn(row, "dead");
-    dead.setVisible(false);
-    dead.goTo("idle").stop();
-    movieIn(row, "icon").goTo(fight.id).stop();
-    const bool finalFight = i == 4;
-    show(row, "crown", finalFight);
-    movieIn(row, "bg").goTo(finalFight ? "gold" : "idle").stop();
-    zembra::Movie& progress = movieIn(row, "progress");
-    zembra::Movie& state = movieIn(row, "state");
-    const bool previousDone = i > 0 && cup.enemies.at(static_cast<std::size_t>(i - 1)).completed;
-
-    if (fight.completed && i != justUnlockedEnemy) {
-      dead.setVisible(true);
-      if (justUnlocked)
-        dead.goTo("ani_stop").stop();
-      else
-        dead.goTo("ani").playTo("ani_stop");
-      progress.goTo("ok").stop();
-      state.goTo("completed").stop();
-    } else {
-      replayOffered = false;
-      if (justUnlocked && i == justUnlockedEnemy)
-        _clock.delayCall([this, &cup, i] { playCompleteAnimation(cup, i); }, 0.5);
-      progress.goTo("idle").stop();
-      if (i == 0 || (previousDone && !justUnlocked)) {
-        state.goTo("next").playChildrenOnly();
-        if (!justUnlocked) {
-          show(row, "fight", true);
-          setRowTouch(row, true);
-          selected = &row;
-        }
-      } else {
-        state.goTo("locked").stop();
-        if (previousDone)
-          toUnlock = i;
-        if (!cup.completed)
-          row.setFilters({desaturated()});
-      }
-    }
-    if (cup.completed)
-      progress.goTo("ok").stop();
-  }
-  if (replayOffered) {
-    zembra::Movie& first = movieIn(*torn_mc, "torn_it0");
-    selected = &first;
-    _replay->tmpObj = first.tmpObj;
-    _replay->setVisible(true);
-  }
-  if (!justUnlocked) {
-    if (selected) {
-      torn_mc->setChildIndex(selected, torn_mc->numChildren() - 1);
-      glow(*selected);
-    }
-  } else if (toUnlock >= 0) {
-    _clock.delayCall([this, &cup, toUnlock] { playUnlockAnimation(cup, toUnlock); }, 1);
-  }
-  map_mc->setTouch(false);
-  ui_mc->setVisible(false);
-  torn_mc->setVisible(true);
-  torn_mc_visible = true;
-  zembra::Movie& lab = movieIn(*torn_mc, "btn_lab");
-  markLabButton(lab);
-  if (tutorial().map_2 == 0)
-    Game::inst->_ui->showTutorialTip(true, text("tut_text"), text("tut_clickLab"), lab.x() - Main::margin() + 140,
-                                     lab.y() - 98, "bottom-left", torn_mc.get());
-}
-
-void MapScene::playCompleteAnimation(const CupLevel& cup, int index) {
-  zembra::Movie& row = movieIn(*torn_mc, "torn_it" + std::to_string(index));
-  zembra::Movie& dead = movieIn(row, "dead");
-  dead.setVisible(true);
-  dead.goTo("ani").playTo("ani_stop");
-  movieIn(row, "progress").goTo("ok").stop();
-  movieIn(row, "state").goTo("completed").stop();
-  row.setFilters({});
-  playSound("arm6");
-  if (tutorial().rate || cup.enemies.at(static_cast<std::size_t>(index)).id == "europe1-1")
-    return;
-  if (onIos()) {
-    Game::inst->doAds("showIOSRate");
-    return;
-  }
-  tutorial().rate = true;
-  Game::inst->writeSO();
-  _clock.delayCall([] { Game::inst->_ui->showYesNo(true, "rate1", "rate1"); }, 0.85);
-}
-
-void MapScene::playUnlockAnimation(const CupLevel&, int index) {
-  zembra::Movie& row = movieIn(*torn_mc, "torn_it" + std::to_string(index));
-  movieIn(row, "state").goTo("next").playChildrenOnly();
-  show(row, "fight", true);
-  setRowTouch(row, true);
-  glow(row);
-  playSound("open");
-}
-
 void MapScene::mapTutorialStepAtLeaving() {
   if (tutorial().map_2 == 0) {
     tutorial().map_2 = -1;
@@ -865,52 +426,6 @@ void MapScene::mapTutorialStepAtLeaving() {
 
 void MapScene::leaveTo(const std::string& scene) {
   engine::MainLoop::current().post(_clock.guard([scene] { Game::inst->closeScene(scene); }));
-}
-
-void MapScene::onTornItButtonTriggered(zembra::Movie& row) {
-  mapTutorialStepAtLeaving();
-  if (FightEntry::charge(Game::inst->gameVars, [] { Game::inst->writeSO(); }) == FightEntryOutcome::NoEnergy) {
-    Game::inst->_ui->showEnergyWindow();
-    return;
-  }
-  playSound("click");
-  updateUp();
-  Game::inst->selectedTournament = std::any_cast<FightTicket>(row.tmpObj);
-  Game::inst->_ui->showTutorialTip(false);
-  leaveTo("BattleScene");
-}
-
-void MapScene::onTornItPlayAgainButtonTriggered() {
-  playSound("refresh");
-  GameVars& vars = Game::inst->gameVars;
-  const auto ticket = std::any_cast<FightTicket>(_replay->tmpObj);
-  if (!_player->worldCup.replayCup(ticket.tournament, vars.money)) {
-    Game::inst->_ui->showYesNo(true, "nomoney", "showShopMoneyPack1");
-    return;
-  }
-  updateUp();
-  _replay->setVisible(false);
-  if (lastLevelDot) {
-    zembra::Movie& btn = movieIn(*lastLevelDot, "btn");
-    show(btn, "bg_small", false);
-    show(btn, "bg", true);
-    for (int k = 1; k <= 5; ++k) {
-      show(btn, "pb" + std::to_string(k) + "_1", false);
-      show(btn, "pb" + std::to_string(k), true);
-    }
-  }
-  Game::inst->writeSO();
-  setupTorn(ticket.tournament);
-}
-
-void MapScene::onBackButtonTornTriggered() {
-  playSound("click");
-  Game::inst->doAds("bannerVisibleTrue");
-  map_mc->setTouch(true);
-  ui_mc->setVisible(true);
-  torn_mc->setVisible(false);
-  torn_mc_visible = false;
-  challengesTutorial();
 }
 
 void MapScene::onBackButtonTriggered() {
@@ -985,17 +500,7 @@ void MapScene::setupMode(const std::string& whatMode) {
     map_mc->centerZoomOn({kAll, (p.x + kLabX) / 2, (p.y + kLabY) / 2}, 0.65, 0.3, true);
     for (const auto& d : _dots)
       d->setVisible(false);
-    std::optional<std::string>& result = Game::inst->lastWonObj.challenge;
-    if (result && !result->empty()) {
-      const LadderOutcome outcome = ladder().settle(*result, [] { Game::inst->writeSO(); });
-      *result = "";
-      if (outcome == LadderOutcome::StarWon)
-        unlockNextRankDot("star+");
-      else if (outcome == LadderOutcome::Risen)
-        unlockNextRankDot("next");
-      else if (outcome == LadderOutcome::StarLost)
-        unlockNextRankDot("star-");
-    }
+    ladderDots->settleLastFight();
     if (auto* badge = uiButton("btn_challenges").getChildByName("new_one"); badge && !tutorial().modchallenge)
       uiButton("btn_challenges").removeChild(badge, true);
     return;
@@ -1003,8 +508,8 @@ void MapScene::setupMode(const std::string& whatMode) {
 
   mapPicture.setFilters({});
   uiButton("btn_back").setVisible(true);
-  _challengeDot->setVisible(false);
-  _challengeDotMod->setVisible(false);
+  ladderDots->_challengeDot->setVisible(false);
+  ladderDots->_challengeDotMod->setVisible(false);
   WonEvent& won = Game::inst->lastWonObj;
   const auto centre = [this] {
     const ContinentCoord* c = centreContinent();
@@ -1017,7 +522,7 @@ void MapScene::setupMode(const std::string& whatMode) {
       const std::string tournament =
           Game::inst->selectedTournament ? Game::inst->selectedTournament->tournament : std::string();
       const int index = std::holds_alternative<int>(won.unlocked) ? std::get<int>(won.unlocked) : -1;
-      _clock.delayCall([this, tournament, index] { setupTorn(tournament, true, index); }, 1);
+      _clock.delayCall([this, tournament, index] { cupPanel->setupTorn(tournament, true, index); }, 1);
       return;
     }
     const std::string unlocked =
@@ -1066,90 +571,6 @@ void MapScene::unlockChallenges() {
   if (auto* lock = dynamic_cast<zembra::Movie*>(uiButton("btn_challenges").getChildByName("lock_mc")))
     lock->playTo(zembra::Movie::LAST_FRAME);
   addSwitchModeLisners();
-}
-
-void MapScene::lookOfRankupDot() {
-  const RankupState& rankup = Game::inst->gameVars.challenges.rankup;
-  if (const auto point = mapPoint(rankup.position))
-    _challengeDot->setPosition(point->x - 90 - map_mc_width / 2, point->y - 40 - map_mc_height / 2);
-  movieIn(*_challengeDot, "head_item").goTo(rankup.enemyLookId).stop();
-  const int frame = rankup.rank < 10 ? 0 : std::min(rankup.rank / 5 - 1, 9);
-  movieIn(*_challengeDot, "rank_frame").goTo(frame).stop();
-  for (int s = 1; s <= 3; ++s)
-    show(*_challengeDot, "star" + std::to_string(s), rankup.stars >= s);
-  static_cast<engine::TextField&>(childIn(*_challengeDot, "rank_txt")).setText(std::to_string(rankup.rank));
-}
-
-void MapScene::onChallengeRankupDotButtonTriggered(zembra::Movie& dot) {
-  mapTutorialStepAtLeaving();
-  if (std::any_cast<FightTicket>(dot.tmpObj).challenge == "mod") {
-    Game::inst->_ui->showTutorialTip(false);
-    leaveTo("WindowsModScene");
-    return;
-  }
-  GameVars& vars = Game::inst->gameVars;
-  if (FightEntry::charge(vars, [] { Game::inst->writeSO(); }) == FightEntryOutcome::NoEnergy) {
-    if (!tutorial().lowEnergy)
-      Game::inst->_ui->showYesNo(true, "noenergy", "showShopBattery");
-    else
-      Game::inst->_ui->showEnergyWindow();
-    return;
-  }
-  Game::inst->_ui->showTutorialTip(false);
-  playSound("click");
-  updateUp();
-  Game::inst->selectedTournament = ladder().ticket(_player->level, CreaturesManager::inst->enemyCreatures);
-  leaveTo("BattleScene");
-}
-
-void MapScene::changePictureTo(zembra::Movie& pic, const std::string& frame) {
-  pic.goTo(frame).stop();
-  Game::inst->particleManager->addBurstParticle(*_challengeDot, "hit_electric", 50, 40);
-}
-
-void MapScene::popStar(int number) {
-  auto* star = _challengeDot->getChildByName("star" + std::to_string(number));
-  if (!star)
-    return;
-  star->setVisible(true);
-  star->setScaleX(2);
-  star->setScaleY(2);
-  star->setAlpha(0);
-  engine::TweenProps pop;
-  pop.scaleX = 1;
-  pop.scaleY = 1;
-  pop.alpha = 1;
-  pop.delay = 1;
-  pop.transition = engine::transitions::easeOutBack;
-  _clock.tween(star->shared_from_this(), 0.65, pop);
-}
-
-RankLadder MapScene::ladder() const {
-  return RankLadder(Game::inst->gameVars.challenges.rankup, continents(), Game::inst->logicRandom());
-}
-
-void MapScene::unlockNextRankDot(const std::string& how) {
-  const RankupState& rankup = Game::inst->gameVars.challenges.rankup;
-  if (how == "star+") {
-    _clock.delayCall([this, id = rankup.enemyLookId] { changePictureTo(movieIn(*_challengeDot, "head_item"), id); },
-                     0.5);
-    // A win from -1 stars makes 0, which has no star to pop.
-    popStar(rankup.stars);
-    _clock.delayCall([] { playSound("swoosh"); }, 0.8);
-    _clock.delayCall([] { playSound("open"); }, 1.2);
-  } else if (how == "next") {
-    popStar(3);
-    _clock.delayCall([] { playSound("swoosh"); }, 0.8);
-    _clock.delayCall([] { playSound("open"); }, 1.2);
-    _clock.delayCall([] { playSound("otherbuff"); }, 1.8);
-    _clock.delayCall([this] { unlockNextRankDot("nextRank"); }, 2);
-  } else if (how == "nextRank") {
-    lookOfRankupDot();
-    Game::inst->particleManager->addBurstParticle(*map_mc, "hit_smoke", _challengeDot->x() + 50,
-                                                  _challengeDot->y() + 40);
-    if (const auto point = mapPoint(rankup.position))
-      map_mc->centerZoomOn({kAll, point->x, point->y}, 0.65, 0.3, true);
-  }
 }
 
 void MapScene::unlockDot(const std::string& id, bool isLevel, bool lock) {
@@ -1201,18 +622,16 @@ void MapScene::dispose() {
     map_mc.reset();
   }
   _dots.clear();
-  _challengeDot.reset();
-  _challengeDotMod.reset();
-  lastLevelDot.reset();
+  ladderDots.reset();
+  cupPanel.reset();
   if (_library) {
     _library->dispose();
     _library.reset();
   }
   _movieCreator.reset();
-  if (trophy_mc) {
-    trophy_mc->removeFromParent();
-    trophy_mc->dispose();
-    trophy_mc.reset();
+  if (trophyRoom) {
+    trophyRoom->dispose();
+    trophyRoom.reset();
   }
   Main::removeAsset(*Game::assets, "map");
   Scene::dispose();

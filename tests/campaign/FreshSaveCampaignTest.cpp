@@ -317,7 +317,7 @@ TEST_F(FreshSaveCampaign, TheIntroTheTutorialTheLabAndEurope1ThroughTheMap) {
       tap("europe1");
       driver().advance(0.8);
     }
-    ASSERT_TRUE(map.torn_mc_visible) << "after a won fight the map opens the panel itself";
+    ASSERT_TRUE(map.cupPanel->torn_mc_visible) << "after a won fight the map opens the panel itself";
     const std::string row = "torn_mc/torn_it" + std::to_string(fight);
     ASSERT_TRUE(shown(row + "/fight"));
     const int moneyBefore = game().gameVars.money;

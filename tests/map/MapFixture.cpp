@@ -35,7 +35,7 @@ zembra::Movie& MapGame::dot(const std::string& name) const {
 }
 
 zembra::Movie& MapGame::row(int index) const {
-  return *dynamic_cast<zembra::Movie*>(map()->torn_mc->getChildByName("torn_it" + std::to_string(index)));
+  return *dynamic_cast<zembra::Movie*>(map()->cupPanel->torn_mc->getChildByName("torn_it" + std::to_string(index)));
 }
 
 void MapGame::screenshot(const std::string& name) {

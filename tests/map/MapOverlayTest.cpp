@@ -80,7 +80,7 @@ TEST(MapTopBar, TheBatteryAreaOpensTheShopAtTheBattery) {
   g.driver.tap("up/up_mc/battery_area");
   EXPECT_TRUE(g.game()._ui->_shop_mc->visible());
   EXPECT_EQ(g.game()._ui->showingShopCat, "lab");
-  EXPECT_FALSE(map.torn_mc_visible);
+  EXPECT_FALSE(map.cupPanel->torn_mc_visible);
 }
 
 TEST(MapPvp, ThePvpButtonOpensThePanelAboveTheMap) {
@@ -109,13 +109,13 @@ TEST(MapInterstitial, ADueInterstitialIsAskedForAndTheSetUpRunsAsItsContinuation
       << "the next one is preloaded after the continuation";
   EXPECT_EQ(count(asked, "showInterstitial"), 1);
   EXPECT_EQ(map.mapMode, "worldcup");
-  ASSERT_TRUE(map.trophy_mc);
+  ASSERT_TRUE(map.trophyRoom);
   EXPECT_EQ(g.driver.tryFind("loading"), nullptr);
 
   // A further call repeats the set-up without building anything twice or paying a second bonus.
-  const auto room = map.trophy_mc;
+  const auto* room = map.trophyRoom.get();
   map.continueSetupMap();
-  EXPECT_EQ(map.trophy_mc, room);
+  EXPECT_EQ(map.trophyRoom.get(), room);
   EXPECT_EQ(count(g.game().ads().adCommands(), "showInterstitial"), 1);
   g.driver.advance(3);
   EXPECT_EQ(g.game().gameVars.money, 100);
@@ -158,7 +158,7 @@ TEST(MapTips, TheFirstCupPanelPointsAtTheLab) {
   g.driver.tap(g.dot("europe1"));
   const auto tip = tutorialTip(g);
   ASSERT_TRUE(tip);
-  EXPECT_EQ(tip->parent, map.torn_mc.get());
+  EXPECT_EQ(tip->parent, map.cupPanel->torn_mc.get());
   EXPECT_EQ(tip->body, text(g, "tut_clickLab"));
   g.driver.advance(1);
   g.driver.tap("torn_mc/btn_lab");
@@ -199,7 +199,7 @@ TEST(MapTips, ClosingTheCupPanelAtLevel6OpensTheChallenges) {
   g.driver.tap(g.dot("europe1"));
   g.driver.advance(0.8);
   g.driver.tap("torn_mc/btn_back");
-  EXPECT_FALSE(map.torn_mc_visible);
+  EXPECT_FALSE(map.cupPanel->torn_mc_visible);
   EXPECT_TRUE(g.game().gameVars.tutorial.challenges);
   const auto tip = tutorialTip(g);
   ASSERT_TRUE(tip);

@@ -133,8 +133,8 @@ TEST(MapScene, TheEurope1PanelListsFiveFightsWithRiskLabelsAndOffersTheFirst) {
   g.driver.advance(1);
   g.driver.tap(g.dot("europe1"));
   g.driver.advance(0.8);
-  ASSERT_TRUE(map.torn_mc_visible);
-  EXPECT_TRUE(map.torn_mc->visible());
+  ASSERT_TRUE(map.cupPanel->torn_mc_visible);
+  EXPECT_TRUE(map.cupPanel->torn_mc->visible());
   EXPECT_FALSE(map.ui_mc->visible());
   EXPECT_FALSE(map.map_mc->touchAttached());
   EXPECT_FALSE(g.game().ads().bannerVisible());
@@ -146,7 +146,7 @@ TEST(MapScene, TheEurope1PanelListsFiveFightsWithRiskLabelsAndOffersTheFirst) {
     const EnemyRecord& enemy = *roster.returnCreatureById("europe1-" + std::to_string(i + 1));
     EXPECT_EQ(label(row, "name_txt"), g.game()._txt->text(enemy.name));
     EXPECT_EQ(label(row, "level_txt"), "LEVEL: " + std::to_string(enemy.level));
-    EXPECT_EQ(label(row, "risk_txt"), map.calculateRiskLevel(enemy.level).txt);
+    EXPECT_EQ(label(row, "risk_txt"), map.cupPanel->calculateRiskLevel(enemy.level).txt);
     EXPECT_EQ(shown(row, "fight"), i == 0);
     EXPECT_EQ(shown(row, "crown"), i == 4);
     EXPECT_TRUE(atLabel(row, "state", i == 0 ? "next" : "locked"));
@@ -154,11 +154,11 @@ TEST(MapScene, TheEurope1PanelListsFiveFightsWithRiskLabelsAndOffersTheFirst) {
     EXPECT_DOUBLE_EQ(row.alpha(), 1);
   }
   EXPECT_TRUE(std::holds_alternative<engine::GlowFilter>(g.row(0).filters()[0]));
-  EXPECT_FALSE(shown(*map.torn_mc, "btn_replay"));
+  EXPECT_FALSE(shown(*map.cupPanel->torn_mc, "btn_replay"));
   g.screenshot("map_europe_cup_panel");
 
-  g.driver.tap(child(*map.torn_mc, "btn_back"));
-  EXPECT_FALSE(map.torn_mc_visible);
+  g.driver.tap(child(*map.cupPanel->torn_mc, "btn_back"));
+  EXPECT_FALSE(map.cupPanel->torn_mc_visible);
   EXPECT_TRUE(map.ui_mc->visible());
   EXPECT_TRUE(map.map_mc->touchAttached());
 }
@@ -174,7 +174,7 @@ TEST(MapScene, RiskLabelsCompareTheEnemysLevelWithTheCreatures) {
   } const cases[] = {
       {1, "LOW", 0x00CC00}, {4, "LOW", 0x00CC00}, {5, "MID", 0xFFCC00}, {7, "MID", 0xFFCC00}, {8, "HIGH", 0xFF0000}};
   for (const Case& c : cases) {
-    const auto risk = map.calculateRiskLevel(c.enemyLevel);
+    const auto risk = map.cupPanel->calculateRiskLevel(c.enemyLevel);
     EXPECT_EQ(risk.txt, c.txt) << c.enemyLevel;
     EXPECT_EQ(risk.color, c.color) << c.enemyLevel;
   }
@@ -234,9 +234,9 @@ TEST(MapScene, TheReturnFromAWonFightReopensThePanelAndAnimatesTheWin) {
   const int open = g.played("open");
 
   g.driver.advance(0.95);
-  EXPECT_FALSE(map.torn_mc_visible);
+  EXPECT_FALSE(map.cupPanel->torn_mc_visible);
   g.driver.advance(0.1);
-  ASSERT_TRUE(map.torn_mc_visible);
+  ASSERT_TRUE(map.cupPanel->torn_mc_visible);
   EXPECT_FALSE(g.game().lastWonObj.won) << "the world-cup set-up consumes the event";
   EXPECT_FALSE(shown(g.row(0), "dead"));
   EXPECT_FALSE(shown(g.row(1), "fight"));
@@ -318,7 +318,7 @@ TEST(MapScene, AWonCupFinalOpensTheNextCupsDot) {
   EXPECT_FALSE(europe2.hasEventListener(engine::Event::TOUCH));
   g.driver.advance(0.9);
   EXPECT_EQ(map.currentShowing, "europe") << "centred 0.5 s after the set-up";
-  EXPECT_FALSE(map.torn_mc_visible) << "a final reopens no panel";
+  EXPECT_FALSE(map.cupPanel->torn_mc_visible) << "a final reopens no panel";
   g.driver.advance(0.35);
   EXPECT_EQ(g.played("openFinal"), 1);
   g.driver.advance(1);
@@ -336,7 +336,7 @@ TEST(MapScene, AWonCupsReplayCosts300Coins) {
   g.driver.advance(1);
   g.driver.tap(g.dot("europe1"));
   g.driver.advance(0.8);
-  engine::DisplayObject& replay = child(*map.torn_mc, "btn_replay");
+  engine::DisplayObject& replay = child(*map.cupPanel->torn_mc, "btn_replay");
   ASSERT_TRUE(replay.visible());
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(shown(g.row(i), "dead")) << i;
@@ -401,7 +401,7 @@ TEST(MapScene, ALockedContinentStillZoomsInAndItsLockedCupsDoNothing) {
   EXPECT_EQ(map.currentShowing, "africa");
   EXPECT_TRUE(g.dot("africa1").visible());
   g.driver.tap(g.dot("africa1"));
-  EXPECT_FALSE(map.torn_mc_visible);
+  EXPECT_FALSE(map.cupPanel->torn_mc_visible);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ PlayableCreature& creature(const char* name) {
 
 bool lit(scenes::MapScene& map, const std::string& id) {
   const auto holder = std::static_pointer_cast<engine::DisplayObjectContainer>(
-      map.trophy_mc->childByName("cup" + std::to_string(map.getNoOfCupCoordsById(id))));
+      map.trophyRoom->trophy_mc->childByName("cup" + std::to_string(map.trophyRoom->getNoOfCupCoordsById(id))));
   return holder->filters().empty() && holder->getChildByName("sp")->filters().empty();
 }
 
@@ -35,16 +35,16 @@ scenes::MapScene& openRoom(MapGame& g) {
 TEST(TrophyRoom, ANewGameShowsTwelveDarkTrophies) {
   MapGame g;
   scenes::MapScene& map = openRoom(g);
-  ASSERT_EQ(map.cupCoords.size(), 12u);
-  EXPECT_EQ(map.trophy_mc->parent(), &map);
+  ASSERT_EQ(map.trophyRoom->cupCoords.size(), 12u);
+  EXPECT_EQ(map.trophyRoom->trophy_mc->parent(), &map);
   EXPECT_FALSE(map.map_mc->visible());
   EXPECT_FALSE(map.ui_mc->visible());
   EXPECT_EQ(map.getChildIndex(map.up.get()), map.numChildren() - 1) << "the top bar stays above the room";
-  for (const auto& row : map.cupCoords) {
+  for (const auto& row : map.trophyRoom->cupCoords) {
     EXPECT_FALSE(lit(map, row.id)) << row.id;
-    EXPECT_EQ(map.getCupCoordsByNo(row.no).id, row.id);
+    EXPECT_EQ(map.trophyRoom->getCupCoordsByNo(row.no).id, row.id);
   }
-  EXPECT_EQ(map.getCupCoordsByNo(8).nametxt, "Europe Cup");
+  EXPECT_EQ(map.trophyRoom->getCupCoordsByNo(8).nametxt, "Europe Cup");
 }
 
 std::string label(const engine::DisplayObjectContainer& parent, const char* name) {
@@ -64,7 +64,7 @@ TEST(TrophyRoom, AFingerOnATrophyShowsItsTooltipUntilItIsLiftedAnywhere) {
   MapGame g;
   scenes::MapScene& map = openRoom(g);
   Ui& ui = *g.game()._ui;
-  const auto& holder = *map.trophy_mc->childByName("cup8");
+  const auto& holder = *map.trophyRoom->trophy_mc->childByName("cup8");
   g.driver.press(holder);
   ASSERT_TRUE(ui.showingTip);
   EXPECT_EQ(label(*ui._tip_mc, "title_txt"), "Europe Cup");
@@ -103,8 +103,8 @@ TEST(TrophyRoom, TrophiesFollowEveryCreaturesProgress) {
   g.screenshot("map_trophy_room");
 
   // Back on the map the mode is set up again; a trophy earned since lights at the next opening.
-  g.driver.tap(*map.trophy_mc->childByName("btn_back"));
-  EXPECT_EQ(map.trophy_mc->parent(), nullptr);
+  g.driver.tap(*map.trophyRoom->trophy_mc->childByName("btn_back"));
+  EXPECT_EQ(map.trophyRoom->trophy_mc->parent(), nullptr);
   EXPECT_TRUE(map.map_mc->visible());
   g.game().gameVars.challenges.rankup.rank = 25;
   g.driver.advance(1);

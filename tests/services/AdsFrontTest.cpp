@@ -56,19 +56,19 @@ TEST(AdsFront, AScriptedInterstitialHoldsTheMapsSetUpUntilItIsDismissed) {
   engine::LocalAdNetwork& ads = g.platform().adNetwork();
   scenes::MapScene& map = mapWaitingForItsAd(g);
   ASSERT_TRUE(ads.interstitialOnScreen());
-  EXPECT_EQ(map.trophy_mc, nullptr) << "the set-up waits for the ad";
+  EXPECT_EQ(map.trophyRoom, nullptr) << "the set-up waits for the ad";
   g.shell.driver.advance(2);
-  EXPECT_EQ(map.trophy_mc, nullptr);
+  EXPECT_EQ(map.trophyRoom, nullptr);
   const int loads = count(ads.calls(), "loadInterstitial");
 
   ASSERT_TRUE(ads.dismiss());
-  EXPECT_NE(map.trophy_mc, nullptr) << "the continuation ran";
+  EXPECT_NE(map.trophyRoom, nullptr) << "the continuation ran";
   EXPECT_EQ(count(ads.calls(), "loadInterstitial"), loads + 1) << "and preloaded the next one";
 
   // A second dismissed report finds no continuation stored: the set-up is not repeated.
-  const auto room = map.trophy_mc;
+  const auto* room = map.trophyRoom.get();
   ads.dismissed.emit();
-  EXPECT_EQ(map.trophy_mc, room);
+  EXPECT_EQ(map.trophyRoom.get(), room);
   EXPECT_EQ(count(ads.calls(), "loadInterstitial"), loads + 1);
 }
 
@@ -93,7 +93,7 @@ TEST(AdsFront, RequestThreeShowsALoadedHouseAdWhoseCloseRunsTheContinuation) {
   EXPECT_EQ(g.shell.driver.tryFind("homeAds_sp"), nullptr) << "requests 1 and 2 go to the ad network";
   scenes::MapScene& map = mapWaitingForItsAd(g);
   ASSERT_NE(g.shell.driver.tryFind("homeAds_sp"), nullptr);
-  EXPECT_EQ(map.trophy_mc, nullptr);
+  EXPECT_EQ(map.trophyRoom, nullptr);
   EXPECT_FALSE(g.game().ads().bannerVisible());
 
   g.shell.driver.tap("homeAds_sp/picture");
@@ -103,7 +103,7 @@ TEST(AdsFront, RequestThreeShowsALoadedHouseAdWhoseCloseRunsTheContinuation) {
   g.shell.driver.tap("homeAds_sp/close_bt");
   g.shell.driver.frame();
   EXPECT_EQ(g.shell.driver.tryFind("homeAds_sp"), nullptr);
-  EXPECT_NE(map.trophy_mc, nullptr);
+  EXPECT_NE(map.trophyRoom, nullptr);
   EXPECT_FALSE(g.game().ads().bannerVisible()) << "an interstitial's house ad leaves the banner hidden";
 
   // Request 4 goes to the ad network again.

@@ -473,7 +473,7 @@ bool CampaignBot::map() {
   }
   if (!next)
     return false;
-  if (!mapScene().torn_mc_visible)
+  if (!mapScene().isCupPanelOpen())
     openCup(*next, continent);
   const auto fight =
       std::find_if(next->enemies.begin(), next->enemies.end(), [](const CupFight& f) { return !f.completed; });
@@ -497,7 +497,7 @@ void CampaignBot::openCup(const CupLevel& cup, const std::string& continent) {
     wait(0.8);
   }
   tap(cup.id);
-  waitFor([&] { return scene.torn_mc_visible; }, 3, "the cup panel of " + cup.id);
+  waitFor([&] { return scene.isCupPanelOpen(); }, 3, "the cup panel of " + cup.id);
   wait(0.8);
 }
 
