@@ -227,8 +227,7 @@ void CupPanel::playCompleteAnimation(const CupLevel& cup, int index) {
     Game::inst->doAds("showIOSRate");
     return;
   }
-  tutorial().rate = true;
-  Game::inst->writeSO();
+  tutorialSteps().onRatingAsked([] { Game::inst->writeSO(); });
   map_._clock.delayCall([] { Game::inst->_ui->showYesNo(true, "rate1", "rate1"); }, 0.85);
 }
 

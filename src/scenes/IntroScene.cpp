@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "model/FightTicket.h"
+#include "model/TutorialSteps.h"
 #include "sound/SoundManager.h"
 #include "ui/PressPattern.h"
 #include "zembra/display/Library.h"
@@ -136,7 +137,7 @@ void IntroScene::setupPlayBtn() {
 
 void IntroScene::onToBattleButtonTriggered() {
   Game::soundManager->playSound("click");
-  Game::inst->gameVars.tutorial.comix = true;
+  TutorialSteps(Game::inst->gameVars.tutorial).onIntroSeen();
   Game::inst->selectedTournament = FightTicket::tutorialFight();
   // The scene is disposed by the switch, so not from inside its own button's dispatch.
   engine::MainLoop::current().post(_clock.guard([] { Game::inst->closeScene("BattleScene"); }));

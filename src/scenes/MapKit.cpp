@@ -32,8 +32,12 @@ const std::string& text(const std::string& key) {
   return Game::inst->_txt->text(key);
 }
 
-TutorialFlags& tutorial() {
+const TutorialFlags& tutorial() {
   return Game::inst->gameVars.tutorial;
+}
+
+TutorialSteps tutorialSteps() {
+  return TutorialSteps(Game::inst->gameVars.tutorial);
 }
 
 zembra::Movie& movieIn(const engine::DisplayObjectContainer& parent, std::string_view name) {

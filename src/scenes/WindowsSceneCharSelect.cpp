@@ -5,6 +5,7 @@
 #include "engine/display/TextField.h"
 #include "engine/display/TouchEvent.h"
 #include "game/Game.h"
+#include "model/TutorialSteps.h"
 #include "model/creatures/CreatureUnlock.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/LabTutorial.h"
@@ -121,18 +122,12 @@ void WindowsScene::showSelect(zembra::Movie& control, bool selected) {
 }
 
 void WindowsScene::charSelectShow() {
-  TutorialFlags& flags = Game::inst->gameVars.tutorial;
-  struct Badge {
-    const char* who;
-    bool TutorialFlags::*flag;
-  };
-  for (const Badge badge : {Badge{"rat", &TutorialFlags::newrat}, Badge{"turtle", &TutorialFlags::newturtle}}) {
-    zembra::Movie& panel = childMovie(*charSelect_mc, slotOf(badge.who));
-    if (!(flags.*badge.flag)) {
+  TutorialSteps steps(Game::inst->gameVars.tutorial);
+  for (const char* who : {"rat", "turtle"}) {
+    zembra::Movie& panel = childMovie(*charSelect_mc, slotOf(who));
+    if (steps.firstSight(who, [] { Game::inst->writeSO(); })) {
       if (!panel.getChildByName("new_one"))
         addBadge(*_movieCreator, panel, "new_one", 45, 20);
-      flags.*badge.flag = true;
-      Game::inst->writeSO();
     } else {
       removeNamed(panel, "new_one");
     }
