@@ -438,7 +438,7 @@ std::shared_ptr<zembra::Movie> BattleScene::uiMovie(const std::string& symbol, c
 std::shared_ptr<engine::TextField> BattleScene::field(double width, double height, const std::string& font, double size,
                                                       std::uint32_t color, const std::string& name,
                                                       engine::HAlign align) {
-  auto text = panelkit::label(width, height, font, size, "", color, align);
+  auto text = panelkit::label({width, height, font, size, "", color, align});
   text->setName(name);
   return text;
 }

@@ -85,23 +85,4 @@ void onPress(zembra::Movie& button, std::function<void()> action) {
   });
 }
 
-std::shared_ptr<engine::TextField> addText(engine::DisplayObjectContainer& to, const std::string& name, double x,
-                                           double y, double width, double height, const std::string& text,
-                                           const std::string& font, double size, std::uint32_t color, bool bold,
-                                           bool left) {
-  engine::TextFormat format;
-  format.font = font;
-  format.size = size;
-  format.color = color;
-  format.bold = bold;
-  if (left)
-    format.hAlign = engine::HAlign::Left;
-  auto field = std::make_shared<engine::TextField>(width, height, text, format);
-  field->setName(name);
-  field->setPosition(x, y);
-  field->setTouchable(false);
-  to.addChild(field);
-  return field;
-}
-
 } // namespace scenes::mapkit

@@ -48,9 +48,4 @@ void caption(zembra::Movie& button, const std::string& key, const std::string& c
 // Connects a press-pattern button to its action.
 void onPress(zembra::Movie& button, std::function<void()> action);
 
-std::shared_ptr<engine::TextField> addText(engine::DisplayObjectContainer& to, const std::string& name, double x,
-                                           double y, double width, double height, const std::string& text,
-                                           const std::string& font, double size, std::uint32_t color, bool bold = false,
-                                           bool left = false);
-
 } // namespace scenes::mapkit

@@ -26,6 +26,7 @@
 #include "scenes/MapKit.h"
 #include "scenes/TrophyRoom.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "ui/Up.h"
@@ -40,6 +41,7 @@
 namespace scenes {
 
 using namespace mapkit;
+using panelkit::label;
 
 namespace {
 
@@ -244,9 +246,15 @@ void MapScene::buildUi() {
     // On the button's right end, so that its word still reads.
     lock->setPosition(box.x + box.width - 18, box.y + box.height / 2);
     challenges.addChild(lock);
-    auto restriction = addText(challenges, "restr_txt", box.x - 20, box.y + box.height + 4, box.width + 40, 36,
-                               text("levelRestriction") + " " + std::to_string(TutorialSteps::challengeLevel),
-                               Game::inst->currentFontFamily, 16, 0xFFFFFF);
+    auto restriction = label({.width = box.width + 40,
+                              .height = 36,
+                              .font = Game::inst->currentFontFamily,
+                              .size = 16,
+                              .content = text("levelRestriction") + " " + std::to_string(TutorialSteps::challengeLevel),
+                              .name = "restr_txt",
+                              .x = box.x - 20,
+                              .y = box.y + box.height + 4});
+    challenges.addChild(restriction);
     restriction->setAlpha(0.5);
   }
   addSwitchModeLisners();

@@ -13,6 +13,7 @@
 #include "scenes/LabButtons.h"
 #include "scenes/WindowsScene.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -86,14 +87,13 @@ void WindowsScene::setupCharSelect() {
       unlock->setName("unlockforingamemoney");
       unlock->setPosition(0, 330);
       unlock->tmpObj = who;
-      engine::TextFormat format;
-      format.font = "A_Machine";
-      format.size = 20;
-      format.color = 0xFFFFFF;
-      auto price = std::make_shared<engine::TextField>(64, 30, std::to_string(CreatureUnlock::price(who)), format);
-      price->setPosition(-2, -15);
-      price->setTouchable(false);
-      unlock->addChild(price);
+      unlock->addChild(panelkit::label({.width = 64,
+                                        .height = 30,
+                                        .font = "A_Machine",
+                                        .size = 20,
+                                        .content = std::to_string(CreatureUnlock::price(who)),
+                                        .x = -2,
+                                        .y = -15}));
       panel.addChild(unlock);
       pressButton(*unlock, "", [this, who] { buyForCoins(who); });
     }

@@ -100,7 +100,7 @@ std::shared_ptr<engine::Sprite> makeLock(MovieCreator& movies, double size) {
   padlock->stop();
   padlock->setPosition(size / 2 - 16, 8);
   lock->addChild(padlock);
-  auto cooldown = label(size, 50, Game::inst->currentFontFamily2, 15);
+  auto cooldown = label({size, 50, Game::inst->currentFontFamily2, 15});
   cooldown->setName("num_txt");
   cooldown->setY(size - 52);
   lock->addChild(cooldown);
@@ -138,7 +138,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
     howMany->setName("howMany");
     howMany->stop();
     badge->addChild(howMany);
-    auto count = label(44, 44, Game::inst->currentFontFamily2, 25);
+    auto count = label({44, 44, Game::inst->currentFontFamily2, 25});
     count->setName("num_txt");
     badge->addChild(count);
     cell->addChild(badge);
@@ -157,18 +157,18 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   infoIcon_->setTouchable(false);
   info_->addChild(infoIcon_);
   const std::string& font = Game::inst->currentFontFamily;
-  name_ = label(200, 30, font, 22);
+  name_ = label({200, 30, font, 22});
   name_->setName("name_txt");
   name_->setAutoScale(true);
   name_->setPosition(105, 0);
   info_->addChild(name_);
-  desc_ = label(200, 70, font, 15);
+  desc_ = label({200, 70, font, 15});
   desc_->setName("desc_txt");
   desc_->setAutoScale(true);
   desc_->setWordWrap(true);
   desc_->setPosition(105, 30);
   info_->addChild(desc_);
-  auto costWord = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:");
+  auto costWord = label({60, 30, Game::inst->currentFontFamily2, 20, "cost:"});
   costWord->setPosition(0, 110);
   info_->addChild(costWord);
   coin_ = ui._library->createDisplayObject("main_menu_up_item11");
@@ -176,7 +176,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   coin_->setScale(0.55);
   coin_->setPosition(kCoinX, 110);
   info_->addChild(coin_);
-  cost_ = label(120, 30, Game::inst->currentFontFamily2, 22);
+  cost_ = label({120, 30, Game::inst->currentFontFamily2, 22});
   cost_->setName("cost_txt");
   cost_->setPosition(kCostX, 110);
   info_->addChild(cost_);
@@ -198,7 +198,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   info_->setVisible(false);
   art_->addChild(info_);
 
-  money_ = label(150, 34, Game::inst->currentFontFamily2, 26);
+  money_ = label({150, 34, Game::inst->currentFontFamily2, 26});
   money_->setName("money_txt");
   money_->setPosition(590, 18);
   art_->addChild(money_);
