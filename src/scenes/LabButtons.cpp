@@ -31,6 +31,10 @@ zembra::Movie& childMovie(engine::DisplayObjectContainer& parent, const std::str
   return *movie;
 }
 
+engine::TextField& fieldIn(engine::DisplayObjectContainer& parent, const std::string& name) {
+  return dynamic_cast<engine::TextField&>(*parent.getChildByName(name));
+}
+
 void pressButton(zembra::Movie& button, const std::string& sound, std::function<void()> action) {
   showButtonFrame(button, false);
   zembra::Movie* movie = &button;

@@ -18,6 +18,8 @@ namespace scenes {
 
 // Throws when the art lacks the child.
 zembra::Movie& childMovie(engine::DisplayObjectContainer& parent, const std::string& name);
+// A text field the scene added, by name.
+engine::TextField& fieldIn(engine::DisplayObjectContainer& parent, const std::string& name);
 // A press-pattern button on "default" and "tap": `sound` (when not empty) plays and `action` runs on a release
 // over it.
 void pressButton(zembra::Movie& button, const std::string& sound, std::function<void()> action);

@@ -1,11 +1,8 @@
 #include "scenes/WindowsModScene.h"
 
-#include "engine/assets/AssetManager.h"
-#include "engine/core/MainLoop.h"
 #include "engine/display/TextField.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/Game.h"
-#include "game/Main.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
 #include "particles/ParticleManager.h"
@@ -15,12 +12,8 @@
 #include "sound/SoundManager.h"
 #include "ui/PanelKit.h"
 #include "ui/Ui.h"
-#include "ui/Up.h"
 #include "utils/MovieCreator.h"
-#include "zembra/display/Library.h"
-#include "zembra/display/LibraryLoader.h"
 #include "zembra/display/Movie.h"
-#include "zembra/executor/Future.h"
 
 #include <numbers>
 
@@ -28,10 +21,6 @@ namespace scenes {
 
 namespace {
 
-constexpr double kBackgroundX = -400;
-constexpr double kCreatureX = 140;
-constexpr double kCreatureY = 410;
-constexpr double kCreatureScale = 0.7;
 constexpr double kTextTilt = -3 * std::numbers::pi / 180;
 constexpr std::uint32_t kTrackTextColor = 0xFFE070;
 
@@ -58,16 +47,7 @@ void poseLoop(zembra::Movie& creature, const std::vector<LookPart>& look, const 
 
 } // namespace
 
-WindowsModScene::WindowsModScene() {
-  // The tree adopts children only into an object a shared_ptr owns, so the scene builds itself once placed.
-  const engine::ListenerKey key{this, 0};
-  addEventListener(engine::Event::ADDED, key, [this, key](engine::Event& e) {
-    if (e.target() != this)
-      return;
-    removeEventListener(engine::Event::ADDED, key);
-    init();
-  });
-}
+WindowsModScene::WindowsModScene() : Laboratory("bg_mod", "main_menu_mod", "menu_genes_mod") {}
 
 WindowsModScene::~WindowsModScene() = default;
 
@@ -79,38 +59,8 @@ ModChallengeState& WindowsModScene::record() const {
   return challenge().state();
 }
 
-void WindowsModScene::init() {
-  Game::inst->showLoading(0);
-  bgImg = Game::picture("bg_mod");
-  bgImg->setX(kBackgroundX);
-  addChild(bgImg);
-  loadWindows();
-}
-
-void WindowsModScene::loadWindows() {
-  const auto bytes = Game::assets->getByteArray("windows");
-  if (!bytes) {
-    Game::inst->showLoadFailure("assets/windows.zip");
-    return;
-  }
-  future_ = zembra::LibraryLoader::loadBytes(*bytes);
-  future_->succeeded().connect(setupStep("assets/windows.zip", [this](const std::any& value) {
-    setupWindows(std::any_cast<std::shared_ptr<zembra::Library>>(value));
-  }));
-  future_->failed().connect(
-      _clock.guard([](const std::exception_ptr& error) { Game::inst->showLoadFailure("assets/windows.zip", error); }));
-}
-
 void WindowsModScene::setupWindows(std::shared_ptr<zembra::Library> library) {
-  library_ = std::move(library);
-  _movieCreator = std::make_unique<MovieCreator>(library_, &_clock.juggler());
-  up_mc = _movieCreator->createMovie("main_menu_up");
-  up_mc->setName("up_mc");
-  up = Up::over(up_mc);
-  lab_mc = _movieCreator->createMovie("main_menu_mod");
-  lab_mc->setName("lab_mc");
-  genes_mc = _movieCreator->createMovie("menu_genes_mod");
-  genes_mc->setName("genes_mc");
+  createWindows(std::move(library));
   setupLab();
   ModChallenge mod = challenge();
   if (mod.exists()) {
@@ -127,23 +77,13 @@ void WindowsModScene::setupWindows(std::shared_ptr<zembra::Library> library) {
   monitor_->turnOffMonitor();
   station_->shakeStationABit();
   labShowBeforeCreate();
-  Game::inst->nowPlaying = true;
-  Game::inst->showLoading(1);
-  Game::soundManager->playSound("menu");
+  setupDone();
 }
 
 void WindowsModScene::setupCreature() {
-  _player = dynamic_cast<PlayableCreature*>(CreaturesManager::inst->getInst(playerCreature));
-  if (!_player)
-    throw std::runtime_error("no playable creature " + playerCreature);
+  takePlayer();
   challenge().applyStats(*_player);
-  _playerMovieCreator = std::make_unique<MovieCreator>(_player->_library, &_clock.juggler());
-  _player_movie = _playerMovieCreator->createMovie("char_mc");
-  _player_movie->setName("char_mc");
-  _player_movie->setPosition(kCreatureX, kCreatureY);
-  _player_movie->setScale(kCreatureScale);
-  station_->station().addChild(_player_movie);
-  station_->lidOnTop();
+  placePlayer();
   MutationStation::wearLook(*_player_movie, record().look.value_or(_player->look), false);
   _player_movie->stopLoopingBetweenFrames();
   _player_movie->stop();
@@ -152,61 +92,27 @@ void WindowsModScene::setupCreature() {
 }
 
 void WindowsModScene::continueSetupCreature() {
-  Game& game = *Game::inst;
-  if (game.showInterstAdsAfterLoadingComplete) {
-    game.showInterstAdsAfterLoadingComplete = false;
-    game.doAds("showInterstitial", "windows-continueSetupCreature");
-    return;
-  }
   // The ads front may run its continuation on a lab already set up.
-  if (monitor_)
+  if (interstitialFirst() || monitor_)
     return;
   setupMonitor();
   setupGenes();
-  monitor_->turnOffMonitor();
-  station_->mutateCreature([this] { mutationComplete(); });
-  game.nowPlaying = true;
-  game.showLoading(1);
-  Game::soundManager->playSound("menu");
+  mutateCreature();
+  setupDone();
 }
 
 void WindowsModScene::setupCreatureAndGoToGenes() {
-  _player = dynamic_cast<PlayableCreature*>(CreaturesManager::inst->getInst(playerCreature));
-  if (!_player)
-    throw std::runtime_error("no playable creature " + playerCreature);
-  _playerMovieCreator = std::make_unique<MovieCreator>(_player->_library, &_clock.juggler());
+  takePlayer();
   station_->lidOnTop();
   setupMonitor();
   setupGenes();
   showWindow("genes", true);
-  Game::inst->nowPlaying = true;
-  Game::inst->showLoading(1);
-  Game::soundManager->playSound("menu");
+  setupDone();
 }
 
-void WindowsModScene::showWindow(const std::string& what, bool setVisiblityToFalse) {
-  if (setVisiblityToFalse) {
-    Game::inst->_ui->showTutorialTip(false);
-    if (currentWindow) {
-      currentWindow->setVisible(false);
-      if (currentWindow == genes_mc.get())
-        genes_mc_visible = false;
-    }
-  }
-  zembra::Movie* window = lab_mc.get();
-  if (what == "genes") {
-    genes_mc_visible = true;
-    Game::inst->doAds("bannerVisibleFalse");
-    window = genes_mc.get();
-  } else {
-    Game::inst->doAds("bannerVisibleTrue");
-  }
-  currentWindow = window;
-  window->setVisible(true);
+void WindowsModScene::windowShow(const std::string& what) {
   if (what == "genes")
     genesShow();
-  addChild(window->shared_from_this());
-  addChild(up);
 }
 
 void WindowsModScene::setupLab() {
@@ -249,8 +155,6 @@ void WindowsModScene::setupLab() {
     field->setTouchable(false);
     levels.addChild(field);
   }
-  station_ =
-      std::make_unique<MutationStation>(childMovie(*lab_mc, "dog_station"), _clock, Game::inst->cosmeticRandom());
 }
 
 void WindowsModScene::labShowBeforeCreate() {
@@ -390,50 +294,13 @@ void WindowsModScene::onCreate() {
 void WindowsModScene::onPlay() {
   Game::inst->selectedTournament =
       challenge().playTicket(CreaturesManager::inst->enemyCreatures, Game::inst->logicRandom());
-  Game::inst->_ui->showTutorialTip(false);
+  hideTutorialTip();
   closeLater("BattleScene");
 }
 
-void WindowsModScene::showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition) {
-  Game::inst->_ui->showTutorialTip(true, Game::inst->_txt->text("tut_text"), txt, x, y, arrowPosition);
-}
-
-void WindowsModScene::closeLater(const std::string& showWhatScene) {
-  engine::MainLoop::current().post(_clock.guard([showWhatScene] { Game::inst->closeScene(showWhatScene); }));
-}
-
-void WindowsModScene::dispose() {
-  Game::inst->particleManager->stopAllParticleSystems();
-  // Nothing scheduled by the lab (wobbles, drags, the station, the noise, a library still loading) acts after this.
-  _clock.dispose();
-  Game::inst->_ui->showTutorialTip(false);
-  if (bgImg)
-    bgImg->removeFromParent(true);
-  if (up)
-    up->removeFromParent(true);
-  for (auto* window : {&lab_mc, &genes_mc})
-    if (*window) {
-      (*window)->removeFromParent(true);
-      window->reset();
-    }
-  currentWindow = nullptr;
+void WindowsModScene::disposeOwn() {
+  hideTutorialTip();
   firstOneMc = nullptr;
-  _player_movie.reset();
-  station_.reset();
-  monitor_.reset();
-  geneInfo_.reset();
-  if (library_)
-    library_->dispose();
-  _movieCreator.reset();
-  _playerMovieCreator.reset();
-  if (_player) {
-    // The base animal's object is also the player's creature of that kind: it leaves with its own stats.
-    _player->calculateStats();
-    _player->disposeLibrary();
-  }
-  _player = nullptr;
-  Main::removeAsset(*Game::assets, "windows");
-  Scene::dispose();
 }
 
 } // namespace scenes

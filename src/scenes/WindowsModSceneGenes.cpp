@@ -8,14 +8,12 @@
 #include "model/creatures/PlayableCreature.h"
 #include "scenes/LabButtons.h"
 #include "scenes/WindowsModScene.h"
-#include "scenes/WindowsScene.h"
 #include "sound/SoundManager.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
 #include "zembra/display/Movie.h"
 
-#include <cmath>
 #include <numbers>
 
 namespace scenes {
@@ -23,30 +21,14 @@ namespace scenes {
 namespace {
 
 constexpr double kPoolX = 240;
-constexpr double kGridX = 170;
-constexpr double kGridY = 150;
-constexpr double kGridStep = 40;
 // The pool's cells of a 3 x 5 grid, two crosses one above the other, in the order the draws fill them.
 constexpr int kPoolCells[] = {1, 3, 4, 5, 7, 9, 10, 11, 13};
-constexpr double kSelectedScale = 1.4;
 // A pressed gene follows the finger once its selection has grown it this far.
 constexpr double kDragScale = 1.39;
-constexpr double kPushReach = 300;
-constexpr double kPanelIconScale = 1.6;
-constexpr double kButtonHidden = 700;
-constexpr double kTween = 0.5;
 constexpr double kSkillTipX = 362;
 constexpr double kSkillTipY = 338;
 constexpr double kDemoX = -55;
 constexpr double kDemoY = 155;
-
-GeneIconRecord& recordOf(zembra::Movie& icon) {
-  return std::any_cast<GeneIconRecord&>(icon.tmpObj);
-}
-
-engine::TextField& fieldIn(engine::DisplayObjectContainer& parent, const std::string& name) {
-  return dynamic_cast<engine::TextField&>(*parent.getChildByName(name));
-}
 
 std::shared_ptr<engine::TextField> upgradeText() {
   auto marks = geneText("upgrade_txt", -30, -30, 60, 20, "A_Machine", 14);
@@ -55,10 +37,6 @@ std::shared_ptr<engine::TextField> upgradeText() {
 }
 
 } // namespace
-
-engine::DisplayObjectContainer& WindowsModScene::categoryContainer(const std::string& category) const {
-  return dynamic_cast<engine::DisplayObjectContainer&>(*genes_mc->getChildByName(geneCategory(category).container));
-}
 
 zembra::Movie* WindowsModScene::poolIcon(int index) const {
   const Gene& gene = _player->skills.at(static_cast<std::size_t>(index));
@@ -79,45 +57,17 @@ void WindowsModScene::setupGenes() {
 
   zembra::Movie& bottle = childMovie(*genes_mc, "bottle");
   addDnaStrands(*_movieCreator, bottle);
-  geneInfo_ = std::make_shared<engine::Sprite>();
-  geneInfo_->setName("geneInfo");
-  geneInfo_->setVisible(false);
-  auto icon = _playerMovieCreator->createMovie("genes_icon");
-  icon->setName("icon_mc");
-  icon->setPosition(130, 60);
-  icon->setScale(kPanelIconScale);
-  icon->setTouchable(false);
-  icon->goTo("mutated").stop();
-  setGeneMarks(*icon, false, false, false, false);
-  icon->addChild(upgradeText());
-  geneInfo_->addChild(icon);
-  const std::string& font = Game::inst->currentFontFamily;
-  geneInfo_->addChild(geneText("name_txt", 10, 112, 240, 30, font, 20));
-  auto desc = geneText("desc_txt", 10, 145, 240, 100, font, 14);
-  desc->setWordWrap(true);
-  geneInfo_->addChild(desc);
-  auto skillIcon = _playerMovieCreator->createMovie("skill_icon");
-  skillIcon->setName("skillicon_mc");
-  skillIcon->setScale(0.7);
-  skillIcon->setPosition(130, 250);
-  skillIcon->addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onSkillIconButtonTriggered(e); });
-  geneInfo_->addChild(skillIcon);
-  bottle.addChild(geneInfo_);
+  addGeneInfo(250, {kSkillTipX, kSkillTipY});
+  zembra::Movie& icon = childMovie(*geneInfo_, "icon_mc");
+  icon.goTo("mutated").stop();
+  setGeneMarks(icon, false, false, false, false);
+  icon.addChild(upgradeText());
 
   zembra::Movie& submit = childMovie(*genes_mc, "btn_submit");
   submit.setVisible(false);
   genes_mcbtn_submity = submit.y();
 
-  for (const GeneCategory& category : geneCategories) {
-    zembra::Movie& tab = childMovie(*genes_mc, category.tab);
-    showButtonFrame(tab, &category == &geneCategories[0]);
-    const std::string type = category.type;
-    tab.addEventListener(engine::Event::TOUCH, [this, &tab, type](engine::Event& e) {
-      if (releasedOn(e, tab))
-        chooseCategory(type);
-    });
-  }
-  tintBackdrop(*genes_mc, geneCategories[0]);
+  setupTabs(geneCategories[0]);
 
   zembra::Movie& holder = childMovie(*genes_mc, "holder");
   for (int slot = 0; slot < ModGenePicks::slots; ++slot) {
@@ -142,14 +92,11 @@ void WindowsModScene::setupGenes() {
 
   engine::Random& random = Game::inst->logicRandom();
   for (const GeneCategory& category : geneCategories) {
-    auto container = std::make_shared<engine::Sprite>();
-    container->setName(category.container);
-    container->setX(kPoolX);
-    container->setVisible(&category == &geneCategories[0]);
-    genes_mc->addChild(container);
+    engine::Sprite& container = addPool(category, &category == &geneCategories[0]);
+    container.setX(kPoolX);
     const std::vector<int> pool = ModGenePicks::drawPool(*_player, category.type, random);
     for (std::size_t k = 0; k < pool.size(); ++k)
-      addPoolIcon(pool[k], kPoolCells[k], *container);
+      addPoolIcon(pool[k], kPoolCells[k], container);
   }
   // The attack pool's second gene shows the drag.
   firstOneMc = dynamic_cast<zembra::Movie*>(categoryContainer("attack").getChildAt(1).get());
@@ -163,8 +110,8 @@ void WindowsModScene::addPoolIcon(int index, int cell, engine::DisplayObjectCont
   const Gene& gene = _player->skills.at(static_cast<std::size_t>(index));
   auto icon = _playerMovieCreator->createMovie("genes_icon");
   icon->setName(gene.id);
-  const double x = kGridX + (3 + 2 * (cell % 3)) * kGridStep;
-  const double y = kGridY + (1 + 2 * (cell / 3)) * kGridStep;
+  const double x = gridX + (3 + 2 * (cell % 3)) * gridStep;
+  const double y = gridY + (1 + 2 * (cell / 3)) * gridStep;
   icon->setPosition(x, y);
   GeneIconRecord record;
   record.x = record._x = x;
@@ -182,29 +129,12 @@ void WindowsModScene::addPoolIcon(int index, int cell, engine::DisplayObjectCont
   icon->addEventListener(engine::Event::TOUCH, [this, movie](engine::Event& e) { onGeneTouched(*movie, e); });
 }
 
-void WindowsModScene::showStoredState(zembra::Movie& icon) {
-  const GeneIconRecord& record = recordOf(icon);
-  icon.goTo(record.currentState == "mutated_nonew" ? "mutated" : "idle");
-  icon.playChildrenOnly();
-  setGeneMarks(icon, false, false, record.star, false);
-}
-
 void WindowsModScene::genesShow() {
   selectGene();
   if (Game::inst->gameVars.tutorial.modchallenge || !firstOneMc)
     return;
   animateDrag(*firstOneMc);
   showTutorialTip("Drag genes to the container", 350, 350, "top-left");
-}
-
-void WindowsModScene::animateGene(zembra::Movie& icon) {
-  engine::Random& random = Game::inst->cosmeticRandom();
-  const GeneIconRecord& record = recordOf(icon);
-  const double time = 1 + random.next();
-  const double x = record.x + random.next() * 10 - 5;
-  const double y = record.y + random.next() * 10 - 5;
-  zembra::Movie* movie = &icon;
-  _clock.tween(icon.shared_from_this(), time, {.x = x, .y = y, .onComplete = [this, movie] { animateGene(*movie); }});
 }
 
 void WindowsModScene::animateDrag(zembra::Movie& icon) {
@@ -230,72 +160,10 @@ void WindowsModScene::selectGene(const std::string& what, bool stopAnimations) {
   for (const std::uint32_t id : dragCalls_)
     _clock.juggler().removeByID(id);
   dragCalls_.clear();
-  gene_currentSelected.clear();
-  for (const GeneCategory& category : geneCategories)
-    for (const auto& child : categoryContainer(category.type).children()) {
-      auto* icon = dynamic_cast<zembra::Movie*>(child.get());
-      if (!icon)
-        continue;
-      _clock.juggler().removeTweens(icon);
-      GeneIconRecord& record = recordOf(*icon);
-      record.x = record._x;
-      record.y = record._y;
-      icon->setScale(1);
-      showStoredState(*icon);
-      if (!stopAnimations)
-        animateGene(*icon);
-    }
-  _clock.juggler().removeTweens(geneInfo_.get());
-  _clock.tween(geneInfo_, kTween,
-               {.x = -30,
-                .alpha = 0,
-                .transition = engine::transitions::easeOutBack,
-                .onComplete = what.empty() ? std::function<void()>{} : [this, what] {
-                  if (const Gene* gene = _player->returnSkillById(what))
-                    setupGeneInBottle(*gene);
-                }});
-  if (what.empty())
-    return;
-
-  gene_currentSelected = what;
-  const Gene* gene = _player->returnSkillById(what);
-  zembra::Movie* selected =
-      gene ? dynamic_cast<zembra::Movie*>(categoryContainer(gene->type).getChildByName(what)) : nullptr;
-  if (!selected)
-    return;
-  GeneIconRecord& chosen = recordOf(*selected);
-  _clock.juggler().removeTweens(selected);
-  _clock.tween(selected->shared_from_this(), kTween,
-               {.x = chosen._x,
-                .y = chosen._y,
-                .scaleX = kSelectedScale,
-                .scaleY = kSelectedScale,
-                .transition = engine::transitions::easeOutBack,
-                .onComplete = [this, selected] { animateGene(*selected); }});
-  selected->goTo("selected");
-  selected->playChildrenOnly();
-  setGeneMarks(*selected, false, false, chosen.star, false);
-  engine::DisplayObjectContainer& container = *selected->parent();
-  container.addChild(selected->shared_from_this());
-
-  for (const auto& child : container.children()) {
-    auto* icon = dynamic_cast<zembra::Movie*>(child.get());
-    if (!icon || icon == selected)
-      continue;
-    GeneIconRecord& record = recordOf(*icon);
-    const double d = std::hypot(record.x - chosen.x, record.y - chosen.y);
-    if (d >= kPushReach)
-      continue;
-    const double push = (kPushReach - d) / 16;
-    if (record.x != chosen.x)
-      record.x += record.x > chosen.x ? push : -push;
-    if (record.y != chosen.y)
-      record.y += record.y > chosen.y ? push : -push;
-    _clock.tween(icon->shared_from_this(), kTween,
-                 {.x = record.x, .y = record.y, .transition = engine::transitions::easeOut, .onComplete = [this, icon] {
-                    animateGene(*icon);
-                  }});
-  }
+  // The panel fades out to the left; only the icons pushed aside glide, the others wobble on.
+  if (zembra::Movie* selected = selectIcon(
+          what, stopAnimations, {.x = -30, .alpha = 0, .transition = engine::transitions::easeOutBack}, false))
+    setGeneMarks(*selected, false, false, recordOf(*selected).star, false);
 }
 
 // Press selects, a move drags a grown gene, a release drops it where it was let go.
@@ -304,7 +172,7 @@ void WindowsModScene::onGeneTouched(zembra::Movie& icon, engine::Event& event) {
   GeneIconRecord& record = recordOf(icon);
   const bool placed = record.currentState == "mutated_nonew";
   if (touches.getTouch(icon, engine::TouchPhase::Began)) {
-    Game::inst->_ui->showTutorialTip(false);
+    hideTutorialTip();
     Game::soundManager->playSound("selectGene");
     selectGene(icon.name());
   } else if (auto moved = touches.getTouch(icon, engine::TouchPhase::Moved)) {
@@ -350,18 +218,13 @@ void WindowsModScene::dropGene(zembra::Movie& icon, engine::Point release) {
   selectGene();
   if (challenge().attackPairPlaced(picks_))
     showTutorialTip("Now do the same with other gene types!", 280, 235, "top-right");
-  if (!wasComplete && picks_.complete()) {
-    zembra::Movie& submit = childMovie(*genes_mc, "btn_submit");
-    submit.setVisible(true);
-    submit.setY(kButtonHidden);
-    _clock.tween(submit.shared_from_this(), kTween,
-                 {.y = genes_mcbtn_submity, .transition = engine::transitions::easeOutBack});
-  }
+  if (!wasComplete && picks_.complete())
+    slideIn(childMovie(*genes_mc, "btn_submit"));
 }
 
 void WindowsModScene::chooseCategory(const std::string& type) {
   Game::soundManager->playSound("click");
-  Game::inst->_ui->showTutorialTip(false);
+  hideTutorialTip();
   selectGene();
   const GeneCategory& chosen = geneCategory(type);
   for (const GeneCategory& category : geneCategories) {
@@ -378,44 +241,13 @@ void WindowsModScene::chooseCategory(const std::string& type) {
   }
 }
 
-void WindowsModScene::onSkillIconButtonTriggered(engine::Event& event) {
-  zembra::Movie& icon = childMovie(*geneInfo_, "skillicon_mc");
-  auto& touch = static_cast<engine::TouchEvent&>(event);
-  const auto* tip = std::any_cast<std::pair<std::string, std::string>>(&icon.tmpObj);
-  if (tip && touch.getTouch(icon, engine::TouchPhase::Began))
-    Game::inst->_ui->showTip(true, tip->first, tip->second, kSkillTipX, kSkillTipY);
-  else if (touch.getTouch(icon, engine::TouchPhase::Ended))
-    Game::inst->_ui->showTip(false);
-}
-
 void WindowsModScene::setupGeneInBottle(const Gene& skill) {
-  const Text& txt = *Game::inst->_txt;
-  zembra::Movie& icon = childMovie(*geneInfo_, "icon_mc");
-  showLabel(childMovie(icon, "icon"), skill.gene.icon);
-  fieldIn(icon, "upgrade_txt").setText(upgradeMarks(skill.upgrade));
-  fieldIn(*geneInfo_, "name_txt").setText(txt.text(skill.gene.name));
-  zembra::Movie& skillIcon = childMovie(*geneInfo_, "skillicon_mc");
-  skillIcon.setVisible(skill.active.has_value());
-  if (skill.active) {
-    showLabel(childMovie(skillIcon, "icon"), skill.active->icon);
-    skillIcon.tmpObj = std::pair{txt.text(skill.active->name), txt.text(skill.active->txt)};
-  }
-  engine::TextField& desc = fieldIn(*geneInfo_, "desc_txt");
-  desc.setBoxSize(desc.boxWidth(), skill.active ? 60 : 100);
-  desc.setText(modGeneIncrease(skill));
-
-  geneInfo_->setVisible(true);
-  _clock.juggler().removeTweens(geneInfo_.get());
-  geneInfo_->setAlpha(0.2);
-  geneInfo_->setScaleX(0.7);
-  geneInfo_->setScaleY(0.9);
-  geneInfo_->setX(140);
-  _clock.tween(geneInfo_, kTween,
-               {.x = 0, .scaleX = 0.9, .scaleY = 0.9, .alpha = 1, .transition = engine::transitions::easeOutBack});
+  fillGeneInfo(skill, modGeneIncrease(skill));
+  showGeneInfo(0.7, 0.9, 0.9);
 }
 
 void WindowsModScene::onSubmit() {
-  Game::inst->_ui->showTutorialTip(false);
+  hideTutorialTip();
   challenge().create(*_player, picks_.chosen(), Game::inst->logicRandom(), *Game::inst->_txt);
   Game::soundManager->playSound("click");
   closeLater("WindowsModScene");

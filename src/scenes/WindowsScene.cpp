@@ -1,34 +1,19 @@
 #include "scenes/WindowsScene.h"
 
-#include "engine/assets/AssetManager.h"
-#include "engine/core/MainLoop.h"
-#include "game/CustomCaption.h"
 #include "game/Game.h"
-#include "game/Main.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/LabTutorial.h"
 #include "model/creatures/PlayableCreature.h"
-#include "particles/ParticleManager.h"
 #include "scenes/LabButtons.h"
 #include "scenes/MutationStation.h"
 #include "scenes/StatsMonitor.h"
-#include "sound/SoundManager.h"
 #include "ui/Ui.h"
-#include "ui/Up.h"
 #include "utils/MovieCreator.h"
-#include "zembra/display/Library.h"
-#include "zembra/display/LibraryLoader.h"
 #include "zembra/display/Movie.h"
-#include "zembra/executor/Future.h"
 
 namespace scenes {
 
 namespace {
-
-constexpr double kBackgroundX = -400;
-constexpr double kCreatureX = 140;
-constexpr double kCreatureY = 410;
-constexpr double kCreatureScale = 0.7;
 
 struct LabCaption {
   const char* button;
@@ -47,52 +32,17 @@ const LabCaption kAnimalsCaption = {"btn", "btn_selectyouranimal", "whiteblue", 
 
 } // namespace
 
-WindowsScene::WindowsScene() {
-  // The tree adopts children only into an object a shared_ptr owns, so the scene builds itself once placed.
-  const engine::ListenerKey key{this, 0};
-  addEventListener(engine::Event::ADDED, key, [this, key](engine::Event& e) {
-    if (e.target() != this)
-      return;
-    removeEventListener(engine::Event::ADDED, key);
-    init();
-  });
-}
+WindowsScene::WindowsScene() : Laboratory("background", "main_menu", "menu_genes") {}
 
 WindowsScene::~WindowsScene() = default;
 
 void WindowsScene::init() {
-  Game::inst->showLoading(0);
   playerCreature = Game::inst->selectedChar;
-  bgImg = Game::picture("background");
-  bgImg->setX(kBackgroundX);
-  addChild(bgImg);
-  loadWindows();
-}
-
-void WindowsScene::loadWindows() {
-  const auto bytes = Game::assets->getByteArray("windows");
-  if (!bytes) {
-    Game::inst->showLoadFailure("assets/windows.zip");
-    return;
-  }
-  future_ = zembra::LibraryLoader::loadBytes(*bytes);
-  future_->succeeded().connect(setupStep("assets/windows.zip", [this](const std::any& value) {
-    setupWindows(std::any_cast<std::shared_ptr<zembra::Library>>(value));
-  }));
-  future_->failed().connect(
-      _clock.guard([](const std::exception_ptr& error) { Game::inst->showLoadFailure("assets/windows.zip", error); }));
+  Laboratory::init();
 }
 
 void WindowsScene::setupWindows(std::shared_ptr<zembra::Library> library) {
-  library_ = std::move(library);
-  _movieCreator = std::make_unique<MovieCreator>(library_, &_clock.juggler());
-  up_mc = _movieCreator->createMovie("main_menu_up");
-  up_mc->setName("up_mc");
-  up = Up::over(up_mc);
-  lab_mc = _movieCreator->createMovie("main_menu");
-  lab_mc->setName("lab_mc");
-  genes_mc = _movieCreator->createMovie("menu_genes");
-  genes_mc->setName("genes_mc");
+  createWindows(std::move(library));
   charSelect_mc = _movieCreator->createMovie("menu_select_animals");
   charSelect_mc->setName("charSelect_mc");
   setupLab();
@@ -102,28 +52,16 @@ void WindowsScene::setupWindows(std::shared_ptr<zembra::Library> library) {
 }
 
 void WindowsScene::setupCreature() {
-  _player = dynamic_cast<PlayableCreature*>(CreaturesManager::inst->getInst(playerCreature));
-  if (!_player)
-    throw std::runtime_error("no playable creature " + playerCreature);
+  takePlayer();
   _player->calculateStats();
-  _playerMovieCreator = std::make_unique<MovieCreator>(_player->_library, &_clock.juggler());
-  _player_movie = _playerMovieCreator->createMovie("char_mc");
-  _player_movie->setName("char_mc");
-  _player_movie->setPosition(kCreatureX, kCreatureY);
-  _player_movie->setScale(kCreatureScale);
-  station_->station().addChild(_player_movie);
-  station_->lidOnTop();
+  placePlayer();
   showWindow("lab");
   continueSetupCreature();
 }
 
 void WindowsScene::continueSetupCreature() {
-  Game& game = *Game::inst;
-  if (game.showInterstAdsAfterLoadingComplete) {
-    game.showInterstAdsAfterLoadingComplete = false;
-    game.doAds("showInterstitial", "windows-continueSetupCreature");
+  if (interstitialFirst())
     return;
-  }
   // The ads front may run its continuation on a lab already set up: what is built once is then only refreshed.
   if (!monitor_) {
     setupMonitor();
@@ -133,45 +71,31 @@ void WindowsScene::continueSetupCreature() {
     updateGenes();
   }
   mutationComplete();
-  game.nowPlaying = true;
-  game.showLoading(1);
-  Game::soundManager->playSound("menu");
+  setupDone();
   showLabTips(LabTipMoment::Entry);
 }
 
-void WindowsScene::showWindow(const std::string& what, bool setVisiblityToFalse) {
-  if (setVisiblityToFalse) {
-    hideTutorialTip();
-    if (currentWindow) {
-      currentWindow->setVisible(false);
-      if (currentWindow == genes_mc.get())
-        genes_mc_visible = false;
-      if (currentWindow == charSelect_mc.get())
-        charSelect_mc_visible = false;
-    }
-  }
-  zembra::Movie* window = lab_mc.get();
-  if (what == "genes") {
-    genes_mc_visible = true;
-    Game::inst->doAds("bannerVisibleFalse");
-    window = genes_mc.get();
-  } else if (what == "charSelect") {
-    charSelect_mc_visible = true;
-    Game::inst->doAds("bannerVisibleFalse");
-    window = charSelect_mc.get();
-  } else {
-    Game::inst->doAds("bannerVisibleTrue");
-  }
-  currentWindow = window;
-  window->setVisible(true);
+zembra::Movie& WindowsScene::openWindow(const std::string& what) {
+  if (what != "charSelect")
+    return Laboratory::openWindow(what);
+  charSelect_mc_visible = true;
+  Game::inst->doAds("bannerVisibleFalse");
+  return *charSelect_mc;
+}
+
+void WindowsScene::closeWindow(zembra::Movie& window) {
+  Laboratory::closeWindow(window);
+  if (&window == charSelect_mc.get())
+    charSelect_mc_visible = false;
+}
+
+void WindowsScene::windowShow(const std::string& what) {
   if (what == "genes")
     genesShow();
   else if (what == "charSelect")
     charSelectShow();
   else
     labShow();
-  addChild(window->shared_from_this());
-  addChild(up);
 }
 
 void WindowsScene::setupLab() {
@@ -210,8 +134,6 @@ void WindowsScene::setupLab() {
   if ((!flags.newrat || !flags.newturtle) && !animals.getChildByName("new_one"))
     addBadge(*_movieCreator, animals, "new_one", 60, 90);
   lab_mc->getChildByName("news")->setVisible(false);
-  station_ =
-      std::make_unique<MutationStation>(childMovie(*lab_mc, "dog_station"), _clock, Game::inst->cosmeticRandom());
 }
 
 void WindowsScene::labShow() {
@@ -244,29 +166,6 @@ void WindowsScene::showLabTips(LabTipMoment moment) {
   }
 }
 
-void WindowsScene::showTutorialTip(const std::string& txt, double x, double y, const std::string& arrowPosition,
-                                   double delay) {
-  auto show = [txt, x, y, arrowPosition] {
-    Game::inst->_ui->showTutorialTip(true, Game::inst->_txt->text("tut_text"), txt, x, y, arrowPosition);
-  };
-  if (delay == 0)
-    show();
-  else
-    pendingTips_.push_back(_clock.delayCall(show, delay));
-}
-
-void WindowsScene::hideTutorialTip() {
-  for (const std::uint32_t id : pendingTips_)
-    _clock.juggler().removeByID(id);
-  pendingTips_.clear();
-  Game::inst->_ui->showTutorialTip(false);
-}
-
-void WindowsScene::mutateCreature() {
-  monitor_->turnOffMonitor();
-  station_->mutateCreature([this] { mutationComplete(); });
-}
-
 void WindowsScene::mutationComplete() {
   MutationStation::wearLook(*_player_movie, _player->look, true);
   station_->rise();
@@ -275,36 +174,11 @@ void WindowsScene::mutationComplete() {
   showLabTips(LabTipMoment::StationDone);
 }
 
-void WindowsScene::closeLater(const std::string& showWhatScene) {
-  engine::MainLoop::current().post(_clock.guard([showWhatScene] { Game::inst->closeScene(showWhatScene); }));
-}
-
-void WindowsScene::dispose() {
-  Game::inst->particleManager->stopAllParticleSystems();
-  // Nothing scheduled by the lab (wobbles, the station, the noise, a library still loading) acts after this.
-  _clock.dispose();
-  if (bgImg)
-    bgImg->removeFromParent(true);
-  if (up)
-    up->removeFromParent(true);
-  for (auto* window : {&lab_mc, &genes_mc, &charSelect_mc})
-    if (*window) {
-      (*window)->removeFromParent(true);
-      window->reset();
-    }
-  currentWindow = nullptr;
-  _player_movie.reset();
-  station_.reset();
-  monitor_.reset();
-  if (library_)
-    library_->dispose();
-  _movieCreator.reset();
-  _playerMovieCreator.reset();
-  if (_player)
-    _player->disposeLibrary();
-  _player = nullptr;
-  Main::removeAsset(*Game::assets, "windows");
-  Scene::dispose();
+void WindowsScene::disposeOwn() {
+  if (charSelect_mc) {
+    charSelect_mc->removeFromParent(true);
+    charSelect_mc.reset();
+  }
 }
 
 } // namespace scenes

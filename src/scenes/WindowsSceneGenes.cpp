@@ -1,17 +1,13 @@
 // The genes window of the lab: the four gene trees, the selection and the info panel with its actions.
-#include "engine/anim/ClockScope.h"
-#include "engine/core/Random.h"
 #include "engine/display/Filter.h"
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
-#include "engine/display/TouchEvent.h"
 #include "game/Game.h"
 #include "model/creatures/LabTutorial.h"
 #include "model/creatures/PlayableCreature.h"
 #include "scenes/LabButtons.h"
 #include "scenes/WindowsScene.h"
 #include "sound/SoundManager.h"
-#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -24,14 +20,7 @@ namespace scenes {
 
 namespace {
 
-constexpr double kGridX = 170;
-constexpr double kGridY = 150;
-constexpr double kGridStep = 40;
-constexpr double kSelectedScale = 1.4;
-constexpr double kPushReach = 300;
-constexpr double kPanelIconScale = 1.6;
 constexpr double kPanelIconSmall = 1.3;
-constexpr double kButtonHidden = 700;
 constexpr double kLookButtonShift = 100;
 constexpr double kTween = 0.5;
 constexpr double kClickMutateDelay = 0.75;
@@ -40,29 +29,10 @@ constexpr double kSkillTipY = 333;
 constexpr std::uint32_t kRed = 0xE03030;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-GeneIconRecord& recordOf(zembra::Movie& icon) {
-  return std::any_cast<GeneIconRecord&>(icon.tmpObj);
-}
-
-engine::TextField& fieldIn(engine::DisplayObjectContainer& parent, const std::string& name) {
-  return dynamic_cast<engine::TextField&>(*parent.getChildByName(name));
-}
-
 } // namespace
 
 GeneActions WindowsScene::actions() const {
   return GeneActions(*_player, Game::inst->gameVars, *Game::inst->_txt, [] { Game::inst->writeSO(); });
-}
-
-engine::DisplayObjectContainer& WindowsScene::categoryContainer(const std::string& category) const {
-  return dynamic_cast<engine::DisplayObjectContainer&>(*genes_mc->getChildByName(geneCategory(category).container));
-}
-
-zembra::Movie* WindowsScene::geneIcon(const std::string& id) const {
-  const Gene* gene = _player->returnSkillById(id);
-  if (!gene)
-    return nullptr;
-  return dynamic_cast<zembra::Movie*>(categoryContainer(gene->type).getChildByName(gene->gene.icon));
 }
 
 void WindowsScene::setupGenes() {
@@ -77,29 +47,12 @@ void WindowsScene::setupGenes() {
   zembra::Movie& bottle = childMovie(*genes_mc, "bottle");
   addDnaStrands(*_movieCreator, bottle);
 
-  geneInfo_ = std::make_shared<engine::Sprite>();
-  geneInfo_->setName("geneInfo");
-  geneInfo_->setVisible(false);
-  auto icon = _playerMovieCreator->createMovie("genes_icon");
-  icon->setName("icon_mc");
-  icon->setPosition(130, 60);
-  icon->setScale(kPanelIconScale);
-  icon->setTouchable(false);
-  icon->addChild(geneText("upgrade_txt", -30, -30, 60, 20, "A_Machine", 14));
-  geneInfo_->addChild(icon);
-  const std::string& font = Game::inst->currentFontFamily;
-  geneInfo_->addChild(geneText("name_txt", 10, 112, 240, 30, font, 20));
-  auto desc = geneText("desc_txt", 10, 145, 240, 100, font, 14);
-  desc->setWordWrap(true);
+  addGeneInfo(232, {kSkillTipX, kSkillTipY});
+  zembra::Movie& icon = childMovie(*geneInfo_, "icon_mc");
+  icon.addChild(geneText("upgrade_txt", -30, -30, 60, 20, "A_Machine", 14));
   // Three lines of stats in the room left beside a skill icon: they shrink rather than run over it.
-  desc->setAutoScale(true);
-  geneInfo_->addChild(desc);
-  auto skillIcon = _playerMovieCreator->createMovie("skill_icon");
-  skillIcon->setName("skillicon_mc");
-  skillIcon->setScale(0.7);
-  skillIcon->setPosition(130, 232);
-  skillIcon->addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onSkillIconButtonTriggered(e); });
-  geneInfo_->addChild(skillIcon);
+  fieldIn(*geneInfo_, "desc_txt").setAutoScale(true);
+  const std::string& font = Game::inst->currentFontFamily;
   geneInfo_->addChild(geneText("cost_txt", 10, 262, 240, 24, font, 15));
   const char* gemIcons[] = {"main_menu_up_item21", "main_menu_up_item31", "main_menu_up_item41", "main_menu_up_item51"};
   for (int k = 0; k < 4; ++k) {
@@ -109,7 +62,6 @@ void WindowsScene::setupGenes() {
     geneInfo_->addChild(gem);
     geneInfo_->addChild(geneText("cost" + std::to_string(k + 1) + "_txt", 44 + 60 * k, 294, 30, 22, "A_Machine", 15));
   }
-  bottle.addChild(geneInfo_);
 
   zembra::Movie& submit = childMovie(*genes_mc, "btn_submit");
   zembra::Movie& upgrade = childMovie(*genes_mc, "btn_upgrade");
@@ -121,22 +73,10 @@ void WindowsScene::setupGenes() {
   look.addChild(price);
   genes_mcbtn_submity = submit.y();
 
-  for (const GeneCategory& category : geneCategories) {
-    zembra::Movie& tab = childMovie(*genes_mc, category.tab);
-    showButtonFrame(tab, category.type == category_);
-    const std::string type = category.type;
-    tab.addEventListener(engine::Event::TOUCH, [this, &tab, type](engine::Event& e) {
-      if (releasedOn(e, tab))
-        chooseCategory(type);
-    });
-  }
-  tintBackdrop(*genes_mc, geneCategory(category_));
+  setupTabs(geneCategory(category_));
 
   for (const GeneCategory& category : geneCategories) {
-    auto container = std::make_shared<engine::Sprite>();
-    container->setName(category.container);
-    container->setVisible(category.type == category_);
-    genes_mc->addChild(container);
+    engine::Sprite& container = addPool(category, category.type == category_);
     for (std::size_t i = 0; i < _player->skills.size(); ++i) {
       const Gene& gene = _player->skills[i];
       if (gene.type != category.type)
@@ -145,12 +85,12 @@ void WindowsScene::setupGenes() {
         auto line = std::make_shared<engine::Quad>(1, 3, kWhite);
         line->setName("skill" + std::to_string(i) + "dependence" + std::to_string(k));
         line->setTouchable(false);
-        container->addChild(line);
+        container.addChild(line);
       }
     }
     for (std::size_t i = 0; i < _player->skills.size(); ++i)
       if (_player->skills[i].type == category.type)
-        addGeneIcon(_player->skills[i], static_cast<int>(i), *container);
+        addGeneIcon(_player->skills[i], static_cast<int>(i), container);
   }
   for (const Gene& gene : _player->skills)
     if (zembra::Movie* icon = geneIcon(gene.id))
@@ -182,22 +122,11 @@ void WindowsScene::setupGenes() {
   selectGene("", true);
 }
 
-// The skill's tooltip shows while a finger is down on its icon.
-void WindowsScene::onSkillIconButtonTriggered(engine::Event& event) {
-  zembra::Movie& icon = childMovie(*geneInfo_, "skillicon_mc");
-  auto& touch = static_cast<engine::TouchEvent&>(event);
-  const auto* tip = std::any_cast<std::pair<std::string, std::string>>(&icon.tmpObj);
-  if (tip && touch.getTouch(icon, engine::TouchPhase::Began))
-    Game::inst->_ui->showTip(true, tip->first, tip->second, kSkillTipX, kSkillTipY);
-  else if (touch.getTouch(icon, engine::TouchPhase::Ended))
-    Game::inst->_ui->showTip(false);
-}
-
 void WindowsScene::addGeneIcon(const Gene& gene, int index, engine::DisplayObjectContainer& container) {
   auto icon = _playerMovieCreator->createMovie("genes_icon");
   icon->setName(gene.gene.icon);
-  const double x = kGridX + kGridStep * gene.gene.position.i;
-  const double y = kGridY + kGridStep * gene.gene.position.j;
+  const double x = gridX + gridStep * gene.gene.position.i;
+  const double y = gridY + gridStep * gene.gene.position.j;
   icon->setPosition(x, y);
   icon->tmpObj = GeneIconRecord{x, y, x, y, index, gene.type};
   showLabel(childMovie(*icon, "icon"), gene.gene.icon);
@@ -253,17 +182,6 @@ void WindowsScene::updateGenes() {
       setGeneState(*icon, gene);
 }
 
-void WindowsScene::showStoredState(zembra::Movie& icon) {
-  const GeneIconRecord& record = recordOf(icon);
-  const bool locked = record.currentState == "idle_lock";
-  icon.goTo(record.currentState == "mutated_nonew" ? "mutated" : "idle");
-  if (locked)
-    icon.stop();
-  else
-    icon.playChildrenOnly();
-  setGeneMarks(icon, locked, record.currentState == "mutated_new", record.star, record.nomoney);
-}
-
 void WindowsScene::genesShow() {
   selectGene();
   for (const GeneCategory& category : geneCategories) {
@@ -277,20 +195,6 @@ void WindowsScene::genesShow() {
       removeNamed(window, badge);
     }
   }
-}
-
-void WindowsScene::animateGene(zembra::Movie& icon) {
-  engine::Random& random = Game::inst->cosmeticRandom();
-  const GeneIconRecord& record = recordOf(icon);
-  const double time = 1 + random.next();
-  const double x = record.x + random.next() * 10 - 5;
-  const double y = record.y + random.next() * 10 - 5;
-  zembra::Movie* movie = &icon;
-  _clock.tween(icon.shared_from_this(), time,
-               {.x = x,
-                .y = y,
-                .onUpdate = [this, movie] { animateQuad(*movie); },
-                .onComplete = [this, movie] { animateGene(*movie); }});
 }
 
 // Re-aims the lines from this icon to each gene it requires.
@@ -317,82 +221,19 @@ void WindowsScene::selectGene(const std::string& what, bool stopAnimations) {
     hideTutorialTip();
     showTutorialTip(Game::inst->_txt->text("tut_clickMutate"), 470, 415, "bottom-right", kClickMutateDelay);
   }
-  gene_currentSelected.clear();
-  for (const GeneCategory& category : geneCategories) {
-    engine::DisplayObjectContainer& container = categoryContainer(category.type);
-    for (const auto& child : container.children()) {
-      auto* icon = dynamic_cast<zembra::Movie*>(child.get());
-      if (!icon)
-        continue;
-      _clock.juggler().removeTweens(icon);
-      GeneIconRecord& record = recordOf(*icon);
-      record.x = record._x;
-      record.y = record._y;
-      icon->setScale(1);
-      showStoredState(*icon);
-      if (!stopAnimations)
-        animateGene(*icon);
-    }
-  }
-  _clock.juggler().removeTweens(geneInfo_.get());
-  _clock.tween(geneInfo_, kTween,
-               {.x = 0,
-                .scaleX = 0.4,
-                .scaleY = 1,
-                .alpha = 0,
-                .transition = engine::transitions::easeOutBack,
-                .onComplete = what.empty() ? std::function<void()>{} : [this, what] {
-                  if (const Gene* gene = _player->returnSkillById(what))
-                    setupGeneInBottle(*gene);
-                }});
   for (const char* button : {"btn_submit", "btn_upgrade", "btn_change_look"})
     genes_mc->getChildByName(button)->setVisible(false);
-  if (what.empty())
-    return;
-
-  gene_currentSelected = what;
-  zembra::Movie* selected = geneIcon(what);
+  // The panel folds to a narrow strip; every icon of the tree glides, so that its lines follow.
+  zembra::Movie* selected = selectIcon(
+      what, stopAnimations,
+      {.x = 0, .scaleX = 0.4, .scaleY = 1, .alpha = 0, .transition = engine::transitions::easeOutBack}, true);
   if (!selected)
     return;
-  const Gene& gene = *_player->returnSkillById(what);
-  GeneIconRecord& chosen = recordOf(*selected);
-  _clock.juggler().removeTweens(selected);
-  _clock.tween(selected->shared_from_this(), kTween,
-               {.x = chosen._x,
-                .y = chosen._y,
-                .scaleX = kSelectedScale,
-                .scaleY = kSelectedScale,
-                .transition = engine::transitions::easeOutBack,
-                .onUpdate = [this, selected] { animateQuad(*selected); },
-                .onComplete = [this, selected] { animateGene(*selected); }});
-  selected->goTo("selected");
-  selected->playChildrenOnly();
-  setGeneMarks(*selected, chosen.currentState == "idle_lock", gene.justAdded, chosen.star, chosen.nomoney);
-  if (chosen.currentState == "idle_lock")
+  const GeneIconRecord& chosen = recordOf(*selected);
+  const bool locked = chosen.currentState == "idle_lock";
+  setGeneMarks(*selected, locked, _player->returnSkillById(what)->justAdded, chosen.star, chosen.nomoney);
+  if (locked)
     childMovie(*selected, "lock").stop();
-  engine::DisplayObjectContainer& container = *selected->parent();
-  container.addChild(selected->shared_from_this());
-
-  for (const auto& child : container.children()) {
-    auto* icon = dynamic_cast<zembra::Movie*>(child.get());
-    if (!icon || icon == selected)
-      continue;
-    GeneIconRecord& record = recordOf(*icon);
-    const double d = std::hypot(record.x - chosen.x, record.y - chosen.y);
-    if (d < kPushReach) {
-      const double push = (kPushReach - d) / 16;
-      if (record.x != chosen.x)
-        record.x += record.x > chosen.x ? push : -push;
-      if (record.y != chosen.y)
-        record.y += record.y > chosen.y ? push : -push;
-    }
-    _clock.tween(icon->shared_from_this(), kTween,
-                 {.x = record.x,
-                  .y = record.y,
-                  .transition = engine::transitions::easeOut,
-                  .onUpdate = [this, icon] { animateQuad(*icon); },
-                  .onComplete = [this, icon] { animateGene(*icon); }});
-  }
 }
 
 void WindowsScene::chooseCategory(const std::string& type) {
@@ -429,33 +270,12 @@ void WindowsScene::checkNewButton() {
   }
 }
 
-void WindowsScene::slideIn(zembra::Movie& button) {
-  _clock.juggler().removeTweens(&button);
-  button.setVisible(true);
-  button.setY(kButtonHidden);
-  _clock.tween(button.shared_from_this(), kTween,
-               {.y = genes_mcbtn_submity, .transition = engine::transitions::easeOutBack});
-}
-
 void WindowsScene::setupGeneInBottle(const Gene& skill) {
   const GeneActions rules = actions();
   const Text& txt = *Game::inst->_txt;
+  fillGeneInfo(skill, txt.text(skill.gene.desc));
   zembra::Movie& icon = childMovie(*geneInfo_, "icon_mc");
-  showLabel(childMovie(icon, "icon"), skill.gene.icon);
-
-  zembra::Movie& skillIcon = childMovie(*geneInfo_, "skillicon_mc");
-  skillIcon.setVisible(skill.active.has_value());
-  engine::TextField& desc = fieldIn(*geneInfo_, "desc_txt");
-  if (skill.active) {
-    showLabel(childMovie(skillIcon, "icon"), skill.active->icon);
-    skillIcon.tmpObj = std::pair{txt.text(skill.active->name), txt.text(skill.active->txt)};
-  }
-  desc.setBoxSize(desc.boxWidth(), skill.active ? 60 : 100);
-  fieldIn(*geneInfo_, "name_txt").setText(txt.text(skill.gene.name));
-  desc.setText(txt.text(skill.gene.desc));
-  fieldIn(icon, "upgrade_txt").setText(upgradeMarks(skill.upgrade));
-
-  icon.setScale(kPanelIconScale);
+  icon.setScale(panelIconScale);
   icon.setX(130);
   int restriction = 0;
   if (skill.enabled) {
@@ -512,14 +332,7 @@ void WindowsScene::setupGeneInBottle(const Gene& skill) {
   if (restriction != 0)
     cost.setText(txt.text("levelRestriction") + " " + std::to_string(restriction));
 
-  geneInfo_->setVisible(true);
-  _clock.juggler().removeTweens(geneInfo_.get());
-  geneInfo_->setAlpha(0.2);
-  geneInfo_->setScaleX(0.8);
-  geneInfo_->setScaleY(1);
-  geneInfo_->setX(140);
-  _clock.tween(geneInfo_, kTween,
-               {.x = 0, .scaleX = 1, .scaleY = 1, .alpha = 1, .transition = engine::transitions::easeOutBack});
+  showGeneInfo(0.8, 1, 1);
 }
 
 // After a done action: the purse in the top bar, new icon states, nothing selected, the lab window and the

@@ -75,7 +75,7 @@ TEST_F(DisplayDetails, EffectsPlayAtTheirCreaturesPlaceMirroredOnThePlayersSide)
   auto& effects = static_cast<engine::Sprite&>(object("battle/ui/effectsSprite"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    run.scene()->addEffect({c.effect}, c.target, 0);
+    run.scene()->view().addEffect({c.effect}, c.target, 0);
     ASSERT_GT(effects.numChildren(), 0);
     const auto& movie = *effects.getChildAt(effects.numChildren() - 1);
     const auto& creature = object(c.creature);
@@ -88,7 +88,7 @@ TEST_F(DisplayDetails, EffectsPlayAtTheirCreaturesPlaceMirroredOnThePlayersSide)
 TEST_F(DisplayDetails, ABiteSwellsTheBiterToFullSizeAndBackAfterAPause) {
   firstTurn();
   engine::DisplayObject& enemy = object("battle/enemy_mc");
-  run.scene()->playAnimation(Side::enemy, "attack_teeth", true, true);
+  run.scene()->view().playAnimation(Side::enemy, "attack_teeth", true, true);
   const double bitten = run.now();
   struct Case {
     double at;

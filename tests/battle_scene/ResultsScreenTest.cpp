@@ -210,8 +210,8 @@ TEST_F(ResultsScreen, AChestsIconShowsItsTitleAndDescriptionWhilePressed) {
   const auto text = [&ui](const char* name) {
     return static_cast<const engine::TextField&>(*ui._tip_mc->getChildByName(name)).text();
   };
-  EXPECT_EQ(text("title_txt"), run.scene()->getText(title));
-  EXPECT_EQ(text("txt_txt"), run.scene()->getText(desc));
+  EXPECT_EQ(text("title_txt"), run.scene()->host().getText(title));
+  EXPECT_EQ(text("txt_txt"), run.scene()->host().getText(desc));
   run.shell.screenshot("battle_chest_tip");
   run.driver().release(icon);
   EXPECT_FALSE(ui.showingTip);

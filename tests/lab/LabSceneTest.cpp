@@ -268,6 +268,27 @@ TEST_F(LabScene, AGeneAboveTheCreaturesLevelNamesTheLevelItWaitsFor) {
   EXPECT_FALSE(lab()->genes_mc->getChildByName("btn_submit")->visible());
 }
 
+TEST_F(LabScene, ALockedGeneShowsItsLockStandingStillWhenSelected) {
+  title.game().gameVars.tutorial.lab_new = -1;
+  tapIn(*lab()->lab_mc, "btn_genes");
+  zembra::Movie& icon = child(*lab()->genes_mc, "attack_sp/head5");
+  ASSERT_EQ(std::any_cast<scenes::GeneIconRecord&>(icon.tmpObj).currentState, "idle_lock");
+  zembra::Movie& lock = child(icon, "lock");
+  EXPECT_TRUE(lock.visible()) << "the tree shows the lock";
+  EXPECT_GT(lock.numFrames(), 1) << "the mark has an animation of its own";
+  tapIn(*lab()->genes_mc, "attack_sp/head5");
+  title.frames(1.2);
+  EXPECT_EQ(title.traced("Uncaught"), 0);
+  EXPECT_EQ(lab()->gene_currentSelected, "head5");
+  EXPECT_TRUE(lock.visible());
+  EXPECT_EQ(lock.state(), zembra::Movie::STOPPED);
+  const int frame = lock.frame();
+  title.frames(0.5);
+  EXPECT_EQ(lock.frame(), frame) << "the selected icon plays, its lock stands still";
+  EXPECT_TRUE(Scenario::below(*lab()->genes_mc, "bottle/geneInfo/icon_mc/lock").visible());
+  EXPECT_FALSE(lab()->genes_mc->getChildByName("btn_submit")->visible());
+}
+
 TEST_F(LabScene, OverlappingMutationsLeaveTheStationWhereItStood) {
   zembra::Movie& station = child(*lab()->lab_mc, "dog_station");
   const double x = station.x();

@@ -261,6 +261,7 @@ TEST_F(ModLab, PlayTheTrackThroughAWonFifthALossAndAResurrection) {
   g.game().gameVars.money = 600;
   tapIn(*lab()->lab_mc, "heal_bt");
   EXPECT_EQ(g.game().gameVars.money, 0);
+  EXPECT_EQ(text(*lab()->up_mc, "money_txt"), "0") << "the top bar shows what was paid";
   const nlohmann::json saved = g.savedRecord()["gameVars"]["challenges"]["mod"];
   EXPECT_EQ(saved["life"], maxlife / 2);
   EXPECT_EQ(saved["dead"], false);
@@ -268,6 +269,45 @@ TEST_F(ModLab, PlayTheTrackThroughAWonFifthALossAndAResurrection) {
   EXPECT_EQ(saved["winArr"], (std::vector<int>{1, 0, -1, -1, -1}));
   EXPECT_TRUE(in(*lab()->lab_mc, "btn_play").visible());
   EXPECT_FALSE(in(*lab()->lab_mc, "heal_bt").visible());
+}
+
+// The mod lab's top bar shows what the energy clock and the shop opened from it change, as the other bars do.
+TEST_F(ModLab, TheTopBarFollowsTheEnergyClockAndTheShop) {
+  struct Case {
+    const char* rule;
+    std::function<void(ModLab&)> act;
+    const char* field;
+    const char* shown; // the start of the field's text
+  };
+  const Case cases[] = {
+      {"the energy clock counts down", [](ModLab& t) { t.g.game().gameVars.energy = 40; }, "energy_txt", "40/100 ("},
+      {"a battery used from the bar",
+       [](ModLab& t) {
+         t.g.game()._ui->_items.at("battery").num = 1;
+         t.g.tap("battery_area");
+         t.g.tap("shop_mc/use_btn");
+       },
+       "energy_txt", "200/100"},
+      {"an energy upgrade bought in the shop opened from the bar",
+       [](ModLab& t) {
+         t.g.game().gameVars.money = 2000;
+         t.g.tap("battery_area");
+         t.g.tap("shop_mc/it2");
+         t.g.tap("shop_mc/buy_btn");
+       },
+       "money_txt", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    ASSERT_TRUE(reenter());
+    c.act(*this);
+    g.driver.advance(2.5);
+    const std::string shown = text(*lab()->up_mc, c.field);
+    EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << shown;
+    g.game().gameVars.energy = 100;
+  }
+  const std::string energy = text(*lab()->up_mc, "energy_txt");
+  EXPECT_EQ(energy.rfind("100/120", 0), 0u) << "the upgrade's new maximum: " << energy;
 }
 
 TEST_F(ModLab, TheGenesWindowMidDrag) {

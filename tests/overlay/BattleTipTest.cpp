@@ -40,7 +40,7 @@ TEST_F(BattleTip, AHeldSkillShowsItsTipJustAboveTheButtonAndTheReleaseHidesIt) {
     engine::DisplayObject& button = hold("battle/ui/skill" + std::to_string(slot));
     ASSERT_TRUE(ui().showingTip);
     EXPECT_EQ(tip().parent(), &run.game());
-    EXPECT_EQ(tipText("title_txt"), run.scene()->getText(fight.skillsArr[slot].active().name));
+    EXPECT_EQ(tipText("title_txt"), run.scene()->host().getText(fight.skillsArr[slot].active().name));
     const engine::Rectangle at = button.getBounds(&run.game());
     const double w = tip().getBounds(&tip()).width;
     const double h = tip().getBounds(&tip()).height;
@@ -114,8 +114,8 @@ TEST(BattleTutorialTip, TheFirstFightsTwoTipsPointAtTheirControlsAndAPressTakesT
     const auto text = [&tip](const char* name) {
       return dynamic_cast<engine::TextField&>(*tip.getChildByName(name)).text();
     };
-    EXPECT_EQ(text("title_txt"), run.scene()->getText("tut_text"));
-    EXPECT_EQ(text("txt_txt"), run.scene()->getText(c.text));
+    EXPECT_EQ(text("title_txt"), run.scene()->host().getText("tut_text"));
+    EXPECT_EQ(text("txt_txt"), run.scene()->host().getText(c.text));
     // The arrow's point touches the top centre of the control.
     const auto& arrow =
         *dynamic_cast<engine::DisplayObjectContainer&>(*tip.getChildByName("bg_mc")).getChildByName("arrrow");

@@ -1,0 +1,167 @@
+#include "scenes/BattleSceneHost.h"
+
+#include "engine/display/Geometry.h"
+#include "engine/display/Sprite.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "particles/ParticleManager.h"
+#include "scenes/BattleResults.h"
+#include "scenes/BattleSceneView.h"
+#include "sound/SoundManager.h"
+#include "ui/Ui.h"
+
+namespace scenes {
+
+namespace {
+
+// The tutorial tip's arrow reaches this far from the tip's centre, sideways and down.
+constexpr double kTipArrowX = 110;
+constexpr double kTipArrowY = 95;
+
+} // namespace
+
+void BattleSceneHost::playSound(const std::string& what, bool stopBgSound, double delay) {
+  _view.later(delay, [what, stopBgSound] {
+    if (!Game::soundManager)
+      return;
+    if (stopBgSound)
+      Game::soundManager->stopBgSound();
+    Game::soundManager->playSound(what);
+  });
+}
+
+void BattleSceneHost::addBurstParticle(const std::string& id, double x, double y, double delay) {
+  _view.later(delay, [this, id, x, y] {
+    if (Game::inst->particleManager)
+      Game::inst->particleManager->addBurstParticle(_scene, id, x, y);
+  });
+}
+
+std::string BattleSceneHost::getText(const std::string& key) const {
+  return Game::inst->_txt->text(key);
+}
+
+void BattleSceneHost::showLoading(double ratio) {
+  Game::inst->showLoading(ratio);
+}
+
+void BattleSceneHost::goGC() {
+  Game::inst->goGC();
+}
+
+void BattleSceneHost::setCooldowns(int num, bool resetAll) {
+  if (Game::inst->_ui)
+    Game::inst->_ui->setCooldowns(num, resetAll);
+}
+
+void BattleSceneHost::showTip(bool show, const std::string& title, const std::string& text, bool unSelectEnergyBtns) {
+  Ui* ui = Game::inst->_ui.get();
+  if (show) {
+    if (ui)
+      ui->showTip(true, title, text, _view.tipAim().x, _view.tipAim().y, unSelectEnergyBtns, _view.tipAim().arrow);
+    return;
+  }
+  if (ui)
+    ui->showTip(false, "", "", 0, 0, unSelectEnergyBtns);
+  // Hiding clears the mana preview also when no tooltip was shown, so a press dragged away leaves none lit.
+  if (unSelectEnergyBtns)
+    _view.selectEnergyBtns(false, 0);
+}
+
+void BattleSceneHost::showTutorialTip(bool show, const std::string& textKey, const std::string& pointAt,
+                                      const std::string& arrowPosition) {
+  Ui* ui = Game::inst->_ui.get();
+  if (!ui)
+    return;
+  if (!show) {
+    ui->showTutorialTip(false);
+    return;
+  }
+  const engine::DisplayObject* control = _view.controlNamed(pointAt);
+  if (!control)
+    return;
+  // The arrow's point touches the control's top centre; the tip stands beside it on the arrow's other side.
+  const engine::Rectangle box = control->getBounds(Game::inst);
+  const double pointX = box.x + box.width / 2 - Main::margin();
+  const double x = arrowPosition.find("left") != std::string::npos ? pointX + kTipArrowX : pointX - kTipArrowX;
+  ui->showTutorialTip(true, getText("tut_text"), getText(textKey), x, box.y - kTipArrowY, arrowPosition);
+}
+
+void BattleSceneHost::showShop(const std::string& category, const std::string& item, const std::string& tutorial) {
+  if (Game::inst->_ui)
+    Game::inst->_ui->showShop(category, true, item.empty() ? "no" : item, tutorial.empty() ? "no" : tutorial);
+}
+
+int BattleSceneHost::money() const {
+  return Game::inst->gameVars.money;
+}
+
+int BattleSceneHost::itemCost(const std::string& item) const {
+  if (!Game::inst->_ui)
+    return 0;
+  // The upgrades' prices follow their levels.
+  const auto& items = Game::inst->_ui->items();
+  const auto found = items.find(item);
+  return found == items.end() ? 0 : static_cast<int>(found->second.cost);
+}
+
+int BattleSceneHost::itemCount(const std::string& item) const {
+  if (!Game::inst->_ui)
+    return 0;
+  const auto& items = Game::inst->_ui->_items;
+  const auto found = items.find(item);
+  return found == items.end() ? 0 : found->second.num;
+}
+
+int BattleSceneHost::stimpackDuration() const {
+  if (!Game::inst->_ui)
+    return 0;
+  const auto& items = Game::inst->_ui->_items;
+  const auto found = items.find("stimpack");
+  return found == items.end() ? 0 : found->second.duration;
+}
+
+void BattleSceneHost::setStimpackDuration(int duration) {
+  if (Game::inst->_ui)
+    Game::inst->_ui->_items["stimpack"].duration = duration;
+}
+
+bool BattleSceneHost::tutorialFlag(const std::string& name) const {
+  const TutorialFlags& flags = Game::inst->gameVars.tutorial;
+  return name == "firstShop" ? flags.firstShop : name == "slot" ? flags.slot : false;
+}
+
+int BattleSceneHost::tutorialCount(const std::string& name) const {
+  const TutorialFlags& flags = Game::inst->gameVars.tutorial;
+  return name == "lowHealth" ? flags.lowHealth : name == "refresh" ? flags.refresh : 0;
+}
+
+void BattleSceneHost::setTutorialCount(const std::string& name, int value) {
+  TutorialFlags& flags = Game::inst->gameVars.tutorial;
+  if (name == "lowHealth")
+    flags.lowHealth = value;
+  else if (name == "refresh")
+    flags.refresh = value;
+}
+
+void BattleSceneHost::doAds(const std::string& what, const std::string& continuation) {
+  Game::inst->doAds(what, continuation.empty() ? "nothing" : continuation);
+}
+
+bool BattleSceneHost::checkIfRewardedVideoReady() {
+  return Game::inst->checkIfRewardedVideoReady();
+}
+
+void BattleSceneHost::trackEvent(const std::string& category, const std::string& action, const std::string& label) {
+  Game::inst->trackEvent(category, action, label);
+}
+
+void BattleSceneHost::bookFightResult(bool win) {
+  _results->book(win);
+}
+
+void BattleSceneHost::fillWinLoseScreen(bool) {
+  _results->fill();
+}
+
+} // namespace scenes

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "battle/OfflineBattleHost.h"
+
+#include <string>
+
+namespace engine {
+class Sprite;
+}
+
+namespace scenes {
+
+class BattleResults;
+class BattleSceneView;
+
+// The shell's services for a fight of the roster: sounds, particles over the battle scene, texts, the overlay's
+// tips and shop, the item table, the player's tutorial counters, ads and analytics, and the results screen.
+class BattleSceneHost : public OfflineBattleHost {
+public:
+  BattleSceneHost(engine::Sprite& scene, BattleSceneView& view) : _scene(scene), _view(view) {}
+
+  // The results screen the fight's end books and fills.
+  void attach(BattleResults& results) { _results = &results; }
+
+  void playSound(const std::string& what, bool stopBgSound, double delay) override;
+  void addBurstParticle(const std::string& id, double x, double y, double delay) override;
+  std::string getText(const std::string& key) const override;
+  void showLoading(double ratio) override;
+  void goGC() override;
+  void setCooldowns(int num, bool resetAll) override;
+  void showTip(bool show, const std::string& title, const std::string& text, bool unSelectEnergyBtns) override;
+  void showTutorialTip(bool show, const std::string& textKey, const std::string& pointAt,
+                       const std::string& arrowPosition) override;
+  void showShop(const std::string& category, const std::string& item, const std::string& tutorial) override;
+  int money() const override;
+  int itemCost(const std::string& item) const override;
+  int itemCount(const std::string& item) const override;
+  int stimpackDuration() const override;
+  void setStimpackDuration(int duration) override;
+  bool tutorialFlag(const std::string& name) const override;
+  int tutorialCount(const std::string& name) const override;
+  void setTutorialCount(const std::string& name, int value) override;
+  void doAds(const std::string& what, const std::string& continuation) override;
+  bool checkIfRewardedVideoReady() override;
+  void trackEvent(const std::string& category, const std::string& action, const std::string& label) override;
+  void bookFightResult(bool win) override;
+  void fillWinLoseScreen(bool win) override;
+
+private:
+  engine::Sprite& _scene;
+  BattleSceneView& _view;
+  BattleResults* _results = nullptr;
+};
+
+} // namespace scenes
