@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleContext.h"
 #include "battle/BattleHost.h"
 #include "battle/BattleSetup.h"
 #include "battle/BattleView.h"
@@ -19,11 +20,13 @@
 // A fight's rules and state: lives, mana with its loan and bonus, the refresh price, both buff lists, stuns,
 // the turn counter, the skill bar and the fight-end gate. Turns run as chains of delayed calls on the scene's
 // clock scope, so disposing the scope stops the fight. Logic draws come from `random`, looks (scatter of
-// bursts, the crit burst's kind) from `cosmetic`, so a change of what is shown never shifts an outcome.
+// bursts, the crit burst's kind) from `cosmetic`, so a change of what is shown never shifts an outcome. The
+// player's record and the item table come with `context`: the tips and the shop's offers read them, the turns
+// cool the battle items down and a stimpack's fight is spent.
 class BattleEngine {
 public:
-  BattleEngine(BattleSetup setup, engine::ClockScope& clock, BattleView& view, BattleHost& host, engine::Random& random,
-               engine::Random& cosmetic);
+  BattleEngine(BattleSetup setup, BattleContext context, engine::ClockScope& clock, BattleView& view, BattleHost& host,
+               engine::Random& random, engine::Random& cosmetic);
   BattleEngine(const BattleEngine&) = delete;
   BattleEngine& operator=(const BattleEngine&) = delete;
 
@@ -120,7 +123,8 @@ private:
   void healEffect(Side who, const ActionEffect& effect, double amount);
   void addBuff(Side owner, const ActionBuff& buff);
   void burst(const std::string& id, double x, double y, int spread, double delay);
-  void text(Side target, FloatingText floating);
+  // Shows the text `make` builds, built only for a view that shows texts.
+  template <typename Make> void text(Side target, Make make);
   std::string label() const;
   void loadAndShowWinLoseScreen(bool win);
   void changeText(int num, double delay);
@@ -128,6 +132,7 @@ private:
   double lifeShare() const;
 
   BattleSetup setup_;
+  BattleContext context_;
   engine::ClockScope& clock_;
   BattleView& view_;
   BattleHost& host_;
@@ -138,6 +143,8 @@ private:
   bool tipShown_ = false;
   std::uint32_t loadandshowwinloseDC = 0;
   int nextBuffId_ = 1;
+  // The skills a deal draws from, kept so that a deal allocates nothing once the bar was first dealt.
+  std::vector<DealtSkill> dealPool_;
   int result_ = -1;
   // The outcome of the ended fight while its results are still to open.
   bool endedWin_ = false;

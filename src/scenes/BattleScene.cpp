@@ -247,7 +247,8 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
                 _setup->playerLife, _setup->enemy.life);
   if (_opponentProfile)
     _view.showOpponent(_opponentProfile->name, _opponentProfile->device);
-  _engine = std::make_unique<BattleEngine>(std::move(*_setup), _clock, _view, _host, _random, _cosmetic);
+  _engine = std::make_unique<BattleEngine>(std::move(*_setup), BattleContext{game.gameVars, game._ui->_items}, _clock,
+                                           _view, _host, _random, _cosmetic);
   _view.attach(*_engine);
   _results = std::make_unique<BattleResults>(*this, _clock, _view, _host, *_engine, _ticket,
                                              ResultsContext{game.gameVars, game.lastWonObj, *_player,

@@ -171,7 +171,8 @@ void makeFight(Room& room, bool paused = false, bool peerLeft = false) {
     exactStats(own);
     setup.player = fighterOf(own);
     device.fight =
-        std::make_unique<BattleEngine>(setup, device.scope, device.view, device.host, device.logic, device.cosmetic);
+        std::make_unique<BattleEngine>(setup, BattleContext{device.host.vars, device.host.items}, device.scope,
+                                       device.view, device.host, device.logic, device.cosmetic);
     device.link = std::make_unique<RoomLink>(room, seat);
     device.pvp = std::make_unique<PvpFight>(*device.fight, device.scope, device.view, *device.link, paused, peerLeft);
     device.host.pvp = device.pvp.get();
