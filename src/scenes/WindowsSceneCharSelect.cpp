@@ -89,8 +89,9 @@ void WindowsScene::setupCharSelect() {
       format.font = "A_Machine";
       format.size = 20;
       format.color = 0xFFFFFF;
-      auto price = std::make_shared<engine::TextField>(64, 30, std::to_string(CreatureUnlock::price(who)), format);
-      price->setPosition(-2, -15);
+      // Right of the art's coin, within the button.
+      auto price = std::make_shared<engine::TextField>(80, 30, std::to_string(CreatureUnlock::price(who)), format);
+      price->setPosition(-24, -15);
       price->setTouchable(false);
       unlock->addChild(price);
       panel.addChild(unlock);
