@@ -2,37 +2,18 @@
 // matches per second, the median and 99th percentile move round trip (send to the sender's own move notice), and
 // roomd's peak memory. Back to back, each notice follows the move's answer at once: a notice held behind the answer
 // (Nagle's algorithm against a delayed ACK) shows here as tens of milliseconds.
-#include "server/proto/Auth.h"
-#include "server/proto/BuildSettings.h"
+#include "RoomBenchKit.h"
+#include "server/local/RoomdProcess.h"
 
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <deque>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <signal.h>
-#include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using nlohmann::json;
+using namespace roombench;
 using Clock = std::chrono::steady_clock;
 
 struct Run {
@@ -51,157 +32,12 @@ constexpr Run kBackToBack{10, 400, std::chrono::milliseconds(0)};
 constexpr Run kUnderHostileFrames{1, 1000, std::chrono::milliseconds(2), 0, 0, std::chrono::milliseconds(1000)};
 constexpr Run kAfterARoomFlood{1, 20, std::chrono::milliseconds(0), 0, 5, std::chrono::milliseconds(8000)};
 
-struct Roomd {
-  pid_t pid = -1;
-  std::uint16_t port = 0;
-
-  Roomd() {
-    int out[2];
-    if (pipe(out) != 0)
-      return;
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      // Every client comes from 127.0.0.1 here.
-      execl(ROOMD_PATH, "roomd", "--listen", "127.0.0.1:0", "--seed", "1", "--rate", "200", "--max-per-address", "4096",
-            nullptr);
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
-    char line[256];
-    while (fgets(line, sizeof line, lines)) {
-      if (const char* at = std::strstr(line, "listening on 127.0.0.1:")) {
-        port = static_cast<std::uint16_t>(std::atoi(at + std::strlen("listening on 127.0.0.1:")));
-        break;
-      }
-    }
-    // roomd logs every session event; a child of ours drains the pipe so that roomd never blocks on it.
-    if (fork() == 0) {
-      while (fgets(line, sizeof line, lines)) {
-      }
-      _exit(0);
-    }
-    fclose(lines);
-  }
-  long peakKiB() const {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-      if (key == "VmHWM:") {
-        status >> value;
-        return value;
-      }
-    }
-    return 0;
-  }
-  ~Roomd() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 struct Stats {
   int matched = 0;
   int finishedRooms = 0;
   int refused = 0;
   Clock::time_point lastMatch;
   std::vector<double> roundTripsMs;
-};
-
-json connectRequest(const std::string& user) {
-  const auto ts =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  return {{"op", "connect"},
-          {"user", user},
-          {"key", room::buildAppKey()},
-          {"ts", ts},
-          {"proof", room::connectProof(room::buildSecret(), room::buildAppKey(), user, ts)},
-          {"recovery", 10}};
-}
-
-json createRoomRequest(const json& props) {
-  return {{"op", "create_room"}, {"name", "room"}, {"owner", "admin"},
-          {"maxUsers", 2},       {"props", props}, {"turnTime", 40}};
-}
-
-// One WebSocket to roomd: frames go out in order, every frame that comes in goes to onFrame, and onClosed tells
-// once that the socket failed or was closed. The owner outlives the link's handlers (it is kept until io stops).
-class Link : public std::enable_shared_from_this<Link> {
-public:
-  explicit Link(asio::io_context& io) : ws_(io) {}
-
-  std::function<void()> onOpen;
-  std::function<void(const std::string&)> onFrame;
-  // Everything sent has gone out.
-  std::function<void()> onDrained;
-  std::function<void()> onClosed;
-
-  void open(const tcp::endpoint& endpoint) {
-    beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
-      if (ec)
-        return self->closed();
-      beast::error_code ignored;
-      beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
-      self->ws_.async_handshake("127.0.0.1", "/", [self](beast::error_code ec) {
-        if (ec)
-          return self->closed();
-        self->read();
-        if (self->onOpen)
-          self->onOpen();
-      });
-    });
-  }
-  void send(std::string frame) {
-    outbox_.push_back(std::move(frame));
-    flush();
-  }
-
-private:
-  void flush() {
-    if (writing_ || outbox_.empty())
-      return;
-    writing_ = true;
-    ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->writing_ = false;
-      if (ec)
-        return self->closed();
-      self->outbox_.pop_front();
-      if (self->outbox_.empty() && self->onDrained)
-        self->onDrained();
-      self->flush();
-    });
-  }
-  void read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec)
-        return self->closed();
-      const std::string frame = beast::buffers_to_string(self->buffer_.data());
-      self->buffer_.consume(self->buffer_.size());
-      if (self->onFrame)
-        self->onFrame(frame);
-      self->read();
-    });
-  }
-  void closed() {
-    if (closed_)
-      return;
-    closed_ = true;
-    beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
-    if (onClosed)
-      onClosed();
-  }
-
-  websocket::stream<beast::tcp_stream> ws_;
-  beast::flat_buffer buffer_;
-  std::deque<std::string> outbox_;
-  bool writing_ = false;
-  bool closed_ = false;
 };
 
 class BenchClient : public std::enable_shared_from_this<BenchClient> {
@@ -372,12 +208,12 @@ struct Adversaries {
 
 void runRooms(benchmark::State& state, const Run& run) {
   for (auto _ : state) {
-    Roomd roomd;
-    if (roomd.port == 0) {
+    room::RoomdProcess roomd(ROOMD_PATH, roomdArgs());
+    if (roomd.port() == 0) {
       state.SkipWithError("roomd did not start");
       return;
     }
-    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), roomd.port);
+    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), roomd.port());
     Adversaries adversaries;
     adversaries.start(run, endpoint);
     std::this_thread::sleep_for(run.headStart);

@@ -180,7 +180,7 @@ void timeouts(Session& s) {
   s.tick(6000);
 }
 
-// Both leave, and a private room is made and found by its name.
+// Both leave, and a private room is made, looked up and found by its name.
 void rematch(Session& s) {
   s.alice->leaveRoom(s.room);
   s.poll();
@@ -194,6 +194,8 @@ void rematch(Session& s) {
   s.poll();
   s.bob->joinRoom(s.created());
   s.bob->subscribeRoom(s.created());
+  s.poll();
+  s.alice->findRoomWithProperties(props);
   s.poll();
   s.alice->joinRoomWithProperties(props);
   s.alice->subscribeRoom(s.created());

@@ -74,6 +74,10 @@ void RoomClient::joinRoomWithProperties(const json& props) {
   request("join_props", {{"props", props}});
 }
 
+void RoomClient::findRoomWithProperties(const json& props) {
+  request("find_props", {{"props", props}});
+}
+
 void RoomClient::joinRoom(const std::string& roomId) {
   request("join_room", {{"room", roomId}});
 }
@@ -244,6 +248,9 @@ void RoomClient::route(const std::string& op, int code, const std::string& roomI
   if (op == "join_props" || op == "join_room") {
     if (room)
       room->onJoinRoomDone(code, roomId);
+  } else if (op == "find_props") {
+    if (room)
+      room->onFindRoomDone(code, roomId);
   } else if (op == "subscribe") {
     if (room)
       room->onSubscribeRoomDone(code, roomId);

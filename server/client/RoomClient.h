@@ -44,6 +44,8 @@ public:
   void disconnect();
 
   void joinRoomWithProperties(const nlohmann::json& props);
+  // Asks for another room waiting with these properties without entering it (the answer names the first by id).
+  void findRoomWithProperties(const nlohmann::json& props);
   void joinRoom(const std::string& roomId);
   void createTurnRoom(const std::string& name, const std::string& owner, int maxUsers, const nlohmann::json& props,
                       int turnTimeSeconds);

@@ -25,6 +25,8 @@ class RoomEvents {
 public:
   virtual ~RoomEvents() = default;
   virtual void onJoinRoomDone(int code, const std::string& roomId) {}
+  // Another room that waits with the properties asked for, not entered: its id, or kNotFound.
+  virtual void onFindRoomDone(int code, const std::string& roomId) {}
   virtual void onSubscribeRoomDone(int code, const std::string& roomId) {}
   virtual void onUnsubscribeRoomDone(int code, const std::string& roomId) {}
   virtual void onLeaveRoomDone(int code, const std::string& roomId) {}

@@ -83,6 +83,7 @@ const std::pair<std::string_view, RoomCore::Handler> RoomCore::kOps[] = {
     {"recover", &RoomCore::onRecover},
     {"disconnect", &RoomCore::onDisconnect},
     {"join_props", &RoomCore::onJoinProps},
+    {"find_props", &RoomCore::onFindProps},
     {"create_room", &RoomCore::onCreateRoom},
     {"join_room", &RoomCore::onJoinRoom},
     {"subscribe", &RoomCore::onSubscribe},
@@ -377,6 +378,25 @@ void RoomCore::onJoinProps(const Request& r) {
     }
   }
   reply(r, kNotFound, {{"reason", "no room waits with these properties"}});
+}
+
+// Names a room without entering it: of the rooms with these properties that wait for an opponent, the one whose id
+// sorts first, the caller's own left out. Two players who searched at once each made a room; the one whose room
+// sorts later finds the other's and moves there, so that they meet. It names only a room join_props would enter.
+void RoomCore::onFindProps(const Request& r) {
+  User* user = sessionOf(r);
+  if (!user)
+    return;
+  const auto key = propsKey(r.body);
+  if (!key)
+    return reply(r, kBadRequest, {{"reason", "bad props"}});
+  const Room* found = nullptr;
+  for (const auto& [order, room] : rooms_)
+    if (order != user->room && room.propsKey == *key && waiting(room) && (!found || room.id < found->id))
+      found = &room;
+  if (!found)
+    return reply(r, kNotFound, {{"reason", "no other room waits with these properties"}});
+  reply(r, kSuccess, {{"room", found->id}});
 }
 
 void RoomCore::onCreateRoom(const Request& r) {

@@ -139,6 +139,7 @@ private:
   void onRecover(const Request& r);
   void onDisconnect(const Request& r);
   void onJoinProps(const Request& r);
+  void onFindProps(const Request& r);
   void onCreateRoom(const Request& r);
   void onJoinRoom(const Request& r);
   void onSubscribe(const Request& r);

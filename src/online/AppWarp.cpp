@@ -1,10 +1,12 @@
 #include "online/AppWarp.h"
 
+#include "engine/core/Trace.h"
 #include "online/connectionListener.h"
 #include "online/notifylistener.h"
 #include "online/roomListener.h"
 #include "online/zoneListener.h"
 #include "server/proto/BuildSettings.h"
+#include "server/proto/Protocol.h"
 
 #include <random>
 
@@ -64,6 +66,7 @@ void AppWarp::join(std::function<void()> f1, std::function<void()> f2) {
   client->setZoneListener(_zonelistener);
   client->setNotifyListener(_notifylistener);
   State = 1;
+  waitingAlone = false;
   client->joinRoomWithProperties(roomProperties());
 }
 
@@ -118,6 +121,21 @@ void AppWarp::endGame() {
   client->deleteRoom(roomID);
   roomID = "";
   Connected = false;
+  waitingAlone = false;
+}
+
+void AppWarp::findRoom() {
+  if (client && waitingAlone && State == 3)
+    client->findRoomWithProperties(roomProperties());
+}
+
+void AppWarp::searchFailed(const std::string& what, int code) {
+  engine::trace("Room search failed: " + what + " answered " + std::to_string(code));
+  // The listener outlives endGame, which keeps the connection callback.
+  const auto listener = _connectionlistener;
+  endGame();
+  if (listener && listener->connectFunc)
+    listener->connectFunc(room::kConnectionError, User);
 }
 
 void AppWarp::poll() {

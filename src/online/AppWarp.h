@@ -44,6 +44,8 @@ public:
   int State = 0;
   std::string exactRoomId;
   std::string _version = "201";
+  // Our room waits with nobody but us in it: only then do we look for another waiting room to move to.
+  bool waitingAlone = false;
 
   // How the client reaches the service: the build's address by default; tests link it to an in-process core.
   room::Connector connector;
@@ -62,6 +64,11 @@ public:
   void setNextTurn();
   void tryRecover();
   void endGame();
+  // Looks, while our room waits alone, for another waiting room of the same properties; roomListener moves there
+  // when its id sorts below ours.
+  void findRoom();
+  // A room request of the search failed: the connection is closed and the match hears of it as a connection error.
+  void searchFailed(const std::string& what, int code);
 
   // The property record of the current search: a private room by its id, or the level band.
   nlohmann::json roomProperties() const;

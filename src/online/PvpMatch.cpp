@@ -18,6 +18,9 @@ std::string codeText(int code) {
   return code >= 1 && code <= 7 ? texts[code - 1] : "";
 }
 
+constexpr double kLookSeconds = 3;
+constexpr double kLookJitterSeconds = 1;
+
 } // namespace
 
 PvpMatch::PvpMatch(AppWarp& link, PvpMatchHost& host, engine::Random& random)
@@ -52,6 +55,7 @@ FightTicket PvpMatch::ticket(bool privateRoom, std::int32_t opponentLevel, std::
 void PvpMatch::connectToAppWarp(const std::string& exactRoomId) {
   link_._lvlRange = levelBand(host_.ownLevel());
   link_.exactRoomId = exactRoomId;
+  ++search_;
   host_.updatePvpText("searchingPvp", false, "");
   link_.connect([this](int code, const std::string&) { Connected(code); });
 }
@@ -87,6 +91,16 @@ void PvpMatch::onJoin() {
 
 void PvpMatch::Searching() {
   host_.updatePvpText("searching", false, "");
+  lookAgainLater(search_);
+}
+
+void PvpMatch::lookAgainLater(unsigned search) {
+  host_.later(kLookSeconds + random_.next() * kLookJitterSeconds, [this, search] {
+    if (search != search_ || !link_.waitingAlone)
+      return;
+    link_.findRoom();
+    lookAgainLater(search);
+  });
 }
 
 void PvpMatch::Joined() {

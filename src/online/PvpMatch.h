@@ -66,6 +66,9 @@ public:
 
 private:
   void onJoin();
+  // While our room waits alone, another look for a room to move to every 3 s and up to 1 s more, so that two
+  // players who searched at once, each in a room of its own, still meet.
+  void lookAgainLater(unsigned search);
   void searchAgain();
   void send(const nlohmann::json& message);
   void startRoomGameOnce();
@@ -78,5 +81,7 @@ private:
   bool live_ = false;
   bool paused_ = false;
   bool roomGameStarted_ = false;
+  // Counts searches, so that the looks of an earlier search stop.
+  unsigned search_ = 0;
   std::set<std::string> tracedDrops_;
 };

@@ -15,7 +15,10 @@ void notifylistener::moveListener(std::function<void(const room::MoveEvent&)> f,
 }
 
 void notifylistener::onUserJoinedRoom(const std::string& roomId, const std::string& user) {
-  if (link_.State == 3 && joinFunc)
+  if (link_.State != 3)
+    return;
+  link_.waitingAlone = false;
+  if (joinFunc)
     joinFunc();
 }
 

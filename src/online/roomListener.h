@@ -18,6 +18,7 @@ public:
   std::function<void()> joinFunc;
 
   void onJoinRoomDone(int code, const std::string& roomId) override;
+  void onFindRoomDone(int code, const std::string& roomId) override;
   void onSubscribeRoomDone(int code, const std::string& roomId) override;
   void onLeaveRoomDone(int code, const std::string& roomId) override;
 

@@ -6,7 +6,7 @@
 
 class AppWarp;
 
-// The answer to the room creation: the link enters the room it made.
+// The answer to the room creation: the link enters the room it made, or the search fails.
 class zoneListener : public room::ZoneEvents {
 public:
   explicit zoneListener(AppWarp& link) : link_(link) {}

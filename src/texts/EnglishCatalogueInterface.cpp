@@ -33,6 +33,7 @@ const Entry tutorial[] = {
     {"tut_stimpack_clickShop", "Get the Needles Booster in the shop: it reflects damage in your fights."},
     {"tut_upgradeGene", "You can now upgrade your genes up to level 3 to make them stronger."},
     {"tut_clickBuyAndUseHeal", "Tap buy and use: healing restores your life at once."},
+    {"tut_clickUseHeal", "Tap use: healing restores your life at once."},
     {"tut_clickBuyAndUse", "Tap buy and use: the new skill slot works at once."},
     {"tut_clickUse", "Here is a free battery! Tap use to restore your energy."},
     {"tut_clickYes", "Tap YES to get more energy in the shop."},

@@ -45,23 +45,28 @@ struct IconFrame {
 };
 constexpr IconFrame kIconFrames[] = {{"random_skills", "slot"}, {"slot", "stimpack"}, {"stimpack", "spike_buff"}};
 
-// Tutorial modes: the flag set, the gift and the tip's text key.
+// Tutorial modes: the flag set, the gift and the tip's text key; with a heal in stock the heal's info offers USE
+// rather than BUY & USE, and the first-shop tip names it.
 struct TutorialMode {
   const char* mode;
   bool TutorialFlags::*flag;
   int coinsFromHeal;
   int batteries;
   const char* tipKey;
+  const char* healInStockTipKey;
 };
 constexpr TutorialMode kTutorialModes[] = {
-    {"firstShop", &TutorialFlags::firstShop, 1, 0, "tut_clickBuyAndUseHeal"},
-    {"slot", &TutorialFlags::slot, 0, 0, "tut_clickBuyAndUse"},
-    {"lowEnergy", &TutorialFlags::lowEnergy, 0, 1, "tut_clickUse"},
+    {"firstShop", &TutorialFlags::firstShop, 1, 0, "tut_clickBuyAndUseHeal", "tut_clickUseHeal"},
+    {"slot", &TutorialFlags::slot, 0, 0, "tut_clickBuyAndUse", nullptr},
+    {"lowEnergy", &TutorialFlags::lowEnergy, 0, 1, "tut_clickUse", nullptr},
 };
 
 constexpr double kCellX = 80, kCellY = 102, kColumn = 156, kRow = 130;
-constexpr double kCostX = 110;
-constexpr double kCoinX = 60;
+// The info panel lies under the monitor; the item's large picture (and its lock) shows on the monitor's screen.
+constexpr double kInfoX = 420, kInfoY = 250, kInfoWidth = 300;
+constexpr double kLargeScale = 1.4;
+// The cost row: "cost:", the coin (placed by its centre), the price right after it.
+constexpr double kCostRowY = 104, kCoinX = 124, kCostX = 150, kCoinSize = 22;
 
 std::string iconFrame(const std::string& item) {
   for (const IconFrame& row : kIconFrames)
@@ -122,6 +127,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   zembra::Movie& monitor = movieChild(*art_, "monitor");
   monitor.stop();
   movieChild(monitor, "frame").stop();
+  const engine::Rectangle screen = movieChild(monitor, "frame").getBounds(art_.get());
 
   for (int i = 0; i < 6; ++i) {
     auto cell = movies.createMovie("itemIcons");
@@ -150,37 +156,43 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
 
   info_ = std::make_shared<engine::Sprite>();
   info_->setName("itemInfo");
-  info_->setPosition(420, 250);
+  info_->setPosition(kInfoX, kInfoY);
   infoIcon_ = movies.createMovie("itemIcons");
   infoIcon_->setName("itemIcons");
   infoIcon_->stop();
   infoIcon_->setTouchable(false);
+  infoIcon_->setScale(kLargeScale);
+  const double largeX = screen.x + (screen.width - infoIcon_->width()) / 2 - kInfoX;
+  const double largeY = screen.y + (screen.height - infoIcon_->height()) / 2 - kInfoY;
+  infoIcon_->setPosition(largeX, largeY);
   info_->addChild(infoIcon_);
   const std::string& font = Game::inst->currentFontFamily;
-  name_ = label(200, 30, font, 22);
+  name_ = label(kInfoWidth, 30, font, 22);
   name_->setName("name_txt");
   name_->setAutoScale(true);
-  name_->setPosition(105, 0);
   info_->addChild(name_);
-  desc_ = label(200, 70, font, 15);
+  desc_ = label(kInfoWidth, 64, font, 15);
   desc_->setName("desc_txt");
   desc_->setAutoScale(true);
   desc_->setWordWrap(true);
-  desc_->setPosition(105, 30);
+  desc_->setPosition(0, 32);
   info_->addChild(desc_);
-  auto costWord = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:");
-  costWord->setPosition(0, 110);
-  info_->addChild(costWord);
+  costWord_ = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:", 0xFFFFFF, engine::HAlign::Right);
+  costWord_->setName("cost_word");
+  costWord_->setPosition(kCoinX - 64, kCostRowY);
+  info_->addChild(costWord_);
   coin_ = ui._library->createDisplayObject("main_menu_up_item11");
   coin_->setName("cost4_mc");
   coin_->setScale(0.55);
-  coin_->setPosition(kCoinX, 110);
+  coin_->setPosition(kCoinX + kCoinSize / 2, kCostRowY + 15);
   info_->addChild(coin_);
-  cost_ = label(120, 30, Game::inst->currentFontFamily2, 22);
+  cost_ = label(140, 30, Game::inst->currentFontFamily2, 22, "", 0xFFFFFF, engine::HAlign::Left);
   cost_->setName("cost_txt");
-  cost_->setPosition(kCostX, 110);
+  cost_->setPosition(kCostX, kCostRowY);
   info_->addChild(cost_);
   infoLock_ = makeLock(movies, 95);
+  infoLock_->setScale(kLargeScale);
+  infoLock_->setPosition(largeX, largeY);
   info_->addChild(infoLock_);
   const std::pair<const char*, void (Shop::*)()> buttons[] = {{"use_btn", &Shop::onUseButtonTriggered},
                                                               {"buy_btn", &Shop::onBuyButtonTriggered},
@@ -188,7 +200,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   for (const auto& [symbol, action] : buttons) {
     auto button = movies.createMovie(symbol);
     button->setName(symbol);
-    button->setPosition(60, 150);
+    button->setPosition((kInfoWidth - button->width()) / 2, 146);
     button->setVisible(false);
     info_->addChild(button);
     // The purchase plays "coin" and the use "use" instead of a click.
@@ -295,7 +307,9 @@ void Shop::showShop(const std::string& category, bool show, const std::string& s
     if (tutorial != mode.mode)
       continue;
     actions().giveTutorialGift(mode.flag, mode.coinsFromHeal * static_cast<int>(items.at("heal").cost), mode.batteries);
-    ui_.showTutorialTip(true, text("tut_text"), text(mode.tipKey), 500, 315, "bottom-right");
+    const bool healInStock = mode.healInStockTipKey && items.at("heal").num > 0;
+    ui_.showTutorialTip(true, text("tut_text"), text(healInStock ? mode.healInStockTipKey : mode.tipKey), 500, 315,
+                        "bottom-right");
     tutorialTip = true;
   }
   if (game.currentShowingScene != kBattle)
@@ -364,6 +378,8 @@ void Shop::showItemInfo(const std::string& whatItem, const std::string& icon) {
   name_->setText(text(item.name));
   desc_->setText(text(item.desc));
   const bool priced = item.cost != -1;
+  // "cost:" with nothing after it would read as a price left out.
+  costWord_->setVisible(priced);
   coin_->setVisible(priced);
   cost_->setVisible(priced);
   if (priced)

@@ -58,6 +58,7 @@ private:
   std::shared_ptr<zembra::Movie> infoIcon_;
   std::shared_ptr<engine::TextField> name_;
   std::shared_ptr<engine::TextField> desc_;
+  std::shared_ptr<engine::TextField> costWord_;
   std::shared_ptr<engine::DisplayObject> coin_;
   std::shared_ptr<engine::TextField> cost_;
   std::shared_ptr<engine::Sprite> infoLock_;

@@ -1,4 +1,5 @@
 #include "BuiltAssets.h"
+#include "model/creatures/EnemyRoster.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/LibraryBuilder.h"
 #include "tools/assetgen/LibraryWriter.h"
@@ -150,11 +151,9 @@ TEST(IconLooks, NoTwoTrophiesLookAlike) {
   }
 }
 
-// The cup panel shows each enemy's portrait at 64 pixels, drawn from the enemy's creature: enemies of different
-// continents (animal and fur) never look alike there, and enemies of one continent with different heads are
-// different pictures. (Enemies of one creature and one head are drawn alike, as the fight draws them.)
-TEST(IconLooks, EachEnemyPortraitIsDrawnFromItsCreature) {
-  const Json heads = readJson(built::catalogue() / "enemies.json").at("heads");
+// The cup panel shows each enemy's portrait at 64 pixels, drawn from the enemy's creature and look: no two enemies
+// look alike there, of one continent or of two.
+TEST(IconLooks, NoTwoEnemyPortraitsLookAlike) {
   Built map("map");
   std::vector<std::pair<std::string, std::vector<double>>> portraits;
   for (const Json& movie : map.writer.movies()) {
@@ -172,11 +171,26 @@ TEST(IconLooks, EachEnemyPortraitIsDrawnFromItsCreature) {
       const std::string& one = portraits[a].first;
       const std::string& other = portraits[b].first;
       const double apart = difference(portraits[a].second, portraits[b].second);
-      if (continent(one) != continent(other)) {
-        EXPECT_GT(apart, 6.0) << one << " and " << other;
-      } else if (heads.at(one) != heads.at(other)) {
-        EXPECT_GT(apart, 0.0) << one << " and " << other;
-      }
+      EXPECT_GT(apart, continent(one) == continent(other) ? 3.0 : 6.0) << one << " and " << other;
     }
   }
+}
+
+// The portraits wear the looks the fights give the enemies.
+TEST(IconLooks, PortraitLooksAreTheRostersLooks) {
+  const Json enemies = readJson(built::catalogue() / "enemies.json");
+  const Json& looks = enemies.at("looks");
+  size_t shown = 0;
+  for (const EnemyRecord& record : enemyRoster()) {
+    if (!looks.contains(record.id)) {
+      continue;
+    }
+    ++shown;
+    ASSERT_EQ(record.look.size(), enemies.at("parts").size()) << record.id;
+    for (size_t i = 0; i < record.look.size(); ++i) {
+      EXPECT_EQ(record.look[i].name, enemies.at("parts")[i].get<std::string>()) << record.id;
+      EXPECT_EQ(record.look[i].frame, looks[record.id][i].get<int>()) << record.id << " " << record.look[i].name;
+    }
+  }
+  EXPECT_EQ(shown, looks.size()) << "every portrait is of an enemy of the roster";
 }

@@ -23,6 +23,13 @@ TEST_F(Screenshots, Shop) {
   screenshot("overlay_shop");
 }
 
+TEST_F(Screenshots, EnergyWindow) {
+  enter("scenes::MapScene");
+  ui().showEnergyWindow();
+  frames(0.1);
+  screenshot("overlay_energy_window");
+}
+
 TEST_F(Screenshots, DialogAndTooltip) {
   ui().showYesNo(true, "noenergy", "showShopBattery");
   ui().showTip(true, "Collect Reward", "Your Day 1 reward:\n+ 100 Coins\n", 700, 200);

@@ -1,4 +1,5 @@
 #include "OverlayTesting.h"
+#include "engine/display/TextField.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
 #include "online/MobileAdsAndInapps.h"
@@ -48,6 +49,7 @@ TEST_F(Shop, TheBatteryAreaOfTheTopBarIsNotNeededToShowTheBatteryOnTheLabCategor
   EXPECT_EQ(dynamic_cast<zembra::Movie&>(part(shop(), "it4/bg")).frame(), 1) << "selected";
   EXPECT_TRUE(visible(shop(), "itemInfo"));
   EXPECT_FALSE(visible(shop(), "itemInfo/cost_txt")) << "a battery has no price";
+  EXPECT_FALSE(visible(shop(), "itemInfo/cost_word")) << "nor the word before one";
   EXPECT_FALSE(offered("use_btn")) << "and no button while none is left";
 }
 
@@ -171,6 +173,27 @@ TEST_F(Shop, TutorialModesGiveTheirGiftOnceAndPointWithATipAboveTheShop) {
   EXPECT_FALSE(ui().showingTutorialTip);
 }
 
+// The first-shop tip names the button the heal's info shows: BUY & USE with none in stock, USE with one.
+TEST_F(Shop, TheFirstShopTipNamesTheButtonThatShows) {
+  struct Case {
+    int heals;
+    const char* button;
+    const char* tip;
+  };
+  const Case cases[] = {{0, "buyAndUse_btn", "Tap buy and use: healing restores your life at once."},
+                        {1, "use_btn", "Tap use: healing restores your life at once."}};
+  for (const Case& c : cases) {
+    enter("scenes::BattleScene");
+    game().gameVars.tutorial.firstShop = false;
+    ui()._items.at("heal").num = c.heals;
+    ui().showShop("battle", true, "heal", "firstShop");
+    EXPECT_TRUE(offered(c.button)) << c.heals;
+    ASSERT_TRUE(ui()._tutorial_tip_mc);
+    EXPECT_EQ(text(*ui()._tutorial_tip_mc, "txt_txt"), c.tip) << c.heals;
+    ui().showShop("", false);
+  }
+}
+
 TEST_F(Shop, StimpackAndBatteryCountersAndTheBatterysUse) {
   FakeScene& lab = enter("scenes::WindowsScene");
   game().gameVars.money = 900;
@@ -190,6 +213,54 @@ TEST_F(Shop, StimpackAndBatteryCountersAndTheBatterysUse) {
   EXPECT_EQ(record().at("gameVars").at("energy").get<int>(), 195);
   EXPECT_GE(lab.updateUps, 1);
   EXPECT_EQ(game().ads().adCommands().back(), "bannerVisibleTrue") << "the lab with no window open";
+}
+
+// The price reads as one row, "cost:" then the coin then the figure, each clear of the next.
+TEST_F(Shop, TheCostRowReadsCostCoinAndPriceInOrder) {
+  enter("scenes::MapScene");
+  ui().showShop("lab", true, "battery");
+  ui().showShop("battle", true, "heal");
+  auto& word = dynamic_cast<engine::TextField&>(part(shop(), "itemInfo/cost_word"));
+  ASSERT_EQ(word.text(), "cost:");
+  EXPECT_TRUE(word.visible()) << "back with a price after the battery's info";
+  auto& price = dynamic_cast<engine::TextField&>(part(shop(), "itemInfo/cost_txt"));
+  ASSERT_EQ(price.text(), "150");
+  engine::DisplayObject& info = part(shop(), "itemInfo");
+  const engine::Rectangle wordBox = word.textBounds();
+  const engine::Rectangle coin = part(shop(), "itemInfo/cost4_mc").getBounds(&info);
+  const engine::Rectangle priceBox = price.textBounds();
+  const double wordRight = word.x() + wordBox.x + wordBox.width;
+  const double priceLeft = price.x() + priceBox.x;
+  EXPECT_LE(wordRight, coin.x) << "the word ends before the coin";
+  EXPECT_LE(coin.x + coin.width, priceLeft) << "the coin ends before the figure";
+  EXPECT_LT(priceLeft - (coin.x + coin.width), 12) << "the figure stands beside its coin";
+  const double row = coin.y + coin.height / 2;
+  for (const engine::TextField* field : {&word, &price}) {
+    const engine::Rectangle box = field->textBounds();
+    EXPECT_NEAR(field->y() + box.y + box.height / 2, row, 4) << field->text() << " on the coin's row";
+  }
+}
+
+// The chosen item shows large on the monitor's screen; once the snow has faded nothing lies over it.
+TEST_F(Shop, TheMonitorShowsTheChosenItemOnceTheSnowFades) {
+  enter("scenes::BattleScene");
+  ui().showShop("battle");
+  EXPECT_TRUE(visible(shop(), "monitor/noise")) << "snow while nothing is chosen";
+  tap("shop_mc/it1");
+  frames(0.6);
+  EXPECT_FALSE(visible(shop(), "monitor/noise"));
+  const engine::Rectangle screen = part(shop(), "monitor/frame").getBounds(&shop());
+  ui()._items.at("heal").cooldown = 3;
+  tap("shop_mc/it1");
+  frames(0.6);
+  ASSERT_TRUE(visible(shop(), "itemInfo/lock")) << "a cooldown shows its lock";
+  for (const char* path : {"itemInfo/itemIcons", "itemInfo/lock"}) {
+    const engine::Rectangle box = part(shop(), path).getBounds(&shop());
+    EXPECT_GE(box.x, screen.x) << path;
+    EXPECT_GE(box.y, screen.y) << path;
+    EXPECT_LE(box.x + box.width, screen.x + screen.width) << path;
+    EXPECT_LE(box.y + box.height, screen.y + screen.height) << path;
+  }
 }
 
 TEST_F(Shop, ClosingGivesTheBannerBackWhereNothingElseHidesIt) {

@@ -5,9 +5,12 @@
 #include "online/AppWarp.h"
 #include "online/PvpChatMessage.h"
 #include "online/PvpMatchHost.h"
+#include "server/local/RoomdProcess.h"
 #include "server/proto/Protocol.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -40,7 +43,8 @@ struct FakeHost : PvpMatchHost {
   int errors = 0;
   int cancels = 0;
   bool reconnecting = false;
-  std::vector<std::function<void()>> pending;
+  // Delayed calls with their delays, run when the test says so.
+  std::vector<std::pair<double, std::function<void()>>> pending;
 
   Where where() const override { return place; }
   PvpBattle* battle() override { return place == Where::Battle ? &fight : nullptr; }
@@ -60,16 +64,49 @@ struct FakeHost : PvpMatchHost {
     tickets.push_back(ticket);
     place = Where::Switching;
   }
-  void later(double, std::function<void()> call) override { pending.push_back(std::move(call)); }
+  void later(double seconds, std::function<void()> call) override { pending.emplace_back(seconds, std::move(call)); }
+  // Runs the delayed calls due so far and tells their delays.
+  std::vector<double> runLater() {
+    auto due = std::move(pending);
+    pending.clear();
+    std::vector<double> delays;
+    for (auto& [seconds, call] : due) {
+      delays.push_back(seconds);
+      call();
+    }
+    return delays;
+  }
 };
 
 struct Side {
-  explicit Side(room::Connector connector, std::uint64_t seed) : random(seed) { link.connector = std::move(connector); }
+  Side(room::Connector connector, std::unique_ptr<engine::Random> draws) : random(std::move(draws)) {
+    link.connector = std::move(connector);
+  }
+  Side(room::Connector connector, std::uint64_t seed)
+      : Side(std::move(connector), std::make_unique<engine::Random>(seed)) {}
   AppWarp link;
   FakeHost host;
-  engine::Random random;
-  PvpMatch match{link, host, random};
+  std::unique_ptr<engine::Random> random;
+  PvpMatch match{link, host, *random};
 };
+
+bool pumpSides(const std::vector<Side*>& sides, const std::function<bool()>& done, int rounds = 4000) {
+  for (int i = 0; i < rounds; ++i) {
+    for (Side* side : sides)
+      side->link.poll();
+    if (done())
+      return true;
+  }
+  return false;
+}
+
+// A side whose first look for another room comes after 3 s and `jitter` more; every later draw is 0.9.
+std::unique_ptr<engine::Random> looksAfter(double jitter) {
+  auto draws = std::make_unique<engine::ScriptedRandom>(std::initializer_list<double>{0.5, jitter});
+  for (int k = 0; k < 20; ++k)
+    draws->push(0.9);
+  return draws;
+}
 
 class PvpMatchFlow : public ::testing::Test {
 protected:
@@ -284,6 +321,155 @@ TEST_F(PvpMatchFlow, AHostilePeersMessagesChangeNothingAndItsBadMovesPassTheTurn
   ASSERT_TRUE(pump([&] { return a.host.fight.replayed.size() == 1; }));
   EXPECT_EQ(a.host.fight.replayed[0].kind, PvpTurn::Kind::TimeUp) << "a move of no table row is a time-up";
   EXPECT_EQ(a.host.fight.calls.back(), "our turn") << "and the turn still passes";
+}
+
+// Two who search at once both find no room waiting and both create one. At the next look the one whose room sorts
+// later leaves it and enters the other's, so they meet in the one room left and its creator starts the game.
+TEST(PvpSearchRace, TwoWhoSearchAtOnceBothCreateAndTheLaterRoomMovesToTheEarlier) {
+  engine::MainLoop loop;
+  auto service = room::LocalRoomService::create(testOptions());
+  Side c{service->connector(), looksAfter(0.25)};
+  Side d{service->connector(), looksAfter(0.75)};
+  c.match.connectToAppWarp();
+  d.match.connectToAppWarp();
+  ASSERT_TRUE(pumpSides({&c, &d}, [&] { return c.link.waitingAlone && d.link.waitingAlone; }));
+  EXPECT_EQ(service->core().roomCount(), 2u) << "both created a room";
+  const std::string cRoom = c.link.roomID;
+  const std::string dRoom = d.link.roomID;
+  Side& mover = dRoom < cRoom ? c : d;
+  Side& stayer = &mover == &c ? d : c;
+
+  EXPECT_EQ(c.host.runLater(), std::vector<double>{3.25});
+  pumpSides(
+      {&c, &d}, [] { return false; }, 50);
+  // d may have met c meanwhile; its first delayed call is still its look.
+  EXPECT_EQ(d.host.runLater().front(), 3.75);
+  ASSERT_TRUE(pumpSides({&c, &d}, [&] { return c.host.tickets.size() == 1 && d.host.tickets.size() == 1; }));
+
+  EXPECT_EQ(service->core().roomCount(), 1u);
+  const auto left = service->core().room(std::min(cRoom, dRoom));
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->occupants.size(), 2u);
+  EXPECT_EQ(mover.link.State, 2) << "the mover joined a room that was there";
+  EXPECT_EQ(stayer.link.State, 3);
+  EXPECT_EQ(mover.host.statuses.back(), "opponentFound");
+  // The looks stop once the opponent is there.
+  c.host.runLater();
+  d.host.runLater();
+  EXPECT_TRUE(c.host.pending.empty() && d.host.pending.empty());
+
+  c.host.place = d.host.place = PvpMatchHost::Where::Battle;
+  c.match.startAppWarpGame();
+  d.match.startAppWarpGame();
+  ASSERT_TRUE(pumpSides({&c, &d}, [&] { return !c.host.fight.calls.empty() && !d.host.fight.calls.empty(); }));
+  pumpSides(
+      {&c, &d}, [] { return false; }, 50);
+  EXPECT_EQ(c.host.fight.calls.size() + d.host.fight.calls.size(), 2u) << "the room game started once";
+  EXPECT_NE(c.host.fight.calls[0], d.host.fight.calls[0]);
+}
+
+TEST(PvpSearchRace, TheMoveToARoomGoneMeanwhileEndsTheSearchWithTheConnectionError) {
+  engine::MainLoop loop;
+  auto service = room::LocalRoomService::create(testOptions());
+  Side c{service->connector(), looksAfter(0.25)};
+  Side d{service->connector(), looksAfter(0.75)};
+  c.match.connectToAppWarp();
+  d.match.connectToAppWarp();
+  ASSERT_TRUE(pumpSides({&c, &d}, [&] { return c.link.waitingAlone && d.link.waitingAlone; }));
+  Side& mover = d.link.roomID < c.link.roomID ? c : d;
+  Side& stayer = &mover == &c ? d : c;
+  // The mover's look is answered before the other side quits and takes its room with it.
+  mover.host.runLater();
+  stayer.match.gameExited();
+  ASSERT_TRUE(pumpSides({&mover}, [&] { return mover.host.cancels == 1; }));
+  EXPECT_EQ(mover.host.statuses.back(), "cantconnect (connection error)");
+  EXPECT_FALSE(mover.link.Connected);
+  pumpSides(
+      {&mover}, [] { return false; }, 50);
+  EXPECT_EQ(service->core().roomCount(), 0u) << "no room made again";
+}
+
+TEST(PvpSearchRace, ARefusedSearchCreationOrJoinEndsTheSearchWithTheConnectionError) {
+  struct Case {
+    const char* what;
+    std::function<void(room::CoreOptions&)> limit;
+    // Runs once the room is made, before its creator enters it.
+    std::function<void(room::LocalRoomService&)> meanwhile;
+  };
+  const Case cases[] = {
+      {"the search by properties is over the request allowance", [](room::CoreOptions& o) { o.requestBurst = 1; }, {}},
+      {"the room creation is over the room cap", [](room::CoreOptions& o) { o.maxRooms = 0; }, {}},
+      {"the room made is dropped before its creator enters it",
+       {},
+       [](room::LocalRoomService& service) { service.advance(30000); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::MainLoop loop;
+    room::CoreOptions options = testOptions();
+    if (c.limit)
+      c.limit(options);
+    auto service = room::LocalRoomService::create(options);
+    Side side{service->connector(), 3};
+    side.match.connectToAppWarp();
+    if (c.meanwhile) {
+      ASSERT_TRUE(pumpSides({&side}, [&] { return service->core().roomCount() == 1; }));
+      c.meanwhile(*service);
+    }
+    ASSERT_TRUE(pumpSides({&side}, [&] { return side.host.cancels == 1; }));
+    EXPECT_EQ(side.host.statuses.back(), "cantconnect (connection error)");
+    EXPECT_FALSE(side.link.Connected);
+    pumpSides(
+        {&side}, [] { return false; }, 50);
+    EXPECT_EQ(service->core().roomCount(), 0u) << "no room made again";
+    EXPECT_EQ(side.link.client->phase(), room::RoomClient::Phase::Idle) << "the connection is closed";
+  }
+}
+
+// Two games that search within 50 ms of each other, through roomd on loopback, meet before the first look of a
+// race has had time to come twice.
+TEST(PvpSearchRace, TwoMatchesThatSearchWithin50msMeetThroughRoomdWithin5s) {
+  using SteadyClock = std::chrono::steady_clock;
+  for (const int gapMs : {0, 50}) {
+    SCOPED_TRACE(gapMs);
+    engine::MainLoop loop;
+    room::RoomdProcess roomd(ROOMD_PATH, {});
+    ASSERT_NE(roomd.port(), 0);
+    const room::Connector connector = room::webSocketConnector("127.0.0.1", roomd.port());
+    Side c{connector, 11};
+    Side d{connector, 12};
+    std::vector<std::pair<SteadyClock::time_point, std::function<void()>>> timers;
+    const auto step = [&] {
+      c.link.poll();
+      d.link.poll();
+      for (Side* side : {&c, &d})
+        for (auto& [seconds, call] : side->host.pending)
+          timers.emplace_back(SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                       std::chrono::duration<double>(seconds)),
+                              std::move(call));
+      c.host.pending.clear();
+      d.host.pending.clear();
+      for (auto& [due, call] : timers)
+        if (call && due <= SteadyClock::now())
+          std::exchange(call, nullptr)();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    c.match.connectToAppWarp();
+    const auto secondAt = SteadyClock::now() + std::chrono::milliseconds(gapMs);
+    while (SteadyClock::now() < secondAt)
+      step();
+    d.match.connectToAppWarp();
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
+    while (SteadyClock::now() < deadline && (c.host.tickets.empty() || d.host.tickets.empty()))
+      step();
+    ASSERT_EQ(c.host.tickets.size(), 1u);
+    ASSERT_EQ(d.host.tickets.size(), 1u);
+    EXPECT_EQ(std::min(c.link.State, d.link.State), 2) << "one joined";
+    EXPECT_EQ(std::max(c.link.State, d.link.State), 3) << "one created";
+    EXPECT_EQ(c.link.roomID, d.link.roomID);
+    c.match.gameExited();
+    d.match.gameExited();
+  }
 }
 
 } // namespace

@@ -81,6 +81,7 @@ struct Core {
     return id;
   }
   int joinByProps(ConnId c, const json& props) { return code(c, {{"op", "join_props"}, {"props", props}}); }
+  json findByProps(ConnId c, const json& props) { return call(c, {{"op", "find_props"}, {"props", props}}); }
   // Creator "alice" and joiner "bob" in one room with the game started, alice to move.
   void match(ConnId& a, ConnId& b, std::string& id, int turnTime = 40) {
     a = login("alice");
@@ -210,8 +211,33 @@ TEST(RoomCoreRooms, OnlyRoomsWaitingForAnOpponentAreMatched) {
     Core core;
     const ConnId a = core.login("alice");
     c.creator(core, a);
-    EXPECT_EQ(core.joinByProps(core.login("bob"), core.props), room::kNotFound) << c.rule;
+    const ConnId b = core.login("bob");
+    EXPECT_EQ(core.findByProps(b, core.props).value("code", -1), room::kNotFound) << c.rule;
+    EXPECT_EQ(core.joinByProps(b, core.props), room::kNotFound) << c.rule;
   }
+}
+
+TEST(RoomCoreRooms, AWaitingRoomIsFoundWithoutBeingEnteredTheFirstIdOfTheOthers) {
+  Core core;
+  std::map<std::string, std::string> rooms;
+  for (const char* user : {"alice", "bob", "carol"})
+    rooms[core.waitingRoom(core.login(user), core.props)] = user;
+  const ConnId dave = core.login("dave");
+  const json davesProps = {{"lvlRange", 11}, {"version", "201"}};
+  core.waitingRoom(dave, davesProps);
+  const std::string first = rooms.begin()->first;
+  const std::string second = std::next(rooms.begin())->first;
+  const ConnId firstOwner = *core.core.connectionOf(rooms.begin()->second);
+
+  const json fromOutside = core.findByProps(core.login("erin"), core.props);
+  EXPECT_EQ(fromOutside.value("code", -1), room::kSuccess);
+  EXPECT_EQ(fromOutside.value("room", ""), first);
+  EXPECT_EQ(core.findByProps(firstOwner, core.props).value("room", ""), second) << "its own room left out";
+  EXPECT_EQ(core.core.room(first)->occupants.size(), 1u) << "found, not entered";
+  EXPECT_TRUE(core.notices(firstOwner).empty());
+  EXPECT_EQ(core.findByProps(dave, davesProps).value("code", -1), room::kNotFound) << "only another's room";
+  EXPECT_EQ(core.findByProps(core.core.open(), core.props).value("code", -1), room::kConnectionError);
+  EXPECT_EQ(core.findByProps(dave, json::array()).value("code", -1), room::kBadRequest);
 }
 
 TEST(RoomCoreRooms, TheCreatorIsToldOfTheJoinerAndEmptyRoomsAreDeleted) {

@@ -50,6 +50,7 @@ std::vector<std::string> enemyNameKeys() {
   return keys;
 }
 
+// The game adds the save errors and the first-shop tip for a heal in stock.
 TEST(EnglishCatalogue, HoldsItsEntriesAndTheSaveErrors) {
   std::size_t texts = 0;
   std::size_t pairs = 0;
@@ -57,9 +58,10 @@ TEST(EnglishCatalogue, HoldsItsEntriesAndTheSaveErrors) {
     (std::holds_alternative<WordPair>(value) ? pairs : texts) += 1;
   }
   EXPECT_EQ(pairs, 288u);
-  EXPECT_EQ(texts, 971u + 2u);
+  EXPECT_EQ(texts, 971u + 3u);
   EXPECT_TRUE(englishCatalogue().contains("nosave"));
   EXPECT_TRUE(englishCatalogue().contains("saveFailed"));
+  EXPECT_TRUE(englishCatalogue().contains("tut_clickUseHeal"));
 }
 
 TEST(EnglishCatalogue, WordPairsAreExactlyTheGeneNameWords) {
@@ -204,6 +206,7 @@ TEST(EnglishCatalogue, TextsHaveTheirForms) {
       {"tut_stimpack_clickShop", 77},
       {"tut_upgradeGene", 77},
       {"tut_clickBuyAndUseHeal", 77},
+      {"tut_clickUseHeal", 77},
       {"tut_clickBuyAndUse", 77},
       {"tut_clickUse", 77},
       {"tut_clickYes", 77},

@@ -67,11 +67,11 @@ const char* const kShopItems[] = {"defbuff",       "heal",     "cure",       "cu
                                   "random_skills", "slotrand", "moreenergy", "stimpack", "battery"};
 
 // The keys the family rules give: the English catalogue's keys less the rat's, the turtle's, the special genes',
-// the special skills' and the save errors', and the keys the catalogue lacks.
+// the special skills', the save errors' and the first-shop tip for a heal in stock, and the keys the catalogue lacks.
 std::set<std::string> familyKeys() {
   std::set<std::string> keys;
   for (const auto& [key, value] : englishCatalogue())
-    if (!excludedFamily(key) && key != "nosave" && key != "saveFailed")
+    if (!excludedFamily(key) && key != "nosave" && key != "saveFailed" && key != "tut_clickUseHeal")
       keys.insert(key);
   for (const char* key : {"tut_welcome", "tut_firstTime_clickShop", "tut_slot_clickLabCatShop", "tut_selectSlot",
                           "tut_selectStimpack", "defence", "nomoney", "nogems", "ui_spikebuff", "ui_spikebuff_desc"})

@@ -147,6 +147,13 @@ LibraryBuilder::Look LibraryBuilder::lookOf(const Json& group, const Look& fallb
   if (group.contains("iconColor")) {
     look.marking.iconColour = Colour::parse(group["iconColor"].get<std::string>());
   }
+  if (group.contains("caption")) {
+    const std::vector<double> plate = group["caption"].get<std::vector<double>>();
+    if (plate.size() != 5) {
+      throw std::runtime_error("caption must be [x, y, width, height, degrees]");
+    }
+    look.marking.caption = CaptionPlate{plate[0], plate[1], plate[2], plate[3], plate[4]};
+  }
   look.title = group.value("title", "");
   return look;
 }
@@ -252,8 +259,8 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
     throw std::runtime_error(id + ": a frame label stands twice");
   }
   std::string art = group.value("art", "icons");
-  if (art != "icons" && art != "genes" && art != "skills" && art != "portraits") {
-    throw std::runtime_error(id + ": art must be icons, genes, skills or portraits: " + art);
+  if (art != "icons" && art != "genes" && art != "skills" && art != "portraits" && art != "snow") {
+    throw std::runtime_error(id + ": art must be icons, genes, skills, portraits or snow: " + art);
   }
   Json icons = group.value("icons", Json::object());
   Ordered keys = Ordered::array();
@@ -271,6 +278,8 @@ void LibraryBuilder::frames(const Json& group, LibraryWriter& writer) {
       addPicture(writer, symbol, skillIcon(group, labels[i], each), each);
     } else if (art == "portraits") {
       addPicture(writer, symbol, portrait(labels[i], each), each);
+    } else if (art == "snow") {
+      addPicture(writer, symbol, Painter::snow(each.width, each.height, static_cast<unsigned>(i)), each);
     } else {
       addPicture(writer, symbol, each);
     }
@@ -536,30 +545,54 @@ Surface LibraryBuilder::portrait(const std::string& enemy, const Look& look) {
       creature = symbol;
     }
   }
-  const Json heads = readJson(catalogueDir_ / "enemies.json").at("heads");
-  if (creature.is_null() || !heads.contains(enemy)) {
+  const Json enemies = readJson(catalogueDir_ / "enemies.json");
+  const Json& looks = enemies.at("looks");
+  if (creature.is_null() || !looks.contains(enemy)) {
     throw std::runtime_error("no creature for the enemy " + enemy);
   }
   const Colour fur = Colour::parse(creature.at("color").get<std::string>());
   const CreatureArt art(CreatureArt::parse(creature.at("animal").get<std::string>()), fur);
-  // The head and what it wears, placed as the body file places them on the rig.
-  std::map<std::string, Json> rig;
-  const Json body = readJson(catalogueDir_ / "bodies" / "creature.json");
-  for (const Json& part : body.at("parts")) {
-    rig[part.at("name").get<std::string>()] = part;
+  // The frame each part of the rig shows in this enemy's look.
+  std::map<std::string, int> frames;
+  const Json& parts = enemies.at("parts");
+  for (size_t i = 0; i < parts.size(); ++i) {
+    frames[parts[i].get<std::string>()] = looks[enemy].at(i).get<int>();
   }
-  Surface icon = painter_.plate(look.width, look.height, fur.mixed(-0.6), Shape::Ellipse);
-  const Json& head = rig.at("head");
-  const double scale = look.width * 0.74 / head.at("size")[0].get<double>();
-  const double cx = look.width / 2.0, cy = look.height * 0.58;
-  const std::pair<std::string, int> worn[] = {{"head", heads[enemy][0].get<int>()},
-                                              {"on_head", heads[enemy][1].get<int>()}};
-  for (const auto& [name, variant] : worn) {
-    const Json& part = rig.at(name);
+  // Enemies of one look stand side by side in one cup, so the backdrop tells the enemy's place: its hue the
+  // fight, its shade the cup. The rim is the continent's fur.
+  const std::vector<std::string> backdrops = enemies.at("fightColors").get<std::vector<std::string>>();
+  const size_t dash = enemy.find('-');
+  const int cup = std::stoi(enemy.substr(continent.size(), dash - continent.size())) - 1;
+  const int fight = std::stoi(enemy.substr(dash + 1)) - 1;
+  const Colour backdrop = Colour::parse(backdrops.at(fight)).mixed(0.17 * cup - 0.18);
+  Surface icon = painter_.plate(look.width, look.height, backdrop, Shape::Ellipse);
+  const double side = std::min(look.width, look.height);
+  Canvas(*icon).fill(Region::ring({look.width / 2.0, look.height / 2.0}, side * 0.45, side * 0.07), fur);
+  // The whole creature as the fight lays it out, every rig part in drawing order, fitted to the portrait.
+  const Json body = readJson(catalogueDir_ / "bodies" / "creature.json");
+  double left = 0, top = 0, right = 0, bottom = 0;
+  for (const Json& part : body.at("parts")) {
+    const double x = part.at("loc")[0].get<double>(), y = part.at("loc")[1].get<double>();
+    const double w = part.at("size")[0].get<double>(), h = part.at("size")[1].get<double>();
+    left = std::min(left, x - w / 2);
+    right = std::max(right, x + w / 2);
+    top = std::min(top, y - h / 2);
+    bottom = std::max(bottom, y + h / 2);
+  }
+  const double scale = std::min(look.width / (right - left), look.height / (bottom - top)) * 0.86;
+  const double ox = (look.width - (right - left) * scale) / 2 - left * scale;
+  const double oy = (look.height - (bottom - top) * scale) / 2 - top * scale;
+  for (const Json& part : body.at("parts")) {
+    const std::string name = part.at("name").get<std::string>();
+    const int frame = frames.at(name);
+    // Frame 0 of an extra part is the creature without that extra.
+    if (part.value("plain", false) && frame == 0) {
+      continue;
+    }
     const int w = part.at("size")[0].get<int>(), h = part.at("size")[1].get<int>();
-    Surface drawn = art.part(name, variant, w, h);
-    const double x = cx + (part.at("loc")[0].get<double>() - head.at("loc")[0].get<double>()) * scale;
-    const double y = cy + (part.at("loc")[1].get<double>() - head.at("loc")[1].get<double>()) * scale;
+    Surface drawn = art.part(name, frame, w, h);
+    const double x = ox + part.at("loc")[0].get<double>() * scale;
+    const double y = oy + part.at("loc")[1].get<double>() * scale;
     Canvas(*icon).place(*drawn, x - w * scale / 2, y - h * scale / 2, scale);
   }
   return icon;

@@ -35,12 +35,14 @@ MovieFacts factsOf(const nlohmann::ordered_json& movie);
 //              "icons" gives the label; with "art" "genes" the body part the gene label names ("head3" is look 2
 //              of the head of "animal", an animal's name that animal's head in its colour of "portraits" in
 //              animals.json); with "art" "skills" the glyphs of the "skillKeywords" of animals.json found in
-//              the label; with "art" "portraits" the head of the enemy the label names (enemies.json) on its
-//              continent's creature in its fur; in any art a label that "icons" names shows that glyph
+//              the label; with "art" "portraits" the enemy the label names, its continent's creature in its
+//              fur wearing the look of enemies.json, on the backdrop of its place in the cup; with "art"
+//              "snow" a frame of a screen's snow; in any art a label that "icons" names shows that glyph
 //   "states"   movies "names" with one stretch of "frames" frames per entry of "labels" on a layer "bg", and the
 //              named "children" (a "ref" to another symbol, or a picture of their own) over every frame; drawn
 //              as a "style" "button" (the default: "word" or "icon" on a face that sits down on "tap"), "panel"
-//              (with its "title"), "plate" or "icon" (the glyph alone)
+//              (with its "title"), "plate" or "icon" (the glyph alone); a button's word lies inside its
+//              "caption" ([x, y, width, height, degrees]), the plate the game lays over it in other languages
 //   "effect"   movies "names" of "frames" frames: a picture that grows and fades, marked with the glyph of
 //              "icons" (a list beside "names")
 //   "creature" the body movie "char_mc" with its part movies and look variants of "animal" in fur "color",

@@ -285,6 +285,53 @@ void Painter::render(SDL_Surface& target, const std::string& text, SDL_Rect area
   SDL_BlitSurface(front.get(), nullptr, &target, &place);
 }
 
+void Painter::letterUnder(SDL_Surface& target, const std::string& text, const CaptionPlate& plate, double lift) {
+  lettered_.push_back(text);
+  // The plate is blurred by 5 units, so its outer edge lets the art through; the word keeps clear of it.
+  constexpr double kSoftEdge = 5;
+  const double halfWidth = plate.width / 2 - kSoftEdge, halfHeight = plate.height / 2 - kSoftEdge;
+  const double turn = std::abs(plate.degrees) * M_PI / 180;
+  const double cosTurn = std::cos(turn), sinTurn = std::sin(turn);
+  for (int size = std::clamp(static_cast<int>(plate.height), 7, 64); size >= 7; --size) {
+    Surface front(TTF_RenderUTF8_Blended(font(size), text.c_str(), SDL_Color{255, 255, 255, 255}));
+    Surface back(TTF_RenderUTF8_Blended(font(size), text.c_str(), SDL_Color{0, 0, 0, 200}));
+    if (!front || !back) {
+      throw std::runtime_error(std::string("TTF_Render: ") + TTF_GetError());
+    }
+    // The inked box: where the glyphs cover anything.
+    int left = front->w, top = front->h, right = -1, bottom = -1;
+    for (int y = 0; y < front->h; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(front->pixels) + y * front->pitch;
+      for (int x = 0; x < front->w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], front->format, &r, &g, &b, &a);
+        if (a > 0) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    if (right < 0) {
+      return;
+    }
+    const int drop = std::max(1, size / 14);
+    // Half the box of the word and its shadow; each corner turned into the plate's frame must stay inside it.
+    const double a = (right - left + 1 + drop) / 2.0, b = (bottom - top + 1 + drop) / 2.0;
+    if (size > 7 && (a * cosTurn + b * sinTurn > halfWidth || a * sinTurn + b * cosTurn > halfHeight)) {
+      continue;
+    }
+    const double cx = plate.x + plate.width / 2, cy = plate.y + plate.height / 2 + lift;
+    SDL_Rect place{static_cast<int>(std::lround(cx - a - left)), static_cast<int>(std::lround(cy - b - top)), front->w,
+                   front->h};
+    SDL_Rect shadow{place.x + drop, place.y + drop, place.w, place.h};
+    SDL_BlitSurface(back.get(), nullptr, &target, &shadow);
+    SDL_BlitSurface(front.get(), nullptr, &target, &place);
+    return;
+  }
+}
+
 void Painter::nameTag(SDL_Surface& target, const std::string& symbol) {
   if (debugNames_) {
     letter(target, symbol, {0, target.h * 2 / 3, target.w, target.h / 3}, 14);
@@ -356,6 +403,10 @@ Surface Painter::button(int width, int height, Colour fill, Shape shape, bool pr
   Colour light = face.mixed(0.4);
   light.a = 120;
   canvas.fill(body.grown(-border).within(Region::box({width / 2.0, top}, width, (height - lip) * 0.42)), light);
+  if (marking.caption && !marking.word.empty()) {
+    letterUnder(*surface, marking.word, *marking.caption, top);
+    return surface;
+  }
   int inset = static_cast<int>(std::min(width, height) * 0.12);
   mark(*surface, marking,
        {inset, static_cast<int>(top) + inset / 2, width - 2 * inset, static_cast<int>(height - lip) - inset});
@@ -412,6 +463,26 @@ Surface Painter::particle(int size, Shape shape) {
       double d = std::hypot(cx - half, cy - half) / half;
       double alpha = std::clamp(1 - d, 0.0, 1.0);
       row[x] = SDL_MapRGBA(format, 255, 255, 255, clampByte(255 * std::sqrt(alpha)));
+    }
+  }
+  return surface;
+}
+
+Surface Painter::snow(int width, int height, unsigned seed) {
+  Surface surface = blank(width, height);
+  SDL_PixelFormat* format = surface->format;
+  std::uint32_t state = 2463534242u + seed * 7919u;
+  const int band = (seed * height / 4 + height / 8) % std::max(height, 1);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = pixelRow(*surface, y);
+    const double lift = std::abs(y - band) < height / 10 ? 50 : 0;
+    for (int x = 0; x < width; ++x) {
+      // xorshift: the same snow on every standard library.
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const std::uint8_t grey = clampByte(40 + static_cast<double>(state % 160) + lift);
+      row[x] = SDL_MapRGBA(format, grey, grey, clampByte(grey + 12.0), 255);
     }
   }
   return surface;

@@ -32,11 +32,18 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
+// Where the game lays a translated caption's plate over a button's picture (in the picture's pixels, before the
+// plate is turned by `degrees` about its centre): the word is drawn where that plate will cover it.
+struct CaptionPlate {
+  double x = 0, y = 0, width = 0, height = 0, degrees = 0;
+};
+
 // What an interface picture carries: a word lettered across it or a glyph (see Glyphs) in its middle.
 struct Marking {
   std::string word;
   std::string icon;
   std::optional<Colour> iconColour;
+  std::optional<CaptionPlate> caption;
 };
 
 // Draws the generated pictures in one flat style: outlined shapes with a soft top light, words in the button
@@ -72,12 +79,17 @@ public:
   Surface picture(int width, int height, Colour top, Colour bottom, const std::string& text);
   // A white particle texture whose alpha falls off from the centre; the particle engine tints it.
   static Surface particle(int size, Shape shape);
+  // A screen of grey snow with a brighter rolling band; each `seed` gives another frame of it.
+  static Surface snow(int width, int height, unsigned seed);
 
   static std::vector<std::uint8_t> png(SDL_Surface& surface);
   static std::vector<std::uint8_t> jpeg(SDL_Surface& surface, int quality);
 
 private:
   TTF_Font* font(int size);
+  // The word in the largest size whose inked box, centred on the plate and lowered by `lift`, lies inside the
+  // turned plate less its soft edge.
+  void letterUnder(SDL_Surface& target, const std::string& text, const CaptionPlate& plate, double lift);
   void mark(SDL_Surface& target, const Marking& marking, SDL_Rect area);
   void render(SDL_Surface& target, const std::string& text, SDL_Rect area, int maxSize);
 
