@@ -88,7 +88,7 @@ void BM_FightOverItsArithmetic(benchmark::State& state) {
     engine::Random cosmetic(seed);
     NullBattleView view;
     HeadlessHost host;
-    BattleEngine engine(creatures.setup(), scope, view, host, logic, cosmetic);
+    BattleEngine engine(creatures.setup(), BattleContext{host.vars, host.items}, scope, view, host, logic, cosmetic);
     const double replayStart = cpuSeconds();
     for (LoggedHit& hit : log) {
       engine.playerLife = hit.playerLife;

@@ -1,5 +1,7 @@
 #include "battle/BattleBot.h"
 
+#include "model/ItemActions.h"
+
 namespace {
 const char* const botItems[] = {"def_buff", "curse", "bers_buff", "heal", "cure", "random_skills"};
 }
@@ -32,10 +34,11 @@ BattleBot::Move BattleBot::chooseMove(const BattleEngine& engine) {
   return move;
 }
 
-bool BattleBot::act(BattleEngine& engine, HeadlessHost& host) {
-  const std::string item = chooseItem(engine, [&host](const std::string& id) { return host.canUse(id); });
+bool BattleBot::act(BattleEngine& engine, ShopItems& items) {
+  const std::string item =
+      chooseItem(engine, [&items](const std::string& id) { return ItemActions::canUse(items, id); });
   if (!item.empty()) {
-    host.use(item);
+    ItemActions::takeOne(items, item);
     engine.useShopItem(item);
   }
   const Move move = chooseMove(engine);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "battle/BattleEngine.h"
-#include "battle/HeadlessHost.h"
 #include "engine/core/Random.h"
+#include "model/ShopItem.h"
 
 #include <functional>
 #include <string>
@@ -34,8 +34,9 @@ public:
   std::string chooseItem(const BattleEngine& engine, const std::function<bool(const std::string&)>& canUse);
   Move chooseMove(const BattleEngine& engine);
 
-  // One decision carried out on a headless fight; returns whether it started the action that ends the turn.
-  bool act(BattleEngine& engine, HeadlessHost& host);
+  // One decision carried out on a fight, with the items of `items`; returns whether it started the action that
+  // ends the turn.
+  bool act(BattleEngine& engine, ShopItems& items);
 
 private:
   engine::Random& random_;

@@ -1,5 +1,8 @@
 #include "battle/BattleEngine.h"
 
+#include "battle/HitValues.h"
+#include "model/FightTips.h"
+#include "model/ItemActions.h"
 #include "model/creatures/Int32.h"
 
 #include <algorithm>
@@ -71,10 +74,10 @@ Fighter fighterOf(PlayableCreature& creature) {
           creature.heal, creature.evasion, creature.life,   creature.level};
 }
 
-BattleEngine::BattleEngine(BattleSetup setup, engine::ClockScope& clock, BattleView& view, BattleHost& host,
-                           engine::Random& random, engine::Random& cosmetic)
-    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), clock_(clock), view_(view), host_(host),
-      random_(random), cosmetic_(cosmetic) {
+BattleEngine::BattleEngine(BattleSetup setup, BattleContext context, engine::ClockScope& clock, BattleView& view,
+                           BattleHost& host, engine::Random& random, engine::Random& cosmetic)
+    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), context_(context), clock_(clock), view_(view),
+      host_(host), random_(random), cosmetic_(cosmetic) {
   playerLife = setup_.playerLife;
   enemyLife = setup_.enemy.life;
   // The bar has six buttons, whatever a record claims.
@@ -103,7 +106,7 @@ double BattleEngine::lifeShare() const {
 // ---- Set-up and first turn -------------------------------------------------------------------------------
 
 void BattleEngine::setupUI() {
-  host_.setCooldowns(-1, true);
+  ItemActions::setCooldowns(context_.items, -1, true);
   energy = 0;
   borrowedEnergy = 0;
   bonusEnergy = 0;
@@ -167,10 +170,8 @@ void BattleEngine::prefightStep6(bool runGameMusic) {
     } else {
       at(2.5, [this] { nextMove(Side::player); });
     }
-    if (host_.stimpackDuration() > 0) {
-      host_.setStimpackDuration(host_.stimpackDuration() - 1);
+    if (ItemActions::spendStimpackFight(context_.items))
       at(2.4, [this] { useShopItem("spike_buff"); });
-    }
   }
   host_.playSound("battle", true, runGameMusic ? 0 : 3);
 }
@@ -206,7 +207,7 @@ void BattleEngine::nextMove(Side who) {
 
   view_.moveTurnLight(who);
   if (who == Side::player) {
-    host_.setCooldowns(-1, false);
+    ItemActions::setCooldowns(context_.items, -1, false);
     ++turnNumber;
     if (turnNumber % 4 == 0)
       host_.goGC();
@@ -370,20 +371,20 @@ void BattleEngine::showTutorialTips() {
       tip("tut_firstBattle_useRefresh", "refresh", "bottom-right");
     return;
   }
-  // A real share: 141 of 200 is 70.5, above 70.
-  const double share = lifeShare();
-  if (share <= 70 && !host_.tutorialFlag("firstShop")) {
+  switch (
+      FightTips::next(context_.gameVars, context_.items, {lifeShare(), energy, turnNumber, showedRefreshTutorial})) {
+  case FightTips::Tip::shop:
     tip("tut_lowHp_clickShop", "shop", "bottom-left");
-  } else if (share <= 25 && host_.tutorialCount("lowHealth") <= 3 &&
-             (host_.money() >= host_.itemCost("cure") || host_.itemCount("cure") >= 1)) {
-    tip("tut_lowHp_clickShop", "shop", "bottom-left");
-    host_.setTutorialCount("lowHealth", host_.tutorialCount("lowHealth") + 1);
-  } else if (energy >= 8 && host_.tutorialCount("refresh") <= 10 && !showedRefreshTutorial) {
+    break;
+  case FightTips::Tip::refresh:
     tip("tut_youCanRefresh", "refresh", "bottom-right");
     showedRefreshTutorial = true;
-    host_.setTutorialCount("refresh", host_.tutorialCount("refresh") + 1);
-  } else if (turnNumber == 1 && !host_.tutorialFlag("slot") && host_.money() >= host_.itemCost("slot")) {
+    break;
+  case FightTips::Tip::slot:
     tip("tut_slot_clickShop", "shop", "bottom-left");
+    break;
+  case FightTips::Tip::none:
+    break;
   }
 }
 
@@ -466,9 +467,9 @@ void BattleEngine::onShopButtonTriggered() {
   if (!handlersAttached_)
     return;
   host_.playSound("click", false, 0);
-  if (lifeShare() <= 70 && !host_.tutorialFlag("firstShop"))
+  if (FightTips::firstShopDue(context_.gameVars, lifeShare()))
     host_.showShop("battle", "heal", "firstShop");
-  else if (turnNumber == 1 && !host_.tutorialFlag("slot") && host_.money() >= host_.itemCost("slot"))
+  else if (FightTips::slotDue(context_.gameVars, context_.items, turnNumber))
     host_.showShop("lab", "slot", "slot");
   else
     host_.showShop("battle", "", "");
@@ -585,44 +586,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   if (playAnimation)
     view_.playAnimation(who, action.animation, false, false);
 
-  // Only buffs count here; every record in the lists counts, whatever its time.
-  double attackSum = 0;
-  double critSum = 0;
-  bool doerBers = false;
-  for (const auto& record : buffs(who)) {
-    if (record->bufftype != "buff")
-      continue;
-    if (record->type == "attack")
-      attackSum += record->power;
-    else if (record->type == "crit")
-      critSum += record->power;
-    else if (record->type == "bers")
-      doerBers = true;
-  }
-  double evasionSum = 0;
-  double defSum = 0;
-  double spikeSum = 0;
-  bool targetBers = false;
-  for (const auto& record : buffs(target)) {
-    if (record->bufftype != "buff")
-      continue;
-    if (record->type == "evasion")
-      evasionSum += record->power;
-    else if (record->type == "def")
-      defSum += record->power;
-    else if (record->type == "spike")
-      spikeSum += record->power;
-    else if (record->type == "bers")
-      targetBers = true;
-  }
-  const double A = doer.attack * ((doerBers ? 2.25 : 1) + attackSum);
-  const double C = std::min(1.0, doer.crit + critSum);
-  const double E = std::min(1.0, aim.evasion + evasionSum);
-  double D = std::max(0.05, 1 - defSum);
-  if (targetBers)
-    D += 1;
-  const double B = defSum;
-  const double S = spikeSum;
+  const HitValues values = hitValues(doer, buffs(who), aim, buffs(target));
 
   if (!pvp && who == Side::enemy) {
     text(Side::enemy, {.customText = host_.getText(action.type),
@@ -634,7 +598,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
     host_.playSound("move", false, 0);
   }
 
-  double dmg = roundHalfUp(action.damage * A * aim.defence) * D;
+  double dmg = roundHalfUp(action.damage * values.attack * aim.defence) * values.damageFactor;
   const double evasionRoll = pvp ? randoms->evasion : random_.next();
   const double critRoll = pvp ? randoms->crit : random_.next();
   bool isCrit = false;
@@ -642,16 +606,16 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   if (dmg > 0) {
     if (playAnimation)
       host_.playSound("roar", false, 0.5);
-    if (evasionRoll <= E) {
+    if (evasionRoll <= values.evasion) {
       const double shown = std::floor(dmg * 5 / 6);
       dmg = std::floor(dmg / 6);
       text(target, statusWord(host_.getText("evaded") + " " + std::to_string(static_cast<int>(shown)), 30, -70));
-    } else if (B > 0) {
-      const double blocked = roundHalfUp(action.damage * A * aim.defence * B);
+    } else if (values.block > 0) {
+      const double blocked = roundHalfUp(action.damage * values.attack * aim.defence * values.block);
       text(target, statusWord(host_.getText("blocked") + " " + std::to_string(static_cast<int>(blocked)), 30, -70));
     }
     dmg += pvp ? std::floor(randoms->other * (dmg * 2 / 3) + dmg / 2) : std::floor(random_.next() * (dmg / 4));
-    if (critRoll <= C) {
+    if (critRoll <= values.crit) {
       isCrit = true;
       dmg = pvp ? std::floor(dmg + dmg * (0.5 + randoms->other)) : std::floor(2 * dmg);
       if (who == Side::player && bonusEnergy == 0) {
@@ -669,8 +633,8 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
     } else if (action.particle_effects.empty()) {
       burst("hit", targetX, 300, 100, 0.7);
     }
-    if (S > 0) {
-      const double spike = std::floor(dmg * S);
+    if (values.spike > 0) {
+      const double spike = std::floor(dmg * values.spike);
       std::int32_t& doerLife = lifeOf(who);
       const std::int32_t before = doerLife;
       doerLife = std::max(0, toInt32(before - spike));

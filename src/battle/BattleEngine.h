@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleContext.h"
 #include "battle/BattleHost.h"
 #include "battle/BattleSetup.h"
 #include "battle/BattleView.h"
@@ -18,11 +19,13 @@
 // A fight's rules and state: lives, mana with its loan and bonus, the refresh price, both buff lists, stuns,
 // the turn counter, the skill bar and the fight-end gate. Turns run as chains of delayed calls on the scene's
 // clock scope, so disposing the scope stops the fight. Logic draws come from `random`, looks (scatter of
-// bursts, the crit burst's kind) from `cosmetic`, so a change of what is shown never shifts an outcome.
+// bursts, the crit burst's kind) from `cosmetic`, so a change of what is shown never shifts an outcome. The
+// player's record and the item table come with `context`: the tips and the shop's offers read them, the turns
+// cool the battle items down and a stimpack's fight is spent.
 class BattleEngine {
 public:
-  BattleEngine(BattleSetup setup, engine::ClockScope& clock, BattleView& view, BattleHost& host, engine::Random& random,
-               engine::Random& cosmetic);
+  BattleEngine(BattleSetup setup, BattleContext context, engine::ClockScope& clock, BattleView& view, BattleHost& host,
+               engine::Random& random, engine::Random& cosmetic);
   BattleEngine(const BattleEngine&) = delete;
   BattleEngine& operator=(const BattleEngine&) = delete;
 
@@ -123,6 +126,7 @@ private:
   double lifeShare() const;
 
   BattleSetup setup_;
+  BattleContext context_;
   engine::ClockScope& clock_;
   BattleView& view_;
   BattleHost& host_;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The services a fight uses: sound, particles, tips, the shop, ads, analytics, the item table and the player's
-// tutorial counters, the results and the PvP link. `delay` is seconds from the call.
+// The services a fight uses: sound, particles, tips, the shop, ads, analytics, the results and the PvP link.
+// `delay` is seconds from the call.
 class BattleHost {
 public:
   virtual ~BattleHost() = default;
@@ -16,21 +16,10 @@ public:
   virtual void showLoading(double ratio) = 0;
   virtual void goGC() = 0;
 
-  // The battle items' cooldowns: -1 counts them all down by one; `resetAll` sets them to 0.
-  virtual void setCooldowns(int num, bool resetAll) = 0;
   virtual void showTip(bool show, const std::string& title, const std::string& text, bool unSelectEnergyBtns) = 0;
   virtual void showTutorialTip(bool show, const std::string& textKey, const std::string& pointAt,
                                const std::string& arrowPosition) = 0;
   virtual void showShop(const std::string& category, const std::string& item, const std::string& tutorial) = 0;
-  virtual int money() const = 0;
-  virtual int itemCost(const std::string& item) const = 0;
-  virtual int itemCount(const std::string& item) const = 0;
-  virtual int stimpackDuration() const = 0;
-  virtual void setStimpackDuration(int duration) = 0;
-  // The tutorial flags ("firstShop", "slot") and counters ("lowHealth", "refresh") of the player's record.
-  virtual bool tutorialFlag(const std::string& name) const = 0;
-  virtual int tutorialCount(const std::string& name) const = 0;
-  virtual void setTutorialCount(const std::string& name, int value) = 0;
 
   virtual void doAds(const std::string& what, const std::string& continuation) = 0;
   virtual bool checkIfRewardedVideoReady() = 0;

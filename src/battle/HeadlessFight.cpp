@@ -2,7 +2,8 @@
 
 HeadlessFight::HeadlessFight(BattleSetup setup, engine::Random& random, BattleView& view, HeadlessHost& host)
     : scope_(std::make_unique<engine::ClockScope>(loop_)), cosmetic_(0x636f736d65746963ULL), host_(host),
-      engine_(std::make_unique<BattleEngine>(std::move(setup), *scope_, view, host, random, cosmetic_)) {}
+      engine_(std::make_unique<BattleEngine>(std::move(setup), BattleContext{host.vars, host.items}, *scope_, view,
+                                             host, random, cosmetic_)) {}
 
 HeadlessFight::~HeadlessFight() {
   scope_->dispose();
@@ -33,7 +34,7 @@ bool HeadlessFight::step() {
 bool HeadlessFight::run(BattleBot& bot, double limitSeconds) {
   while (engine_->result() < 0 && elapsed() < limitSeconds) {
     if (engine_->handlersAttached())
-      bot.act(*engine_, host_);
+      bot.act(*engine_, host_.items);
     if (!step())
       break;
   }

@@ -1,5 +1,7 @@
 #include "battle/StatsTip.h"
 
+#include "battle/HitValues.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -19,25 +21,13 @@ std::string number(double value) {
 
 StatsTip statsTip(const Fighter& side, const BuffList& buffs, bool noLevel,
                   const std::function<std::string(const std::string&)>& text) {
-  double A = 0, C = 0, D = 0, E = 0, S = 0;
-  bool bers = false;
-  for (const auto& record : buffs) {
-    if (record->bufftype != "buff")
-      continue;
-    if (record->type == "attack")
-      A += record->power;
-    else if (record->type == "crit")
-      C += record->power;
-    else if (record->type == "def")
-      D += record->power;
-    else if (record->type == "evasion")
-      E += record->power;
-    else if (record->type == "spike")
-      S += record->power;
-    else if (record->type == "bers")
-      bers = true;
-  }
-  D = std::min(D, 0.95);
+  const BuffSums sums = buffSums(buffs);
+  const double A = sums.attack;
+  const double C = sums.crit;
+  const double D = std::min(sums.def, 0.95);
+  const double E = sums.evasion;
+  const double S = sums.spike;
+  const bool bers = sums.bers;
   const auto added = [](double share) { return share > 0 ? " (+" + percent(share) + "%)" : std::string(); };
 
   std::string attack = number(side.attack);

@@ -67,6 +67,14 @@ ItemOutcome ItemActions::buy(const std::string& id, PlayableCreature* creature) 
   return ItemOutcome::Done;
 }
 
+bool ItemActions::spendStimpackFight(ShopItems& items) {
+  const auto found = items.find("stimpack");
+  if (found == items.end() || found->second.duration <= 0)
+    return false;
+  --found->second.duration;
+  return true;
+}
+
 void ItemActions::takeOne(ShopItems& items, const std::string& id) {
   ShopItem& item = items.at(id);
   --item.num;

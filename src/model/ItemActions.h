@@ -38,6 +38,8 @@ public:
   static bool canUse(const ShopItems& items, const std::string& id);
   // Resets every battle item's cooldown, or moves the running ones by `num` turns.
   static void setCooldowns(ShopItems& items, int num, bool resetAll);
+  // A fight begun under a stimpack spends one of its fights; false when none was left.
+  static bool spendStimpackFight(ShopItems& items);
 
   // Pays the price (an item of price -1 is never paid for) and adds the item: an energy level with 20 more
   // maximum energy, 10 stimpack fights, a skill slot of `creature` (the slot tutorial is then done), or one more

@@ -192,7 +192,8 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
                 _ticket.challenge == "mod" && game.gameVars.challenges.mod ? game.gameVars.challenges.mod->name
                                                                            : _player->getCreatureName(),
                 _enemySetupObject->name, _setup->playerLife, _setup->enemy.life);
-  _engine = std::make_unique<BattleEngine>(std::move(*_setup), _clock, _view, _host, _random, _cosmetic);
+  _engine = std::make_unique<BattleEngine>(std::move(*_setup), BattleContext{game.gameVars, game._ui->_items}, _clock,
+                                           _view, _host, _random, _cosmetic);
   _view.attach(*_engine);
   _results = std::make_unique<BattleResults>(*this, _clock, _view, _host, *_engine, _ticket,
                                              ResultsContext{game.gameVars, game.lastWonObj, *_player,

@@ -49,11 +49,6 @@ void BattleSceneHost::goGC() {
   Game::inst->goGC();
 }
 
-void BattleSceneHost::setCooldowns(int num, bool resetAll) {
-  if (Game::inst->_ui)
-    Game::inst->_ui->setCooldowns(num, resetAll);
-}
-
 void BattleSceneHost::showTip(bool show, const std::string& title, const std::string& text, bool unSelectEnergyBtns) {
   Ui* ui = Game::inst->_ui.get();
   if (show) {
@@ -90,58 +85,6 @@ void BattleSceneHost::showTutorialTip(bool show, const std::string& textKey, con
 void BattleSceneHost::showShop(const std::string& category, const std::string& item, const std::string& tutorial) {
   if (Game::inst->_ui)
     Game::inst->_ui->showShop(category, true, item.empty() ? "no" : item, tutorial.empty() ? "no" : tutorial);
-}
-
-int BattleSceneHost::money() const {
-  return Game::inst->gameVars.money;
-}
-
-int BattleSceneHost::itemCost(const std::string& item) const {
-  if (!Game::inst->_ui)
-    return 0;
-  // The upgrades' prices follow their levels.
-  const auto& items = Game::inst->_ui->items();
-  const auto found = items.find(item);
-  return found == items.end() ? 0 : static_cast<int>(found->second.cost);
-}
-
-int BattleSceneHost::itemCount(const std::string& item) const {
-  if (!Game::inst->_ui)
-    return 0;
-  const auto& items = Game::inst->_ui->_items;
-  const auto found = items.find(item);
-  return found == items.end() ? 0 : found->second.num;
-}
-
-int BattleSceneHost::stimpackDuration() const {
-  if (!Game::inst->_ui)
-    return 0;
-  const auto& items = Game::inst->_ui->_items;
-  const auto found = items.find("stimpack");
-  return found == items.end() ? 0 : found->second.duration;
-}
-
-void BattleSceneHost::setStimpackDuration(int duration) {
-  if (Game::inst->_ui)
-    Game::inst->_ui->_items["stimpack"].duration = duration;
-}
-
-bool BattleSceneHost::tutorialFlag(const std::string& name) const {
-  const TutorialFlags& flags = Game::inst->gameVars.tutorial;
-  return name == "firstShop" ? flags.firstShop : name == "slot" ? flags.slot : false;
-}
-
-int BattleSceneHost::tutorialCount(const std::string& name) const {
-  const TutorialFlags& flags = Game::inst->gameVars.tutorial;
-  return name == "lowHealth" ? flags.lowHealth : name == "refresh" ? flags.refresh : 0;
-}
-
-void BattleSceneHost::setTutorialCount(const std::string& name, int value) {
-  TutorialFlags& flags = Game::inst->gameVars.tutorial;
-  if (name == "lowHealth")
-    flags.lowHealth = value;
-  else if (name == "refresh")
-    flags.refresh = value;
 }
 
 void BattleSceneHost::doAds(const std::string& what, const std::string& continuation) {

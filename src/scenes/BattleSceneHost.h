@@ -14,7 +14,7 @@ class BattleResults;
 class BattleSceneView;
 
 // The shell's services for a fight of the roster: sounds, particles over the battle scene, texts, the overlay's
-// tips and shop, the item table, the player's tutorial counters, ads and analytics, and the results screen.
+// tips and shop, ads and analytics, and the results screen.
 class BattleSceneHost : public OfflineBattleHost {
 public:
   BattleSceneHost(engine::Sprite& scene, BattleSceneView& view) : _scene(scene), _view(view) {}
@@ -27,19 +27,10 @@ public:
   std::string getText(const std::string& key) const override;
   void showLoading(double ratio) override;
   void goGC() override;
-  void setCooldowns(int num, bool resetAll) override;
   void showTip(bool show, const std::string& title, const std::string& text, bool unSelectEnergyBtns) override;
   void showTutorialTip(bool show, const std::string& textKey, const std::string& pointAt,
                        const std::string& arrowPosition) override;
   void showShop(const std::string& category, const std::string& item, const std::string& tutorial) override;
-  int money() const override;
-  int itemCost(const std::string& item) const override;
-  int itemCount(const std::string& item) const override;
-  int stimpackDuration() const override;
-  void setStimpackDuration(int duration) override;
-  bool tutorialFlag(const std::string& name) const override;
-  int tutorialCount(const std::string& name) const override;
-  void setTutorialCount(const std::string& name, int value) override;
   void doAds(const std::string& what, const std::string& continuation) override;
   bool checkIfRewardedVideoReady() override;
   void trackEvent(const std::string& category, const std::string& action, const std::string& label) override;

@@ -52,10 +52,6 @@ public:
 // A host that also keeps the calls the rules make of it.
 class RecordingHost : public HeadlessHost {
 public:
-  void setCooldowns(int num, bool resetAll) override {
-    HeadlessHost::setCooldowns(num, resetAll);
-    calls.push_back("setCooldowns " + std::to_string(num) + (resetAll ? " all" : ""));
-  }
   void showTutorialTip(bool show, const std::string& key, const std::string&, const std::string&) override {
     if (show)
       calls.push_back("tip " + key);
@@ -104,7 +100,8 @@ public:
     return setup;
   }
   BattleEngine& make(BattleSetup setup, engine::Random& logic) {
-    engine = std::make_unique<BattleEngine>(std::move(setup), scope, view, host, logic, cosmetic);
+    engine = std::make_unique<BattleEngine>(std::move(setup), BattleContext{host.vars, host.items}, scope, view, host,
+                                            logic, cosmetic);
     return *engine;
   }
   // Advances call by call until `done` holds or `limit` seconds passed.

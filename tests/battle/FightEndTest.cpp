@@ -44,10 +44,10 @@ TEST(FightStart, TheStimpackLaysItsSpikeBuffJustBeforeTheFirstMove) {
   BattleFixture f;
   engine::Random logic(4);
   BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
-  f.host.stimpack = 1;
+  f.host.items.at("stimpack").duration = 1;
   engine.setupUI();
   engine.startTheGame();
-  EXPECT_EQ(f.host.stimpack, 0);
+  EXPECT_EQ(f.host.items.at("stimpack").duration, 0);
   f.advance(2.4);
   ASSERT_EQ(engine.playerBuffs.size(), 1u);
   EXPECT_EQ(engine.playerBuffs[0]->type, "spike");
@@ -59,11 +59,11 @@ TEST(FightStart, AStimpackWithNoFightsLeftLaysNothing) {
   BattleFixture f;
   engine::Random logic(4);
   BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
-  f.host.stimpack = 0;
+  f.host.items.at("stimpack").duration = 0;
   engine.setupUI();
   engine.startTheGame();
   f.advance(2.4);
-  EXPECT_EQ(f.host.stimpack, 0) << "never below 0";
+  EXPECT_EQ(f.host.items.at("stimpack").duration, 0) << "never below 0";
   EXPECT_TRUE(engine.playerBuffs.empty());
 }
 

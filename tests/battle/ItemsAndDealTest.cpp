@@ -219,12 +219,12 @@ TEST(LifeShare, TheFirstShopOfferGoesBeforeTheSlotOffer) {
   engine::Random logic(2);
   BattleSetup setup = f.punchingBagSetup();
   setup.playerLife = setup.player.life / 2;
-  f.host.coins = 5000;
+  f.host.vars.money = 5000;
   BattleEngine& engine = f.make(setup, logic);
   ASSERT_TRUE(f.openPlayerTurn());
   engine.onShopButtonTriggered();
   EXPECT_TRUE(f.host.called("shop battle heal firstShop"));
-  f.host.flags["firstShop"] = true;
+  f.host.vars.tutorial.firstShop = true;
   engine.onShopButtonTriggered();
   EXPECT_TRUE(f.host.called("shop lab slot slot"));
 }

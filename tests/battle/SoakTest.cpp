@@ -87,7 +87,7 @@ TEST(BattleDisposal, ClosingTheFightAtAnyMomentLeavesNothingPending) {
     const double at = moments.next() * 120;
     while (fight.elapsed() < at) {
       if (fight.engine().handlersAttached())
-        bot.act(fight.engine(), host);
+        bot.act(fight.engine(), host.items);
       if (!fight.step())
         break;
     }

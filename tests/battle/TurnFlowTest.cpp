@@ -28,6 +28,7 @@ TEST(TurnFlow, AStunnedPlayerTurnCountsButTicksAndGainsNothing) {
   engine.useShopItem("def_buff");
   engine.player_stunned = true;
   engine.turnNumber = 3;
+  f.host.items.at("def_buff").cooldown = 3;
   double enemyTurnAt = -1;
   engine.onTurnStart = [&](Side who) {
     if (who == Side::enemy && enemyTurnAt < 0)
@@ -36,7 +37,7 @@ TEST(TurnFlow, AStunnedPlayerTurnCountsButTicksAndGainsNothing) {
   f.host.calls.clear();
   engine.nextMove(Side::player);
   EXPECT_EQ(engine.turnNumber, 4);
-  EXPECT_TRUE(f.host.called("setCooldowns -1"));
+  EXPECT_EQ(f.host.items.at("def_buff").cooldown, 2);
   EXPECT_TRUE(f.host.called("goGC"));
   EXPECT_FALSE(engine.player_stunned);
   f.advanceUntil([&] { return enemyTurnAt >= 0; });
@@ -260,8 +261,8 @@ TEST(TurnFlow, AtMostOneTutorialTipTheFirstRowThatApplies) {
     setup.tutorial = c.tutorial;
     setup.player.life = 200;
     setup.playerLife = c.life;
-    f.host.flags["firstShop"] = c.firstShop;
-    f.host.coins = c.coins;
+    f.host.vars.tutorial.firstShop = c.firstShop;
+    f.host.vars.money = c.coins;
     f.host.items.at("cure").cost = 100;
     BattleEngine& engine = f.make(setup, logic);
     engine.setupUI();
@@ -292,8 +293,8 @@ long refreshTips(const BattleFixture& f) {
 TEST(TurnFlow, TheRefreshTipShowsOncePerFightAndElevenTimesInAll) {
   BattleFixture f;
   engine::Random logic(1);
-  f.host.flags["firstShop"] = true;
-  f.host.counts["refresh"] = 10;
+  f.host.vars.tutorial.firstShop = true;
+  f.host.vars.tutorial.refresh = 10;
   BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
   engine.canShowWinLoseScreen = true;
   ASSERT_TRUE(openTurnWith(f, 5));
@@ -302,11 +303,10 @@ TEST(TurnFlow, TheRefreshTipShowsOncePerFightAndElevenTimesInAll) {
   ASSERT_TRUE(f.nextPlayerTurn());
   EXPECT_EQ(engine.energy, 8);
   EXPECT_EQ(refreshTips(f), 1);
-  EXPECT_EQ(f.host.counts["refresh"], 11);
+  EXPECT_EQ(f.host.vars.tutorial.refresh, 11);
   // The next fight: the count is used up.
   BattleFixture next;
-  next.host.flags = f.host.flags;
-  next.host.counts = f.host.counts;
+  next.host.vars = f.host.vars;
   next.make(next.punchingBagSetup(), logic);
   ASSERT_TRUE(openTurnWith(next, 5));
   EXPECT_EQ(refreshTips(next), 0);

@@ -140,4 +140,14 @@ TEST(ItemActions, AShopTutorialsGiftIsGivenWithItsStep) {
   EXPECT_EQ(purse.saves, 0) << "the purchase that follows saves it";
 }
 
+TEST(ItemActions, AFightUnderAStimpackSpendsOneOfItsFights) {
+  ShopItems items = startingShopItems();
+  items.at("stimpack").duration = 2;
+  EXPECT_TRUE(ItemActions::spendStimpackFight(items));
+  EXPECT_EQ(items.at("stimpack").duration, 1);
+  EXPECT_TRUE(ItemActions::spendStimpackFight(items));
+  EXPECT_FALSE(ItemActions::spendStimpackFight(items));
+  EXPECT_EQ(items.at("stimpack").duration, 0) << "never below 0";
+}
+
 } // namespace

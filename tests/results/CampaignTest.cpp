@@ -66,7 +66,7 @@ struct CampaignFight {
     fight.start();
     while (!fight.engine().showingWinLoseScreen && fight.elapsed() < limit) {
       if (fight.engine().handlersAttached())
-        bot.act(fight.engine(), host);
+        bot.act(fight.engine(), host.items);
       if (!fight.step())
         return false;
     }

@@ -4,6 +4,7 @@
 #include "battle/HeadlessFight.h"
 #include "battle/NullBattleView.h"
 #include "engine/core/Trace.h"
+#include "model/ItemActions.h"
 
 #include <cmath>
 #include <fstream>
@@ -212,10 +213,10 @@ public:
       engine.releaseRefresh();
       return false;
     case Move::Kind::item:
-      if (!host.canUse(move.item))
+      if (!ItemActions::canUse(host.items, move.item))
         throw BadInput(what + ": \"" + move.item + "\" is used up or cooling down at turn " +
                        std::to_string(engine.turnNumber));
-      host.use(move.item);
+      ItemActions::takeOne(host.items, move.item);
       engine.useShopItem(move.item);
       return true;
     }
@@ -340,7 +341,7 @@ nlohmann::json simulate(const nlohmann::json& in) {
           if (scripted.act(engine, host))
             continue;
         } else {
-          bot.act(engine, host);
+          bot.act(engine, host.items);
         }
       }
       if (!fight.step())
