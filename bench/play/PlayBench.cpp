@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,6 +43,17 @@ double peakMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// Resident memory now, from /proc (the peak above may be the loading's).
+double residentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+      resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
 double secondsSince(Clock::time_point start) {
@@ -82,10 +94,10 @@ struct Desktop {
       frames->turn();
     const double wall = secondsSince(start);
     std::printf("%s, %s: %.3f cores (all threads) per second of play, %.1f frames drawn and %.1f turns a second; "
-                "peak RSS %.1f MiB\n",
+                "peak RSS %.1f MiB, RSS now %.1f MiB\n",
                 window.rendererName(), what, (cpuSeconds() - cpu) / wall,
                 static_cast<double>(frames->framesDrawn() - drawn) / wall,
-                static_cast<double>(frames->turns() - turns) / wall, peakMiB());
+                static_cast<double>(frames->turns() - turns) / wall, peakMiB(), residentMiB());
   }
 };
 

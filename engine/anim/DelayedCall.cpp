@@ -1,10 +1,10 @@
 #include "engine/anim/DelayedCall.h"
 
-#include <cmath>
+#include "engine/core/Microseconds.h"
 
 namespace engine {
 
 DelayedCall::DelayedCall(std::function<void()> call, double delay)
-    : call_(std::move(call)), delayUs_(std::llround(delay * 1e6)) {}
+    : call_(std::move(call)), delayUs_(microseconds(delay)) {}
 
 } // namespace engine

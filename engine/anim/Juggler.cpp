@@ -1,10 +1,10 @@
 #include "engine/anim/Juggler.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Microseconds.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -27,7 +27,7 @@ Juggler::~Juggler() {
 }
 
 void Juggler::advanceTime(double seconds) {
-  const std::int64_t endUs = nowUs_ + std::llround(seconds * 1e6);
+  const std::int64_t endUs = nowUs_ + microseconds(seconds);
   ++advancing_;
   fireDueCalls(endUs, nextOrder_);
   nowUs_ = endUs;
@@ -42,30 +42,53 @@ void Juggler::advanceTime(double seconds) {
     std::erase_if(objects_, [](const Entry& e) { return !e.object; });
 }
 
+namespace {
+// The order of the calls' heap: the later call sinks.
+constexpr auto heapOrder = [](const auto& a, const auto& b) {
+  return std::tie(a.dueUs, a.order) > std::tie(b.dueUs, b.order);
+};
+} // namespace
+
 void Juggler::fireDueCalls(std::int64_t endUs, std::uint64_t orderLimit) {
-  for (;;) {
-    auto next = calls_.end();
-    for (auto it = calls_.begin(); it != calls_.end(); ++it)
-      if (it->order < orderLimit && it->dueUs <= endUs &&
-          (next == calls_.end() || std::tie(it->dueUs, it->order) < std::tie(next->dueUs, next->order)))
-        next = it;
-    if (next == calls_.end())
-      return;
-    nowUs_ = next->dueUs;
-    const std::shared_ptr<DelayedCall> call = next->call;
-    if (next->remaining == 1) {
-      call->complete_ = true;
-      calls_.erase(next);
-    } else {
-      if (next->remaining > 1)
-        --next->remaining;
-      // At least a microsecond, so that an endless repetition cannot hold the frame.
-      next->dueUs += std::max<std::int64_t>(1, call->delayUs_);
+  while (!dues_.empty() && dues_.front().dueUs <= endUs) {
+    std::pop_heap(dues_.begin(), dues_.end(), heapOrder);
+    Due due = dues_.back();
+    dues_.pop_back();
+    if (due.order >= orderLimit) {
+      deferred_.push_back(due);
+      continue;
     }
-    // A copy: the call may drop itself, and with it the function, while it runs.
-    const std::function<void()> fn = call->call_;
-    runGuarded(fn);
+    nowUs_ = due.dueUs;
+    Scheduled& held = calls_[due.slot];
+    // The call runs from copies (moved out when it was the last repetition): it may add calls, which moves the
+    // slots, or remove itself or others, and with them their functions, while it runs.
+    std::shared_ptr<DelayedCall> call;
+    std::function<void()> fn;
+    if (held.remaining == 1) {
+      call = std::move(held.call);
+      fn = std::move(held.fn);
+      held = {};
+      freeSlots_.push_back(due.slot);
+      if (call)
+        call->complete_ = true;
+    } else {
+      if (held.remaining > 1)
+        --held.remaining;
+      call = held.call;
+      if (!call)
+        fn = held.fn;
+      // At least a microsecond, so that an endless repetition cannot hold the frame.
+      due.dueUs += std::max<std::int64_t>(1, held.delayUs);
+      dues_.push_back(due);
+      std::push_heap(dues_.begin(), dues_.end(), heapOrder);
+    }
+    runGuarded(call ? call->call_ : fn);
   }
+  for (const Due& due : deferred_) {
+    dues_.push_back(due);
+    std::push_heap(dues_.begin(), dues_.end(), heapOrder);
+  }
+  deferred_.clear();
 }
 
 std::uint32_t Juggler::add(std::shared_ptr<Animatable> object) {
@@ -84,15 +107,43 @@ std::uint32_t Juggler::add(std::shared_ptr<Animatable> object) {
 std::uint32_t Juggler::add(std::shared_ptr<DelayedCall> call) {
   if (!call)
     return 0;
-  for (const auto& s : calls_)
-    if (s.call == call)
-      return s.id;
-  const std::uint32_t id = nextId();
+  if (const auto held = findCall([&](const Scheduled& s) { return s.call == call; }))
+    return calls_[*held].id;
   call->complete_ = false;
-  const int remaining = call->repeatCount_;
-  const std::int64_t dueUs = nowUs_ + call->delayUs_;
-  calls_.push_back({id, std::move(call), dueUs, nextOrder_++, remaining});
+  const std::int64_t delayUs = call->delayUs_;
+  const int repeatCount = call->repeatCount_;
+  return schedule(std::move(call), {}, delayUs, repeatCount);
+}
+
+std::uint32_t Juggler::schedule(std::shared_ptr<DelayedCall> call, std::function<void()> fn, std::int64_t delayUs,
+                                int repeatCount) {
+  std::uint32_t slot = static_cast<std::uint32_t>(calls_.size());
+  if (freeSlots_.empty()) {
+    calls_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  const std::uint32_t id = nextId();
+  calls_[slot] = {id, std::move(call), std::move(fn), delayUs, repeatCount};
+  dues_.push_back({nowUs_ + delayUs, nextOrder_++, slot});
+  std::push_heap(dues_.begin(), dues_.end(), heapOrder);
   return id;
+}
+
+template <typename Pred> std::optional<std::uint32_t> Juggler::findCall(Pred matches) const {
+  for (std::uint32_t slot = 0; slot < calls_.size(); ++slot)
+    if (calls_[slot].id != 0 && matches(calls_[slot]))
+      return slot;
+  return std::nullopt;
+}
+
+void Juggler::dropCall(std::uint32_t slot) {
+  calls_[slot] = {};
+  freeSlots_.push_back(slot);
+  const auto atSlot = [slot](const Due& due) { return due.slot == slot; };
+  if (std::erase_if(deferred_, atSlot) == 0 && std::erase_if(dues_, atSlot) > 0)
+    std::make_heap(dues_.begin(), dues_.end(), heapOrder);
 }
 
 bool Juggler::contains(const Animatable* object) const {
@@ -100,7 +151,7 @@ bool Juggler::contains(const Animatable* object) const {
 }
 
 bool Juggler::contains(const DelayedCall* call) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Scheduled& s) { return s.call.get() == call; });
+  return call && findCall([&](const Scheduled& s) { return s.call.get() == call; });
 }
 
 void Juggler::release(std::vector<Entry>::iterator entry) {
@@ -120,7 +171,10 @@ void Juggler::remove(const Animatable* object) {
 }
 
 void Juggler::remove(const DelayedCall* call) {
-  std::erase_if(calls_, [&](const Scheduled& s) { return s.call.get() == call; });
+  if (!call)
+    return;
+  if (const auto held = findCall([&](const Scheduled& s) { return s.call.get() == call; }))
+    dropCall(*held);
 }
 
 bool Juggler::removeByID(std::uint32_t id) {
@@ -129,7 +183,10 @@ bool Juggler::removeByID(std::uint32_t id) {
     release(it);
     return true;
   }
-  return std::erase_if(calls_, [&](const Scheduled& s) { return s.id == id; }) > 0;
+  const auto held = findCall([&](const Scheduled& s) { return s.id == id; });
+  if (held)
+    dropCall(*held);
+  return held.has_value();
 }
 
 void Juggler::removeTweens(const TweenTarget* target) {
@@ -163,6 +220,9 @@ void Juggler::purge() {
   if (advancing_ == 0)
     objects_.clear();
   calls_.clear();
+  freeSlots_.clear();
+  dues_.clear();
+  deferred_.clear();
 }
 
 void Juggler::onRemoveRequest(Animatable* object) {
@@ -173,11 +233,11 @@ void Juggler::onRemoveRequest(Animatable* object) {
 }
 
 std::optional<double> Juggler::nextCallIn() const {
-  if (calls_.empty())
+  if (dues_.empty() && deferred_.empty())
     return std::nullopt;
-  std::int64_t due = calls_.front().dueUs;
-  for (const Scheduled& s : calls_)
-    due = std::min(due, s.dueUs);
+  std::int64_t due = dues_.empty() ? deferred_.front().dueUs : dues_.front().dueUs;
+  for (const Due& d : deferred_)
+    due = std::min(due, d.dueUs);
   return static_cast<double>(std::max<std::int64_t>(0, due - nowUs_)) / 1e6;
 }
 
@@ -190,13 +250,11 @@ double Juggler::quietFor() const {
 }
 
 std::uint32_t Juggler::delayCall(std::function<void()> call, double delay) {
-  return add(std::make_shared<DelayedCall>(std::move(call), delay));
+  return schedule(nullptr, std::move(call), microseconds(delay), 1);
 }
 
 std::uint32_t Juggler::repeatCall(std::function<void()> call, double interval, int repeatCount) {
-  auto delayed = std::make_shared<DelayedCall>(std::move(call), interval);
-  delayed->setRepeatCount(repeatCount);
-  return add(std::move(delayed));
+  return schedule(nullptr, std::move(call), microseconds(interval), repeatCount);
 }
 
 std::uint32_t Juggler::tween(std::shared_ptr<TweenTarget> target, double time, const TweenProps& props) {

@@ -81,21 +81,40 @@ private:
     std::uint32_t id;
     std::shared_ptr<Animatable> object;
   };
+  // A delayed call: one added from outside (`call`), or one made by delayCall or repeatCall, which keeps its
+  // function itself (`fn`) and is made without an object of its own. Id 0 marks a free slot.
   struct Scheduled {
-    std::uint32_t id;
+    std::uint32_t id = 0;
     std::shared_ptr<DelayedCall> call;
+    std::function<void()> fn;
+    std::int64_t delayUs = 0;
+    int remaining = 0;
+  };
+  // A held call's place in time: its due time, then its order of scheduling, and its slot in calls_.
+  struct Due {
     std::int64_t dueUs;
     std::uint64_t order;
-    int remaining;
+    std::uint32_t slot;
   };
 
+  std::uint32_t schedule(std::shared_ptr<DelayedCall> call, std::function<void()> fn, std::int64_t delayUs,
+                         int repeatCount);
   void fireDueCalls(std::int64_t endUs, std::uint64_t orderLimit);
+  // The slot of a held call, or none.
+  template <typename Pred> std::optional<std::uint32_t> findCall(Pred matches) const;
+  // Lets go of the call in `slot` and of its place in time.
+  void dropCall(std::uint32_t slot);
   void onRemoveRequest(Animatable* object);
   // Lets go of one entry; while advancing the slot is only emptied so that indices stay valid.
   void release(std::vector<Entry>::iterator entry);
 
   std::vector<Entry> objects_;
   std::vector<Scheduled> calls_;
+  std::vector<std::uint32_t> freeSlots_;
+  // A heap of the held calls' places, the earliest first.
+  std::vector<Due> dues_;
+  // Places an advance passed over because their calls were made during it; back in the heap when it ends.
+  std::vector<Due> deferred_;
   std::int64_t nowUs_ = 0;
   std::uint64_t nextOrder_ = 0;
   int advancing_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/MainLoop.h"
 
 #include "engine/anim/Juggler.h"
+#include "engine/core/Microseconds.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void MainLoop::runPending() {
 }
 
 void MainLoop::advance(double seconds) {
-  nowUs_ += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+  nowUs_ += microseconds(seconds);
   fireTimers();
   runPending();
   if (active_)

@@ -88,8 +88,9 @@ void BattleEngine::at(double delay, std::function<void()> fn) {
   clock_.delayCall(std::move(fn), delay);
 }
 
-void BattleEngine::text(Side target, FloatingText floating) {
-  view_.addTextOnCreature(target, floating);
+template <typename Make> void BattleEngine::text(Side target, Make make) {
+  if (view_.showsTexts())
+    view_.addTextOnCreature(target, make());
 }
 
 void BattleEngine::burst(const std::string& id, double x, double y, int spread, double delay) {
@@ -223,7 +224,7 @@ void BattleEngine::nextMove(Side who) {
     host_.sendStun();
   else if (!setup_.pvp)
     at(1.5, [this, who] { nextMove(opposite(who)); });
-  text(who, statusWord(host_.getText("stun"), 60, 0));
+  text(who, [&] { return statusWord(host_.getText("stun"), 60, 0); });
   view_.playDamageAnim(who, 0.3);
   view_.addEffect({{"efx_stun_12", "enemy"}}, who, 0.5);
   if (who == Side::player)
@@ -282,7 +283,7 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
     endTurnChain(who);
     return;
   }
-  at(next, [this, who, arr = std::move(arr)] { applyNext(who, arr); });
+  at(next, [this, who, arr = std::move(arr)]() mutable { applyNext(who, std::move(arr)); });
 }
 
 void BattleEngine::concede() {
@@ -348,13 +349,15 @@ void BattleEngine::newMove(Side who) {
   refreshCost = 3;
   view_.showRefreshCost(refreshCost, false);
   setupButtons(3);
-  text(who, {.customText = host_.getText("your_turn"),
-             .customDelay = 0.1,
-             .customColor = "green",
-             .customSize = 50,
-             .customPosition = "centerTop",
-             .customAnimation = "income",
-             .customBonusTime = 2.5});
+  text(who, [&] {
+    return FloatingText{.customText = host_.getText("your_turn"),
+                        .customDelay = 0.1,
+                        .customColor = "green",
+                        .customSize = 50,
+                        .customPosition = "centerTop",
+                        .customAnimation = "income",
+                        .customBonusTime = 2.5};
+  });
   host_.playSound("yourTurn", false, 0);
   if (!setup_.pvp)
     showTutorialTips();
@@ -495,24 +498,28 @@ void BattleEngine::beginAction(int whatBtn) {
     borrowedEnergy = 0;
   }
   view_.hideAllUi(1);
-  // Drawn for every action, read in PvP only: crits, then evasions, then the others.
-  ActionRandoms randoms;
-  for (std::vector<double>* list : {&randoms.crit, &randoms.evasion, &randoms.other})
-    for (int k = 0; k < 6; ++k)
-      list->push_back(random_.next());
-  action->randoms = randoms;
+  // Drawn for every action, read in PvP only: crits, then evasions, then the others. Written over the last
+  // action's lists, which keep their room.
+  ActionRandoms& randoms = action->randoms ? *action->randoms : action->randoms.emplace();
+  for (std::vector<double>* list : {&randoms.crit, &randoms.evasion, &randoms.other}) {
+    list->resize(6);
+    for (double& draw : *list)
+      draw = random_.next();
+  }
   const auto hit = [this, whatBtn, action](int k) {
     const HitRandoms r{action->randoms->crit[k], action->randoms->evasion[k], action->randoms->other[k]};
-    doAction(Side::player, whatBtn, nullptr, k == 0, &r);
+    doAction(Side::player, whatBtn, action, k == 0, &r);
   };
   at(1.5, [hit] { hit(0); });
-  text(Side::player, {.customText = host_.getText(action->type),
-                      .customDelay = 0.4,
-                      .customColor = "blue",
-                      .customSize = 50,
-                      .customPosition = "playerBottom",
-                      .customAnimation = "toleft",
-                      .customBonusTime = 1.4});
+  text(Side::player, [&] {
+    return FloatingText{.customText = host_.getText(action->type),
+                        .customDelay = 0.4,
+                        .customColor = "blue",
+                        .customSize = 50,
+                        .customPosition = "playerBottom",
+                        .customAnimation = "toleft",
+                        .customBonusTime = 1.4};
+  });
   host_.playSound("move", false, 0);
   host_.playSound("yourTurn2", false, 0.3);
   double a = 0;
@@ -589,12 +596,14 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   const HitValues values = hitValues(doer, buffs(who), aim, buffs(target));
 
   if (!pvp && who == Side::enemy) {
-    text(Side::enemy, {.customText = host_.getText(action.type),
-                       .customColor = "blue",
-                       .customSize = 50,
-                       .customPosition = "enemyBottom",
-                       .customAnimation = "toright",
-                       .customBonusTime = 0.6});
+    text(Side::enemy, [&] {
+      return FloatingText{.customText = host_.getText(action.type),
+                          .customColor = "blue",
+                          .customSize = 50,
+                          .customPosition = "enemyBottom",
+                          .customAnimation = "toright",
+                          .customBonusTime = 0.6};
+    });
     host_.playSound("move", false, 0);
   }
 
@@ -609,10 +618,14 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
     if (evasionRoll <= values.evasion) {
       const double shown = std::floor(dmg * 5 / 6);
       dmg = std::floor(dmg / 6);
-      text(target, statusWord(host_.getText("evaded") + " " + std::to_string(static_cast<int>(shown)), 30, -70));
+      text(target, [&] {
+        return statusWord(host_.getText("evaded") + " " + std::to_string(static_cast<int>(shown)), 30, -70);
+      });
     } else if (values.block > 0) {
       const double blocked = roundHalfUp(action.damage * values.attack * aim.defence * values.block);
-      text(target, statusWord(host_.getText("blocked") + " " + std::to_string(static_cast<int>(blocked)), 30, -70));
+      text(target, [&] {
+        return statusWord(host_.getText("blocked") + " " + std::to_string(static_cast<int>(blocked)), 30, -70);
+      });
     }
     dmg += pvp ? std::floor(randoms->other * (dmg * 2 / 3) + dmg / 2) : std::floor(random_.next() * (dmg / 4));
     if (critRoll <= values.crit) {
@@ -620,10 +633,12 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
       dmg = pvp ? std::floor(dmg + dmg * (0.5 + randoms->other)) : std::floor(2 * dmg);
       if (who == Side::player && bonusEnergy == 0) {
         bonusEnergy = 1;
-        FloatingText bonus = statusWord("+1\nbonus mana", 30, 85);
-        bonus.customPosition = "centerBottom";
-        bonus.customBonusTime = 0.5;
-        text(Side::player, bonus);
+        text(Side::player, [] {
+          FloatingText bonus = statusWord("+1\nbonus mana", 30, 85);
+          bonus.customPosition = "centerBottom";
+          bonus.customBonusTime = 0.5;
+          return bonus;
+        });
       }
       const bool center = cosmetic_.next() > 0.66;
       const double sideX = who == Side::player ? 650 : 150;
@@ -712,7 +727,8 @@ void BattleEngine::enemyMove() {
 // Draws, in order: in a mod fight one per active gene row of the base animal; then one per dealt slot.
 void BattleEngine::setupSkillsRandomly(int no) {
   PlayableCreature& player = *setup_.playerCreature;
-  std::vector<DealtSkill> pool;
+  std::vector<DealtSkill>& pool = dealPool_;
+  pool.clear();
   if (setup_.challenge == "mod") {
     for (const Skill& skill : player.advancedSkills)
       pool.push_back({&skill, nullptr});

@@ -118,7 +118,8 @@ private:
   void healEffect(Side who, const ActionEffect& effect, double amount);
   void addBuff(Side owner, const ActionBuff& buff);
   void burst(const std::string& id, double x, double y, int spread, double delay);
-  void text(Side target, FloatingText floating);
+  // Shows the text `make` builds, built only for a view that shows texts.
+  template <typename Make> void text(Side target, Make make);
   std::string label() const;
   void loadAndShowWinLoseScreen(bool win);
   void changeText(int num, double delay);
@@ -137,6 +138,8 @@ private:
   bool tipShown_ = false;
   std::uint32_t loadandshowwinloseDC = 0;
   int nextBuffId_ = 1;
+  // The skills a deal draws from, kept so that a deal allocates nothing once the bar was first dealt.
+  std::vector<DealtSkill> dealPool_;
   int result_ = -1;
   // The outcome of the ended fight while its results are still to open.
   bool endedWin_ = false;

@@ -27,6 +27,8 @@ public:
   // `oldLifeVal` to `newLife` (the life actually left, so the bar is empty at 0).
   virtual void animateHpBar(Side who, double dmg, bool isCrit, int oldLifeVal, int newLife, double delay) = 0;
   virtual void addTextOnCreature(Side targetCreature, const FloatingText& text) = 0;
+  // False for a view that discards the floating texts, which the fight then does not build.
+  virtual bool showsTexts() const { return true; }
   // After each hit: the doer's movie, then the interface, above everything the hit added.
   virtual void bringToFront(Side doer) = 0;
   virtual void moveTurnLight(Side side) = 0;

@@ -2,7 +2,8 @@
 
 #include "battle/BattleView.h"
 
-// A view that draws nothing: headless fights, the fight simulator, the bench.
+// A view that draws nothing: headless fights, the fight simulator, the bench. It discards the floating texts
+// unasked (showsTexts); a view made from it that keeps them says it shows them.
 class NullBattleView : public BattleView {
 public:
   void playPrefight(int) override {}
@@ -11,6 +12,7 @@ public:
   void playAnimation(Side, const std::string&, bool, bool) override {}
   void animateHpBar(Side, double, bool, int, int, double) override {}
   void addTextOnCreature(Side, const FloatingText&) override {}
+  bool showsTexts() const override { return false; }
   void bringToFront(Side) override {}
   void moveTurnLight(Side) override {}
   void addBuffButton(Side, const RunningBuff&) override {}

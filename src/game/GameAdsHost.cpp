@@ -2,10 +2,7 @@
 
 #include "game/Game.h"
 #include "game/Main.h"
-#include "scenes/BattleScene.h"
-#include "scenes/MapScene.h"
-#include "scenes/WindowsModScene.h"
-#include "scenes/WindowsScene.h"
+#include "scenes/Scene.h"
 #include "sound/SoundManager.h"
 #include "ui/Ui.h"
 
@@ -14,25 +11,23 @@ std::string GameAdsHost::shownScene() const {
 }
 
 void GameAdsHost::startTheGame() {
-  if (auto* battle = dynamic_cast<scenes::BattleScene*>(game_.mCurrentScene.get()))
-    battle->startTheGame();
+  if (game_.mCurrentScene)
+    game_.mCurrentScene->startTheGame();
 }
 
 void GameAdsHost::continueSetupMap() {
-  if (auto* map = dynamic_cast<scenes::MapScene*>(game_.mCurrentScene.get()))
-    map->continueSetupMap();
+  if (game_.mCurrentScene)
+    game_.mCurrentScene->continueSetupMap();
 }
 
 void GameAdsHost::continueSetupCreature() {
-  if (auto* lab = dynamic_cast<scenes::WindowsScene*>(game_.mCurrentScene.get()))
-    lab->continueSetupCreature();
-  else if (auto* mod = dynamic_cast<scenes::WindowsModScene*>(game_.mCurrentScene.get()))
-    mod->continueSetupCreature();
+  if (game_.mCurrentScene)
+    game_.mCurrentScene->continueSetupCreature();
 }
 
 void GameAdsHost::rewardComplete(const std::string& result) {
-  if (auto* battle = dynamic_cast<scenes::BattleScene*>(game_.mCurrentScene.get()))
-    battle->rewardComplete(result);
+  if (game_.mCurrentScene)
+    game_.mCurrentScene->rewardComplete(result);
 }
 
 void GameAdsHost::handleSounds(bool mute) {

@@ -42,8 +42,8 @@ public:
   ~BattleScene() override;
 
   // The continuation of the interstitial and the ads front's video reports.
-  void startTheGame();
-  void rewardComplete(const std::string& result);
+  void startTheGame() override;
+  void rewardComplete(const std::string& result) override;
   // The overlay shop's use of a battle item.
   void useShopItem(const std::string& whatItem) override;
   // The overlay's tooltip clears the mana preview.

@@ -246,9 +246,8 @@ std::shared_ptr<zembra::Movie> BattleSceneView::uiMovie(const std::string& symbo
 std::shared_ptr<engine::TextField> BattleSceneView::field(double width, double height, const std::string& font,
                                                           double size, std::uint32_t color, const std::string& name,
                                                           engine::HAlign align) {
-  auto text = panelkit::label(width, height, font, size, "", color, align);
-  text->setName(name);
-  return text;
+  return panelkit::label(
+      {.width = width, .height = height, .font = font, .size = size, .color = color, .align = align, .name = name});
 }
 
 void BattleSceneView::addButton(zembra::Movie& button, std::function<void()> onPress,

@@ -11,6 +11,7 @@
 #include "model/creatures/PlayableCreature.h"
 #include "scenes/MapKit.h"
 #include "scenes/MapScene.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -21,6 +22,7 @@
 namespace scenes {
 
 using namespace mapkit;
+using panelkit::label;
 
 namespace {
 
@@ -42,13 +44,44 @@ CupPanel::CupPanel(MapScene& map) : map_(map) {
     auto row = map_._movieCreator->createMovie("torn_it");
     row->setName("torn_it" + std::to_string(i));
     row->setPosition(mX + 120, 60 + 90 * i);
-    addText(*row, "name_txt", 84, 4, 300, 38, "", Game::inst->currentFontFamily, 28, 0xFFFFFF, true, true)
-        ->setAutoScale(true);
-    addText(*row, "level_txt", 84, 44, 150, 28, "", "Anton", 20, 0x000000, false, true);
-    addText(*row, "risk_label", 236, 44, 60, 28, "RISK:", "Anton", 18, 0xFFFFFF);
-    addText(*row, "risk_txt", 296, 44, 70, 28, "", "Anton", 18, 0xFFFFFF);
-    addText(movieIn(*row, "fight"), "ecost_txt", 78, 14, 34, 28, std::to_string(FightEntry::energyCost), "Anton", 20,
-            0xFFFFFF);
+    row->addChild(label({.width = 300,
+                         .height = 38,
+                         .font = Game::inst->currentFontFamily,
+                         .size = 28,
+                         .align = engine::HAlign::Left,
+                         .name = "name_txt",
+                         .x = 84,
+                         .y = 4,
+                         .bold = true,
+                         .autoScale = true}));
+    row->addChild(label({.width = 150,
+                         .height = 28,
+                         .font = "Anton",
+                         .size = 20,
+                         .color = 0x000000,
+                         .align = engine::HAlign::Left,
+                         .name = "level_txt",
+                         .x = 84,
+                         .y = 44}));
+    row->addChild(label({.width = 60,
+                         .height = 28,
+                         .font = "Anton",
+                         .size = 18,
+                         .content = "RISK:",
+                         .name = "risk_label",
+                         .x = 236,
+                         .y = 44}));
+    row->addChild(
+        label({.width = 70, .height = 28, .font = "Anton", .size = 18, .name = "risk_txt", .x = 296, .y = 44}));
+    movieIn(*row, "fight")
+        .addChild(label({.width = 34,
+                         .height = 28,
+                         .font = "Anton",
+                         .size = 20,
+                         .content = std::to_string(FightEntry::energyCost),
+                         .name = "ecost_txt",
+                         .x = 78,
+                         .y = 14}));
     torn_mc->addChild(row);
   }
   auto back = map_._movieCreator->createMovie("menu_back_btn_1");
@@ -71,8 +104,15 @@ CupPanel::CupPanel(MapScene& map) : map_(map) {
   _replay->setName("btn_replay");
   _replay->setPosition(mX + 325, 525);
   showButtonFrame(*_replay, false);
-  auto cost =
-      addText(*_replay, "cost_txt", 100, 34, 46, 24, std::to_string(WorldCup::replayPrice), "Anton", 18, 0xFFFFFF);
+  auto cost = label({.width = 46,
+                     .height = 24,
+                     .font = "Anton",
+                     .size = 18,
+                     .content = std::to_string(WorldCup::replayPrice),
+                     .name = "cost_txt",
+                     .x = 100,
+                     .y = 34});
+  _replay->addChild(cost);
   engine::DropShadowFilter shadow;
   shadow.distance = 1;
   cost->setFilters({shadow});
@@ -227,8 +267,7 @@ void CupPanel::playCompleteAnimation(const CupLevel& cup, int index) {
     Game::inst->doAds("showIOSRate");
     return;
   }
-  tutorial().rate = true;
-  Game::inst->writeSO();
+  tutorialSteps().onRatingAsked([] { Game::inst->writeSO(); });
   map_._clock.delayCall([] { Game::inst->_ui->showYesNo(true, "rate1", "rate1"); }, 0.85);
 }
 

@@ -8,7 +8,9 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "model/FightTicket.h"
+#include "model/TutorialSteps.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "zembra/display/Library.h"
 #include "zembra/display/LibraryLoader.h"
@@ -54,17 +56,15 @@ void IntroScene::playIntro(std::shared_ptr<zembra::Library> library) {
       onIntroStepFinishedPlaying();
   });
 
-  engine::TextFormat format;
-  format.font = Game::inst->currentFontFamily;
-  format.size = 45;
-  format.color = 0xFFFFFF;
-  format.hAlign = engine::HAlign::Center;
-  format.vAlign = engine::VAlign::Top;
-  _txt = std::make_shared<engine::TextField>(700, 70, "", format);
-  _txt->setName("txt");
-  _txt->setAutoScale(true);
-  _txt->setTouchable(false);
-  _txt->setPosition(1000, 520);
+  _txt = panelkit::label({.width = 700,
+                          .height = 70,
+                          .font = Game::inst->currentFontFamily,
+                          .size = 45,
+                          .name = "txt",
+                          .x = 1000,
+                          .y = 520,
+                          .vAlign = engine::VAlign::Top,
+                          .autoScale = true});
   _txt->setAlpha(0);
   engine::DropShadowFilter shadow;
   shadow.distance = 3;
@@ -136,7 +136,7 @@ void IntroScene::setupPlayBtn() {
 
 void IntroScene::onToBattleButtonTriggered() {
   Game::soundManager->playSound("click");
-  Game::inst->gameVars.tutorial.comix = true;
+  TutorialSteps(Game::inst->gameVars.tutorial).onIntroSeen();
   Game::inst->selectedTournament = FightTicket::tutorialFight();
   // The scene is disposed by the switch, so not from inside its own button's dispatch.
   engine::MainLoop::current().post(_clock.guard([] { Game::inst->closeScene("BattleScene"); }));

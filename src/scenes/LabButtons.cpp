@@ -112,11 +112,15 @@ std::string upgradeMarks(int upgrade) {
 
 std::shared_ptr<engine::TextField> geneText(const std::string& name, double x, double y, double width, double height,
                                             const std::string& font, double size, bool centred) {
-  auto field =
-      panelkit::label(width, height, font, size, "", kWhite, centred ? engine::HAlign::Center : engine::HAlign::Left);
-  field->setName(name);
-  field->setPosition(x, y);
-  return field;
+  return panelkit::label({.width = width,
+                          .height = height,
+                          .font = font,
+                          .size = size,
+                          .color = kWhite,
+                          .align = centred ? engine::HAlign::Center : engine::HAlign::Left,
+                          .name = name,
+                          .x = x,
+                          .y = y});
 }
 
 void addDnaStrands(MovieCreator& movies, zembra::Movie& bottle) {

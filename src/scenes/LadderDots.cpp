@@ -11,6 +11,7 @@
 #include "scenes/LabButtons.h"
 #include "scenes/MapKit.h"
 #include "scenes/MapScene.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -21,6 +22,7 @@
 namespace scenes {
 
 using namespace mapkit;
+using panelkit::label;
 
 std::shared_ptr<zembra::Movie> LadderDots::makeChallengeDot(const std::string& name, const std::string& challenge) {
   auto challengeDot = map_._movieCreator->createMovie("rankup_btn");
@@ -35,9 +37,24 @@ std::shared_ptr<zembra::Movie> LadderDots::makeChallengeDot(const std::string& n
 
 LadderDots::LadderDots(MapScene& map) : map_(map) {
   _challengeDot = makeChallengeDot("challengeDot", "rankup");
-  addText(movieIn(*_challengeDot, "fight_bt"), "ecost_txt", -14, -14, 36, 28, std::to_string(FightEntry::energyCost),
-          "Anton", 20, 0xFFFFFF);
-  addText(*_challengeDot, "rank_txt", -24, 34, 48, 32, "", "Anton", 26, 0x000000)->setAutoScale(true);
+  movieIn(*_challengeDot, "fight_bt")
+      .addChild(label({.width = 36,
+                       .height = 28,
+                       .font = "Anton",
+                       .size = 20,
+                       .content = std::to_string(FightEntry::energyCost),
+                       .name = "ecost_txt",
+                       .x = -14,
+                       .y = -14}));
+  _challengeDot->addChild(label({.width = 48,
+                                 .height = 32,
+                                 .font = "Anton",
+                                 .size = 26,
+                                 .color = 0x000000,
+                                 .name = "rank_txt",
+                                 .x = -24,
+                                 .y = 34,
+                                 .autoScale = true}));
   lookOfRankupDot();
   _challengeDot->setVisible(false);
 
@@ -49,8 +66,15 @@ LadderDots::LadderDots(MapScene& map) : map_(map) {
     show(*_challengeDotMod, hidden, false);
   show(movieIn(*_challengeDotMod, "fight_bt"), "energy", false);
   childIn(*_challengeDotMod, "star2").setY(childIn(*_challengeDotMod, "star2").y() - 20);
-  auto lab = addText(*_challengeDotMod, "txt_txt", -60, 34, 120, 32, "SECRET LAB", "Anton", 26, 0xFFFFFF);
-  lab->setAutoScale(true);
+  _challengeDotMod->addChild(label({.width = 120,
+                                    .height = 32,
+                                    .font = "Anton",
+                                    .size = 26,
+                                    .content = "SECRET LAB",
+                                    .name = "txt_txt",
+                                    .x = -60,
+                                    .y = 34,
+                                    .autoScale = true}));
   if (!tutorial().modchallenge)
     addBadge(*map_._movieCreator, *_challengeDotMod, "new_one", 40, -50);
   _challengeDotMod->setVisible(false);

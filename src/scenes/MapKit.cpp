@@ -32,8 +32,12 @@ const std::string& text(const std::string& key) {
   return Game::inst->_txt->text(key);
 }
 
-TutorialFlags& tutorial() {
+const TutorialFlags& tutorial() {
   return Game::inst->gameVars.tutorial;
+}
+
+TutorialSteps tutorialSteps() {
+  return TutorialSteps(Game::inst->gameVars.tutorial);
 }
 
 zembra::Movie& movieIn(const engine::DisplayObjectContainer& parent, std::string_view name) {
@@ -79,25 +83,6 @@ void onPress(zembra::Movie& button, std::function<void()> action) {
     if (pressCompleted(event, button, [&button](bool tap) { showButtonFrame(button, tap); }))
       action();
   });
-}
-
-std::shared_ptr<engine::TextField> addText(engine::DisplayObjectContainer& to, const std::string& name, double x,
-                                           double y, double width, double height, const std::string& text,
-                                           const std::string& font, double size, std::uint32_t color, bool bold,
-                                           bool left) {
-  engine::TextFormat format;
-  format.font = font;
-  format.size = size;
-  format.color = color;
-  format.bold = bold;
-  if (left)
-    format.hAlign = engine::HAlign::Left;
-  auto field = std::make_shared<engine::TextField>(width, height, text, format);
-  field->setName(name);
-  field->setPosition(x, y);
-  field->setTouchable(false);
-  to.addChild(field);
-  return field;
 }
 
 } // namespace scenes::mapkit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TutorialSteps.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,7 +17,6 @@ class TextField;
 namespace zembra {
 class Movie;
 }
-struct TutorialFlags;
 
 // What the map scene and its panels share: named children of the map's art, looks, captions and buttons.
 namespace scenes::mapkit {
@@ -29,7 +30,9 @@ inline constexpr double kLabY = 300;
 bool onIos();
 void playSound(const std::string& id);
 const std::string& text(const std::string& key);
-TutorialFlags& tutorial();
+const TutorialFlags& tutorial();
+// The steps of the record's tutorials that the map takes.
+TutorialSteps tutorialSteps();
 
 // Throws when the art lacks the child.
 zembra::Movie& movieIn(const engine::DisplayObjectContainer& parent, std::string_view name);
@@ -44,10 +47,5 @@ void glow(engine::DisplayObject& object);
 void caption(zembra::Movie& button, const std::string& key, const std::string& color, double degrees);
 // Connects a press-pattern button to its action.
 void onPress(zembra::Movie& button, std::function<void()> action);
-
-std::shared_ptr<engine::TextField> addText(engine::DisplayObjectContainer& to, const std::string& name, double x,
-                                           double y, double width, double height, const std::string& text,
-                                           const std::string& font, double size, std::uint32_t color, bool bold = false,
-                                           bool left = false);
 
 } // namespace scenes::mapkit

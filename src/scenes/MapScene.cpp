@@ -15,9 +15,6 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "model/DailyBonus.h"
-#include "model/FightEntry.h"
-#include "model/RankLadder.h"
-#include "model/Trophies.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/CupLevel.h"
 #include "model/creatures/GeneActions.h"
@@ -29,6 +26,7 @@
 #include "scenes/MapKit.h"
 #include "scenes/TrophyRoom.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "ui/Up.h"
@@ -43,12 +41,9 @@
 namespace scenes {
 
 using namespace mapkit;
+using panelkit::label;
 
 namespace {
-
-// The challenges open at this creature level.
-constexpr int kChallengeLevel = 6;
-constexpr int kPvpLevel = 5;
 
 // Every mark of a dot's button: the pips, the slots and the won-cup marks.
 const std::vector<std::string>& dotMarks() {
@@ -243,7 +238,7 @@ void MapScene::buildUi() {
   onPress(uiButton("btn_pvp"), [this] { onPvpButtonTriggered(); });
 
   zembra::Movie& challenges = uiButton("btn_challenges");
-  if (!tutorial().challenges || _player->level < kChallengeLevel) {
+  if (!tutorial().challenges || _player->level < TutorialSteps::challengeLevel) {
     auto lock = _movieCreator->createMovie("lock_mc");
     lock->setName("lock_mc");
     lock->goTo("idle").stop();
@@ -251,9 +246,15 @@ void MapScene::buildUi() {
     // Just past the button's right end, so that its word still reads.
     lock->setPosition(box.x + box.width + 16, box.y + box.height / 2);
     challenges.addChild(lock);
-    auto restriction = addText(challenges, "restr_txt", box.x - 20, box.y + box.height + 4, box.width + 40, 36,
-                               text("levelRestriction") + " " + std::to_string(kChallengeLevel),
-                               Game::inst->currentFontFamily, 16, 0xFFFFFF);
+    auto restriction = label({.width = box.width + 40,
+                              .height = 36,
+                              .font = Game::inst->currentFontFamily,
+                              .size = 16,
+                              .content = text("levelRestriction") + " " + std::to_string(TutorialSteps::challengeLevel),
+                              .name = "restr_txt",
+                              .x = box.x - 20,
+                              .y = box.y + box.height + 4});
+    challenges.addChild(restriction);
     restriction->setAlpha(0.5);
   }
   addSwitchModeLisners();
@@ -418,10 +419,7 @@ void MapScene::onDotButtonTriggered(zembra::Movie& dot) {
 }
 
 void MapScene::mapTutorialStepAtLeaving() {
-  if (tutorial().map_2 == 0) {
-    tutorial().map_2 = -1;
-    tutorial().lab_mutate = 0;
-  }
+  tutorialSteps().onMapLeft();
 }
 
 void MapScene::leaveTo(const std::string& scene) {
@@ -454,7 +452,8 @@ void MapScene::addSwitchModeLisners() {
     zembra::Movie& button = uiButton(name);
     const engine::ListenerKey key{this, 300};
     button.removeEventListener(engine::Event::TOUCH, key);
-    if (std::string(name) == "btn_challenges" && (!tutorial().challenges || _player->level < kChallengeLevel))
+    if (std::string(name) == "btn_challenges" &&
+        (!tutorial().challenges || _player->level < TutorialSteps::challengeLevel))
       continue;
     button.addEventListener(engine::Event::TOUCH, key, [this, &button, name](engine::Event& event) {
       if (pressCompleted(event, button))
@@ -544,22 +543,20 @@ void MapScene::setupMode(const std::string& whatMode) {
   }
 
   // When both tips are due the later replaces the earlier.
-  if (!tutorial().pvp && _player->level >= kPvpLevel) {
-    tutorial().pvp = true;
+  if (tutorialSteps().pvpTipDue(_player->level))
     Game::inst->_ui->showTutorialTip(true, text("tut_text"), text("tut_pvp"), 295 - Main::margin(), 265, "top-left");
-  }
   challengesTutorial();
   zembra::Movie& challenges = uiButton("btn_challenges");
-  if (!tutorial().modchallenge && _player->level >= kChallengeLevel && !challenges.getChildByName("new_one")) {
+  if (!tutorial().modchallenge && _player->level >= TutorialSteps::challengeLevel &&
+      !challenges.getChildByName("new_one")) {
     const engine::Rectangle box = challenges.getBounds(&challenges);
     addBadge(*_movieCreator, challenges, "new_one", box.x + box.width + 10, box.y + 10);
   }
 }
 
 void MapScene::challengesTutorial() {
-  if (tutorial().challenges || _player->level < kChallengeLevel)
+  if (!tutorialSteps().challengesUnlock(_player->level))
     return;
-  tutorial().challenges = true;
   if (auto* restriction = uiButton("btn_challenges").getChildByName("restr_txt"))
     restriction->setVisible(false);
   Game::inst->_ui->showTutorialTip(true, text("tut_text"), text("tut_challenges"), 360, 230, "top-right");

@@ -33,7 +33,7 @@ public:
 
   // The second half of the set-up; when an interstitial is due it asks for it and runs again as its continuation.
   // A further call builds nothing twice.
-  void continueSetupMap();
+  void continueSetupMap() override;
   void showDots(const std::string& whatContinent = "allContinents", bool forceShow = false) override;
   const std::vector<ContinentCoord>& continents() const override;
   // The PvP link asks every scene to hide its battle interface; the map has none.

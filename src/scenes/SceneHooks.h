@@ -4,9 +4,10 @@
 
 namespace scenes {
 
-// What the overlay asks of the scene shown. Every answer has a harmless default, so a scene overrides only
-// what it has: the battle applies items and clears its mana preview, the map and the labs refresh their top
-// bar and tell which of their windows keep the ad banner hidden.
+// What the overlay and the ads front ask of the scene shown. Every answer has a harmless default, so a scene
+// overrides only what it has: the battle applies items and clears its mana preview, the map and the labs refresh
+// their top bar and tell which of their windows keep the ad banner hidden, and each goes on with what waited for
+// an ad.
 class SceneHooks {
 public:
   virtual ~SceneHooks() = default;
@@ -24,6 +25,13 @@ public:
   virtual bool isCupPanelOpen() const { return false; }
   virtual bool isGenesOpen() const { return false; }
   virtual bool isCharSelectOpen() const { return false; }
+
+  // The continuations of an ad shown over the scene: the battle's start and its rewarded video's result, the
+  // map's set-up, the labs' creature set-up.
+  virtual void startTheGame() {}
+  virtual void rewardComplete(const std::string& /*result*/) {}
+  virtual void continueSetupMap() {}
+  virtual void continueSetupCreature() {}
 };
 
 } // namespace scenes

@@ -74,28 +74,28 @@ std::string StatsMonitor::percent(double fraction) {
 StatsMonitor::StatsMonitor(engine::DisplayObjectContainer& monitor, MovieCreator& movies, engine::ClockScope& clock)
     : monitor_(monitor), movies_(movies), clock_(clock) {}
 
-std::shared_ptr<engine::TextField> StatsMonitor::field(const std::string& name, double x, double y, double width,
-                                                       const std::string& font, double size, std::uint32_t color,
-                                                       engine::HAlign align) {
-  engine::TextFormat format;
-  format.font = font;
-  format.size = size;
-  format.color = color;
-  format.hAlign = align;
-  auto text = std::make_shared<engine::TextField>(width, size + 8, "", format);
-  text->setName(name);
-  text->setTouchable(false);
-  text->setPosition(x, y);
+std::shared_ptr<engine::TextField> StatsMonitor::field(const panelkit::LabelSpec& spec) {
+  auto text = panelkit::label(spec);
   monitor_.addChild(text);
   return text;
 }
 
 void StatsMonitor::setupMonitor(const Level& level, const Values& values) {
   const std::string& font = Game::inst->currentFontFamily;
-  auto name = field("name_txt", 50, 12, 200, font, 25, kOrange, engine::HAlign::Center);
+  auto name = field(
+      {.width = 200, .height = 33, .font = font, .size = 25, .color = kOrange, .name = "name_txt", .x = 50, .y = 12});
   name->setBoxSize(200, 30);
   name->setAutoScale(true);
-  field("lvl_txt", 20, 54, 50, font, 15, kBlack)->setText(level.label);
+  field({.width = 50,
+         .height = 23,
+         .font = font,
+         .size = 15,
+         .content = level.label,
+         .color = kBlack,
+         .align = engine::HAlign::Left,
+         .name = "lvl_txt",
+         .x = 20,
+         .y = 54});
 
   auto barSprite = std::make_shared<engine::Sprite>();
   barSprite->setName(level.sprite);
@@ -106,15 +106,39 @@ void StatsMonitor::setupMonitor(const Level& level, const Values& values) {
   setFill(level.fill);
   barSprite->addChild(bar);
   monitor_.addChild(barSprite);
-  field("_lvl_txt", 75, 54, 160, "A_Machine", 15, kBrown, engine::HAlign::Center)->setText(level.number);
+  field({.width = 160,
+         .height = 23,
+         .font = "A_Machine",
+         .size = 15,
+         .content = level.number,
+         .color = kBrown,
+         .name = "_lvl_txt",
+         .x = 75,
+         .y = 54});
 
   for (const Pair& pair : kPairs) {
     const double x = 20 + 140 * pair.column;
     const double y = 90 + 36 * pair.row;
-    auto label = field(pair.label, x, y, 80, font, 15, kBlack);
-    label->setText(Game::inst->_txt->text(pair.labelKey));
+    auto label = field({.width = 80,
+                        .height = 23,
+                        .font = font,
+                        .size = 15,
+                        .content = Game::inst->_txt->text(pair.labelKey),
+                        .color = kBlack,
+                        .align = engine::HAlign::Left,
+                        .name = pair.label,
+                        .x = x,
+                        .y = y});
     label->setAutoSize(engine::AutoSize::Horizontal);
-    field(pair.value, x + label->width() + 4, y, 60, "A_Machine", 15, kGreen);
+    field({.width = 60,
+           .height = 23,
+           .font = "A_Machine",
+           .size = 15,
+           .color = kGreen,
+           .align = engine::HAlign::Left,
+           .name = pair.value,
+           .x = x + label->width() + 4,
+           .y = y});
   }
   write(values);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/display/TextField.h"
+#include "ui/PanelKit.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,9 +60,8 @@ public:
 
 private:
   void write(const Values& values);
-  std::shared_ptr<engine::TextField> field(const std::string& name, double x, double y, double width,
-                                           const std::string& font, double size, std::uint32_t color,
-                                           engine::HAlign align = engine::HAlign::Left);
+  // A label added to the monitor.
+  std::shared_ptr<engine::TextField> field(const panelkit::LabelSpec& spec);
 
   engine::DisplayObjectContainer& monitor_;
   MovieCreator& movies_;

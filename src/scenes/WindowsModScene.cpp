@@ -147,7 +147,7 @@ void WindowsModScene::setupLab() {
       {"maxwins_txt", "All Time Record: 0 Wins", 185, 165, 230},
   };
   for (const TrackText& t : texts) {
-    auto field = panelkit::label(t.width, 28, "A_Machine", 18, t.text, kTrackTextColor, engine::HAlign::Left);
+    auto field = panelkit::label({t.width, 28, "A_Machine", 18, t.text, kTrackTextColor, engine::HAlign::Left});
     field->setName(t.name);
     field->setPosition(t.x, t.y);
     field->setAutoScale(true);

@@ -25,7 +25,7 @@ public:
   void setupCreature();
   // Monitor, genes window and the station; first the interstitial when the shell asks for one, after which the
   // ads front calls it again.
-  void continueSetupCreature();
+  void continueSetupCreature() override;
   void setupCreatureAndGoToGenes();
 
   // The end of the station: the creature alive or dead, its track, its stats.

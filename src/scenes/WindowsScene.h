@@ -23,7 +23,7 @@ public:
   void setupCreature();
   // Monitor, genes window, look, tips; first the interstitial when the shell asks for one, after which the ads
   // front calls it again.
-  void continueSetupCreature();
+  void continueSetupCreature() override;
 
   // The gene tree.
   void updateGenes();

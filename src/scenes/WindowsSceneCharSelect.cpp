@@ -5,6 +5,7 @@
 #include "engine/display/TextField.h"
 #include "engine/display/TouchEvent.h"
 #include "game/Game.h"
+#include "model/TutorialSteps.h"
 #include "model/creatures/CreatureUnlock.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/LabTutorial.h"
@@ -12,6 +13,7 @@
 #include "scenes/LabButtons.h"
 #include "scenes/WindowsScene.h"
 #include "sound/SoundManager.h"
+#include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -85,15 +87,14 @@ void WindowsScene::setupCharSelect() {
       unlock->setName("unlockforingamemoney");
       unlock->setPosition(0, 330);
       unlock->tmpObj = who;
-      engine::TextFormat format;
-      format.font = "A_Machine";
-      format.size = 20;
-      format.color = 0xFFFFFF;
       // Right of the art's coin, within the button.
-      auto price = std::make_shared<engine::TextField>(80, 30, std::to_string(CreatureUnlock::price(who)), format);
-      price->setPosition(-24, -15);
-      price->setTouchable(false);
-      unlock->addChild(price);
+      unlock->addChild(panelkit::label({.width = 80,
+                                        .height = 30,
+                                        .font = "A_Machine",
+                                        .size = 20,
+                                        .content = std::to_string(CreatureUnlock::price(who)),
+                                        .x = -24,
+                                        .y = -15}));
       panel.addChild(unlock);
       pressButton(*unlock, "", [this, who] { buyForCoins(who); });
     }
@@ -122,18 +123,12 @@ void WindowsScene::showSelect(zembra::Movie& control, bool selected) {
 }
 
 void WindowsScene::charSelectShow() {
-  TutorialFlags& flags = Game::inst->gameVars.tutorial;
-  struct Badge {
-    const char* who;
-    bool TutorialFlags::*flag;
-  };
-  for (const Badge badge : {Badge{"rat", &TutorialFlags::newrat}, Badge{"turtle", &TutorialFlags::newturtle}}) {
-    zembra::Movie& panel = childMovie(*charSelect_mc, slotOf(badge.who));
-    if (!(flags.*badge.flag)) {
+  TutorialSteps steps(Game::inst->gameVars.tutorial);
+  for (const char* who : {"rat", "turtle"}) {
+    zembra::Movie& panel = childMovie(*charSelect_mc, slotOf(who));
+    if (steps.firstSight(who, [] { Game::inst->writeSO(); })) {
       if (!panel.getChildByName("new_one"))
         addBadge(*_movieCreator, panel, "new_one", 45, 20);
-      flags.*badge.flag = true;
-      Game::inst->writeSO();
     } else {
       removeNamed(panel, "new_one");
     }

@@ -35,13 +35,13 @@ AboutPage::AboutPage(MovieCreator& movies) {
     pressArea(*area, [this, action = link.action] { (this->*action)(); });
     panel->addChild(area);
   }
-  auto privacy = label(217, 30, Game::inst->currentFontFamily2, 20, "privacy policy");
+  auto privacy = label({217, 30, Game::inst->currentFontFamily2, 20, "privacy policy"});
   privacy->setAlpha(0.65);
   privacy->setPosition(art_->x() + 38, art_->y() + 273);
   panel->addChild(privacy);
   auto version =
-      label(200, 30, Game::inst->currentFontFamily2, 20,
-            std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version);
+      label({200, 30, Game::inst->currentFontFamily2, 20,
+             std::string("game version: ") + Game::gameVersion + "   mp version: " + Game::inst->appWarp._version});
   version->setName("version_txt");
   version->setAlpha(0.65);
   version->setAutoScale(true);

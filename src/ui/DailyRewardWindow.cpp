@@ -29,12 +29,13 @@ engine::ColorMatrixFilter greyed() {
 std::shared_ptr<engine::TextField> fixedText(double width, double height, double size, const std::string& content,
                                              std::uint32_t color = 0xFFFFFF) {
   // The window's texts are fixed English in every language.
-  auto field = label(width, height, "A_Machine", size, content);
-  engine::TextFormat format = field->format();
-  format.color = color;
-  field->setFormat(format);
-  field->setAutoScale(true);
-  return field;
+  return label({.width = width,
+                .height = height,
+                .font = "A_Machine",
+                .size = size,
+                .content = content,
+                .color = color,
+                .autoScale = true});
 }
 
 } // namespace

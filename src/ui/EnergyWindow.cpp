@@ -18,7 +18,7 @@ EnergyWindow::EnergyWindow(MovieCreator& movies) {
   window = modalPanel(movies, "energy_window", 150, 150, art_);
   window->setName("energyWindow_sp");
   pressButton(movieChild(*art_, "close"), [this] { onCloseEnergyWindow(); });
-  auto cost = label(60, 26, Game::inst->currentFontFamily2, 18, "15");
+  auto cost = label({60, 26, Game::inst->currentFontFamily2, 18, "15"});
   cost->setName("ecost_txt");
   engine::TextFormat format = cost->format();
   format.color = kGreen;

@@ -40,14 +40,21 @@ std::string proposedRoomName(engine::Random& random) {
   return room;
 }
 
-std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,
-                                         const std::string& content, std::uint32_t color, engine::HAlign align) {
+std::shared_ptr<engine::TextField> label(const LabelSpec& spec) {
   engine::TextFormat format;
-  format.font = font;
-  format.size = size;
-  format.color = color;
-  format.hAlign = align;
-  auto field = std::make_shared<engine::TextField>(width, height, content, format);
+  format.font = spec.font;
+  format.size = spec.size;
+  format.color = spec.color;
+  format.bold = spec.bold;
+  format.hAlign = spec.align;
+  format.vAlign = spec.vAlign;
+  format.leading = spec.leading;
+  auto field = std::make_shared<engine::TextField>(spec.width, spec.height, spec.content, format);
+  if (spec.autoScale)
+    field->setAutoScale(true);
+  if (!spec.name.empty())
+    field->setName(spec.name);
+  field->setPosition(spec.x, spec.y);
   field->setTouchable(false);
   return field;
 }

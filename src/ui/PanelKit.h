@@ -33,10 +33,27 @@ const std::string& text(const std::string& key);
 char roomDigit(engine::Random& random);
 std::string proposedRoomName(engine::Random& random);
 
-// A text that takes no touches, in `font` at `size`, white and centred unless said otherwise.
-std::shared_ptr<engine::TextField> label(double width, double height, const std::string& font, double size,
-                                         const std::string& content = "", std::uint32_t color = 0xFFFFFF,
-                                         engine::HAlign align = engine::HAlign::Center);
+// What a text that takes no touches is made of: its box, `font` at `size`, white and centred unless said
+// otherwise; named and placed when a name or a place is given.
+struct LabelSpec {
+  double width = 0;
+  double height = 0;
+  std::string font{};
+  double size = 12;
+  std::string content{};
+  std::uint32_t color = 0xFFFFFF;
+  engine::HAlign align = engine::HAlign::Center;
+  std::string name{};
+  double x = 0;
+  double y = 0;
+  bool bold = false;
+  engine::VAlign vAlign = engine::VAlign::Center;
+  double leading = 0;
+  bool autoScale = false;
+};
+
+// The one maker of the shell's texts.
+std::shared_ptr<engine::TextField> label(const LabelSpec& spec);
 void setFont(engine::TextField& field, const std::string& font);
 // An invisible area that still takes touches.
 std::shared_ptr<engine::Quad> touchArea(double width, double height);

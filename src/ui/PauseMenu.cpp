@@ -31,14 +31,14 @@ PauseMenu::PauseMenu(MovieCreator& movies) {
   qualityBt->setName("quality_bt");
   qualityBt->setPosition(90, 215);
   qualityBt->addChild(touchArea(110, 70));
-  effectsText_ = label(110, 22, font, 18, text("effects_text"));
+  effectsText_ = label({110, 22, font, 18, text("effects_text")});
   effectsText_->setName("effects_text");
   qualityBt->addChild(effectsText_);
-  effectsExplain_ = label(110, 14, font, 10, text("effects_explain"));
+  effectsExplain_ = label({110, 14, font, 10, text("effects_explain")});
   effectsExplain_->setName("effects_explain");
   effectsExplain_->setY(22);
   qualityBt->addChild(effectsExplain_);
-  qualityText_ = label(110, 34, Game::inst->currentFontFamily2, 27);
+  qualityText_ = label({110, 34, Game::inst->currentFontFamily2, 27});
   qualityText_->setName("txt");
   qualityText_->setY(36);
   qualityBt->addChild(qualityText_);
@@ -50,7 +50,7 @@ PauseMenu::PauseMenu(MovieCreator& movies) {
   checkBt->setPosition(220, 215);
   checkBt->addChild(touchArea(110, 70));
   // The label runs on right of the tick, past the touch area, and a tap on it also answers.
-  prefightText_ = label(100, 70, font, 18, text("prefight_text"));
+  prefightText_ = label({100, 70, font, 18, text("prefight_text")});
   prefightText_->setName("prefight_text");
   prefightText_->setX(40);
   prefightText_->setTouchable(true);

@@ -52,10 +52,10 @@ PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), movies_(movies), ran
   panel->setVisible(false);
   const std::string& font = Game::inst->currentFontFamily;
 
-  auto nicknameLabel = label(110, 30, font, 16, "Nickname:");
+  auto nicknameLabel = label({110, 30, font, 16, "Nickname:"});
   nicknameLabel->setPosition(30, 60);
   art_->addChild(nicknameLabel);
-  nickname_ = label(240, 30, font, 16);
+  nickname_ = label({240, 30, font, 16});
   engine::TextFormat format = nickname_->format();
   format.hAlign = engine::HAlign::Left;
   nickname_->setFormat(format);
@@ -64,7 +64,7 @@ PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), movies_(movies), ran
   nickname_->setPosition(150, 60);
   art_->addChild(nickname_);
 
-  statusText_ = label(380, 40, font, 16);
+  statusText_ = label({380, 40, font, 16});
   statusText_->setName("txt");
   statusText_->setAutoScale(true);
   statusText_->setWordWrap(false);
@@ -72,7 +72,7 @@ PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), movies_(movies), ran
   art_->addChild(statusText_);
 
   zembra::Movie& search = movieChild(*art_, "search");
-  energyCost_ = label(36, 28, Game::inst->currentFontFamily2, 20, std::to_string(kSearchEnergy));
+  energyCost_ = label({36, 28, Game::inst->currentFontFamily2, 20, std::to_string(kSearchEnergy)});
   energyCost_->setName("ecost_txt");
   energyCost_->setPosition(146, 12);
   search.addChild(energyCost_);
@@ -221,7 +221,7 @@ void PvpPanel::showReconnecting(bool show) {
   auto notice = std::make_shared<engine::Sprite>();
   notice->setName(kReconnecting);
   notice->addChild(modalPlate(0.35));
-  auto caption = label(300, 30, root.currentFontFamily2, 20, "Reconnecting...");
+  auto caption = label({300, 30, root.currentFontFamily2, 20, "Reconnecting..."});
   caption->setPosition(Main::margin() + 250, 320);
   notice->addChild(caption);
   auto loading = movies_.createMovie("icon_loading");

@@ -105,7 +105,7 @@ std::shared_ptr<engine::Sprite> makeLock(MovieCreator& movies, double size) {
   padlock->stop();
   padlock->setPosition(size / 2 - 16, 8);
   lock->addChild(padlock);
-  auto cooldown = label(size, 50, Game::inst->currentFontFamily2, 15);
+  auto cooldown = label({size, 50, Game::inst->currentFontFamily2, 15});
   cooldown->setName("num_txt");
   cooldown->setY(size - 52);
   lock->addChild(cooldown);
@@ -144,7 +144,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
     howMany->setName("howMany");
     howMany->stop();
     badge->addChild(howMany);
-    auto count = label(44, 44, Game::inst->currentFontFamily2, 25);
+    auto count = label({44, 44, Game::inst->currentFontFamily2, 25});
     count->setName("num_txt");
     badge->addChild(count);
     cell->addChild(badge);
@@ -167,17 +167,17 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   infoIcon_->setPosition(largeX, largeY);
   info_->addChild(infoIcon_);
   const std::string& font = Game::inst->currentFontFamily;
-  name_ = label(kInfoWidth, 30, font, 22);
+  name_ = label({kInfoWidth, 30, font, 22});
   name_->setName("name_txt");
   name_->setAutoScale(true);
   info_->addChild(name_);
-  desc_ = label(kInfoWidth, 64, font, 15);
+  desc_ = label({kInfoWidth, 64, font, 15});
   desc_->setName("desc_txt");
   desc_->setAutoScale(true);
   desc_->setWordWrap(true);
   desc_->setPosition(0, 32);
   info_->addChild(desc_);
-  costWord_ = label(60, 30, Game::inst->currentFontFamily2, 20, "cost:", 0xFFFFFF, engine::HAlign::Right);
+  costWord_ = label({60, 30, Game::inst->currentFontFamily2, 20, "cost:", 0xFFFFFF, engine::HAlign::Right});
   costWord_->setName("cost_word");
   costWord_->setPosition(kCoinX - 64, kCostRowY);
   info_->addChild(costWord_);
@@ -186,7 +186,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   coin_->setScale(0.55);
   coin_->setPosition(kCoinX + kCoinSize / 2, kCostRowY + 15);
   info_->addChild(coin_);
-  cost_ = label(140, 30, Game::inst->currentFontFamily2, 22, "", 0xFFFFFF, engine::HAlign::Left);
+  cost_ = label({140, 30, Game::inst->currentFontFamily2, 22, "", 0xFFFFFF, engine::HAlign::Left});
   cost_->setName("cost_txt");
   cost_->setPosition(kCostX, kCostRowY);
   info_->addChild(cost_);
@@ -210,7 +210,7 @@ Shop::Shop(Ui& ui, MovieCreator& movies) : ui_(ui) {
   info_->setVisible(false);
   art_->addChild(info_);
 
-  money_ = label(150, 34, Game::inst->currentFontFamily2, 26);
+  money_ = label({150, 34, Game::inst->currentFontFamily2, 26});
   money_->setName("money_txt");
   money_->setPosition(590, 18);
   art_->addChild(money_);

@@ -58,14 +58,14 @@ void placeArrow(engine::DisplayObject& arrow, const ArrowPlace (&table)[N], cons
 
 std::shared_ptr<engine::TextField> tipText(double width, double height, double size, std::uint32_t color,
                                            engine::VAlign vAlign, double leading) {
-  auto field = label(width, height, Game::inst->currentFontFamily, size);
-  engine::TextFormat format = field->format();
-  format.color = color;
-  format.vAlign = vAlign;
-  format.leading = leading;
-  field->setFormat(format);
-  field->setAutoScale(true);
-  return field;
+  return label({.width = width,
+                .height = height,
+                .font = Game::inst->currentFontFamily,
+                .size = size,
+                .color = color,
+                .vAlign = vAlign,
+                .leading = leading,
+                .autoScale = true});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/EnergyVideo.h"
 #include "model/ItemActions.h"
 #include "scenes/Scene.h"
 #include "sound/SoundManager.h"
@@ -259,9 +260,6 @@ void Ui::energyVideoAnswered(MobileAdsAndInapps::EnergyVideo answer) {
     Game::soundManager->handleSounds(false);
     break;
   }
-  Game& game = *Game::inst;
-  game.gameVars.energy += 15;
+  EnergyVideo::credit(Game::inst->gameVars, [] { Game::inst->writeSO(); });
   refreshUp();
-  // The reward is saved at once: a player who quits right after the video keeps it.
-  game.writeSO();
 }

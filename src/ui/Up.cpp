@@ -17,8 +17,7 @@ using namespace panelkit;
 namespace {
 
 std::shared_ptr<engine::TextField> barText(const std::string& name, double size, double x) {
-  auto field = label(10, 10, "A_Machine", size);
-  field->setName(name);
+  auto field = label({.width = 10, .height = 10, .font = "A_Machine", .size = size, .name = name});
   field->setAutoSize(engine::AutoSize::BothDirections);
   engine::DropShadowFilter shadow;
   shadow.distance = 1;

@@ -50,7 +50,7 @@ engine::Platform& platform() {
 
 YesNoDialog::YesNoDialog(Ui& ui, MovieCreator& movies) : ui_(ui), random_(std::random_device{}()) {
   panel = modalPanel(movies, "yes_no_mc", 220, 170, art_);
-  question_ = label(223, 90, Game::inst->currentFontFamily, 20);
+  question_ = label({223, 90, Game::inst->currentFontFamily, 20});
   question_->setName("txt");
   question_->setAutoScale(true);
   question_->setPosition(115, 60);
@@ -69,7 +69,7 @@ YesNoDialog::YesNoDialog(Ui& ui, MovieCreator& movies) : ui_(ui), random_(std::r
   auto back = std::make_shared<engine::Quad>(151, 35, 0xFFFFFF);
   back->setAlpha(0.3);
   field->addChild(back);
-  input_ = label(151, 35, Game::inst->currentFontFamily, 30);
+  input_ = label({151, 35, Game::inst->currentFontFamily, 30});
   input_->setName("txt");
   field->addChild(input_);
   onRelease(*field, [this] { focusInput(true); });

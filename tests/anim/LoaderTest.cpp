@@ -1,5 +1,6 @@
 #include "AnimSupport.h"
 #include "engine/display/Image.h"
+#include "engine/display/Texture.h"
 #include "zembra/display/LibraryLoader.h"
 #include "zembra/display/Movie.h"
 
@@ -174,4 +175,14 @@ TEST_F(LoaderTest, WithoutTextureGroupsOnlyMoviesLoad) {
         }
       },
       std::exception);
+}
+
+TEST_F(LoaderTest, AnAtlasCanBeDecodedAgainFromTheBytesItCameFrom) {
+  std::string error;
+  auto library = load(*this, goodArchive(), 1, &error);
+  ASSERT_NE(library, nullptr) << error;
+  const engine::TextureData& atlas = *library->createImage("img")->texture()->data();
+  ASSERT_TRUE(atlas.reload) << "a window may let go of the pixels once uploaded";
+  EXPECT_EQ(atlas.rgba.size(), 16u * 16 * 4);
+  EXPECT_EQ(atlas.reload(), atlas.rgba);
 }

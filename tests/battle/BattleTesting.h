@@ -30,6 +30,7 @@ public:
     hpBars.push_back({who, dmg, isCrit, oldLifeVal, newLife, delay});
   }
   void addTextOnCreature(Side, const FloatingText& text) override { texts.push_back(text.customText); }
+  bool showsTexts() const override { return true; }
   void setupBuffButton(const RunningBuff& buff) override { buffUpdates.push_back(buff.id); }
   void removeBuffButtons(const std::vector<int>& ids) override { swept.insert(swept.end(), ids.begin(), ids.end()); }
   void setupButtons(int litBefore) override { lit.push_back(litBefore); }

@@ -242,6 +242,7 @@ public:
     if (!log_.empty() && !text.customText.empty())
       log_.back()["words"].push_back(text.customText);
   }
+  bool showsTexts() const override { return true; }
 
 private:
   nlohmann::json& log_;

@@ -30,10 +30,11 @@ void checkPngSize(const std::vector<std::uint8_t>& bytes) {
         fmt::format("Image of {} x {} pixels is larger than {} a side", width, height, kMaxImageSide));
 }
 
-LoadedImage decode(const std::vector<std::uint8_t>& bytes) {
-  checkPngSize(bytes);
+LoadedImage decode(const std::shared_ptr<const std::vector<std::uint8_t>>& bytes) {
+  checkPngSize(*bytes);
   LoadedImage image;
-  image.bitmapData = engine::Texture::decode(bytes, image.width, image.height);
+  image.bitmapData = engine::Texture::decode(*bytes, image.width, image.height);
+  image.encoded = bytes;
   return image;
 }
 
@@ -42,14 +43,14 @@ LoadedImage decode(const std::vector<std::uint8_t>& bytes) {
 std::shared_ptr<Future> BaseLoader::loadFromBytes(std::vector<std::uint8_t> bytes, std::shared_ptr<Executor> exec) {
   if (!exec)
     exec = Executor::create();
-  auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
+  auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   return exec->submit([self = shared_from_this(), shared](const std::shared_ptr<FutureTask>& future) {
     engine::MainLoop::current().post([self, shared, future] {
       if (future->isComplete())
         return;
       LoadedImage image;
       try {
-        image = decode(*shared);
+        image = decode(shared);
       } catch (...) {
         future->fail(std::current_exception());
         return;

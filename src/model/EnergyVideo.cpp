@@ -1,0 +1,6 @@
+#include "model/EnergyVideo.h"
+
+void EnergyVideo::credit(GameVars& vars, const std::function<void()>& save) {
+  vars.energy += reward;
+  save();
+}
