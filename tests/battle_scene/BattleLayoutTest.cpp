@@ -50,15 +50,7 @@ TEST_P(BattleLayout, NothingCoversATextOfAWonFinalsChests) {
     cup.enemies[i].completed = true;
   run.game().selectedTournament->reward = cup.enemies[4].reward;
   run.showBattle();
-  ASSERT_TRUE(run.runUntil([&] { return run.engine() && run.engine()->gameStarted; }, 5));
-  BattleEngine& engine = *run.engine();
-  ASSERT_TRUE(run.runUntil(
-      [&] {
-        if (engine.handlersAttached())
-          run.driver().tap("battle/ui/skill0");
-        return engine.result() >= 0;
-      },
-      900, 0.05));
+  ASSERT_TRUE(run.tapFirstSkillToTheEnd());
   run.driver().advance(1.5);
   ASSERT_TRUE(shown("battle/winlose/getreward_mc"));
   expectNothingCovered("final_results");

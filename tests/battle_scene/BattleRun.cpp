@@ -46,3 +46,18 @@ bool BattleRun::runUntil(const std::function<bool()>& done, double limit, double
   }
   return true;
 }
+
+bool BattleRun::tapFirstSkillToTheEnd(const std::function<void()>& eachFrame) {
+  if (!runUntil([&] { return engine() && engine()->gameStarted; }, 5))
+    return false;
+  BattleEngine& fight = *engine();
+  return runUntil(
+      [&] {
+        if (eachFrame)
+          eachFrame();
+        if (fight.handlersAttached())
+          driver().tap("battle/ui/skill0");
+        return fight.result() >= 0;
+      },
+      900, 0.05);
+}

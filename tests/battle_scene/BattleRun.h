@@ -29,6 +29,9 @@ struct BattleRun {
 
   // Runs frames of `step` seconds until `done` holds; false when `limit` seconds passed first.
   bool runUntil(const std::function<bool()>& done, double limit, double step = engine::Driver::kFrame);
+  // Waits for the shown fight to start, then taps the first skill whenever a turn is ours until the fight has a
+  // result; `eachFrame` runs before every frame's tap. False when the fight did not start or end in time.
+  bool tapFirstSkillToTheEnd(const std::function<void()>& eachFrame = {});
 
   Scenario shell;
 };

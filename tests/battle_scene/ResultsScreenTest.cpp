@@ -31,16 +31,8 @@ protected:
   // Shows the fight of the ticket and plays it with the mouse until the results show their buttons.
   void playToTheWin() {
     run.showBattle();
-    ASSERT_TRUE(run.runUntil([&] { return run.engine() && run.engine()->gameStarted; }, 5));
-    BattleEngine& engine = *run.engine();
-    ASSERT_TRUE(run.runUntil(
-        [&] {
-          if (engine.handlersAttached())
-            run.driver().tap("battle/ui/skill0");
-          return engine.result() >= 0;
-        },
-        900, 0.05));
-    ASSERT_EQ(engine.result(), 1);
+    ASSERT_TRUE(run.tapFirstSkillToTheEnd());
+    ASSERT_EQ(run.engine()->result(), 1);
     run.driver().advance(1.5);
   }
 

@@ -204,6 +204,16 @@ bool playOut(Room& room, double limit = 600) {
   return false;
 }
 
+// Both fights set up, run until seat 0 may play its first turn.
+bool untilOurTurn(Room& room) {
+  BattleEngine& ours = *room.at(0).fight;
+  ours.setupUI();
+  room.at(1).fight->setupUI();
+  for (int i = 0; i < 400 && !ours.handlersAttached(); ++i)
+    run(room, 0.05);
+  return ours.handlersAttached();
+}
+
 TEST(PvpFight, TwoDevicesAgreeOnTheLivesAtEveryTurnStartAndOneWins) {
   Room room;
   makeFight(room);
@@ -240,11 +250,7 @@ TEST(PvpFight, TheTurnClockCountsDownTurnsRedAtFiveAndSendsTheTimeUpAtZero) {
   Room room;
   makeFight(room);
   Device& device = room.at(0);
-  device.fight->setupUI();
-  room.at(1).fight->setupUI();
-  for (int i = 0; i < 400 && !device.fight->handlersAttached(); ++i)
-    run(room, 0.05);
-  ASSERT_TRUE(device.fight->handlersAttached());
+  ASSERT_TRUE(untilOurTurn(room));
   ASSERT_FALSE(device.view.clock.empty());
   EXPECT_EQ(device.view.clock.back().text, "15");
   EXPECT_EQ(device.view.clock.back().color, 0x000000u);
@@ -319,11 +325,7 @@ TEST(PvpFight, AWinFormEndsOurTurnWithTheWinAndStopsTheClock) {
   Room room;
   makeFight(room);
   Device& device = room.at(0);
-  device.fight->setupUI();
-  room.at(1).fight->setupUI();
-  for (int i = 0; i < 400 && !device.fight->handlersAttached(); ++i)
-    run(room, 0.05);
-  ASSERT_TRUE(device.fight->handlersAttached());
+  ASSERT_TRUE(untilOurTurn(room));
   device.pvp->getMultiplayerAction(PvpTurn::win());
   run(room, 1);
   EXPECT_EQ(device.fight->result(), 1);

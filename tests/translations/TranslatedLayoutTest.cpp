@@ -221,16 +221,7 @@ TEST_P(TranslatedLayout, BattleCallouts) {
   run.playerLevel(3);
   run.cupTicket("europe1-1");
   run.showBattle();
-  ASSERT_TRUE(run.runUntil([&] { return run.engine() && run.engine()->gameStarted; }, 5));
-  BattleEngine& fight = *run.engine();
-  ASSERT_TRUE(run.runUntil(
-      [&] {
-        expectEveryFieldFits(run.driver().stage(), id + ", battle");
-        if (fight.handlersAttached())
-          run.driver().tap("battle/ui/skill0");
-        return fight.result() >= 0;
-      },
-      900, 0.05));
+  ASSERT_TRUE(run.tapFirstSkillToTheEnd([&] { expectEveryFieldFits(run.driver().stage(), id + ", battle"); }));
   ASSERT_TRUE(run.runUntil([&] { return run.driver().find("battle/winlose/tomap_mc")->visible(); }, 3));
   run.driver().advance(1);
   expectEveryFieldFits(run.driver().stage(), id + ", results");
