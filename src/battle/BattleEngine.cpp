@@ -76,8 +76,9 @@ Fighter fighterOf(PlayableCreature& creature) {
 
 BattleEngine::BattleEngine(BattleSetup setup, BattleContext context, engine::ClockScope& clock, BattleView& view,
                            BattleHost& host, engine::Random& random, engine::Random& cosmetic)
-    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), context_(context), clock_(clock), view_(view),
-      host_(host), random_(random), cosmetic_(cosmetic) {
+    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), context_(context),
+      battleItems_(ItemActions::battleItemRows(context.items)), clock_(clock), view_(view), host_(host),
+      random_(random), cosmetic_(cosmetic) {
   playerLife = setup_.playerLife;
   enemyLife = setup_.enemy.life;
   // The bar has six buttons, whatever a record claims.
@@ -107,7 +108,7 @@ double BattleEngine::lifeShare() const {
 // ---- Set-up and first turn -------------------------------------------------------------------------------
 
 void BattleEngine::setupUI() {
-  ItemActions::setCooldowns(context_.items, -1, true);
+  ItemActions::setCooldowns(battleItems_, -1, true);
   energy = 0;
   borrowedEnergy = 0;
   bonusEnergy = 0;
@@ -208,7 +209,7 @@ void BattleEngine::nextMove(Side who) {
 
   view_.moveTurnLight(who);
   if (who == Side::player) {
-    ItemActions::setCooldowns(context_.items, -1, false);
+    ItemActions::setCooldowns(battleItems_, -1, false);
     ++turnNumber;
     if (turnNumber % 4 == 0)
       host_.goGC();
@@ -480,8 +481,19 @@ void BattleEngine::onShopButtonTriggered() {
 
 // ---- The player's action ---------------------------------------------------------------------------------
 
+ActionType* BattleEngine::findAction(Side side, const std::string& id) {
+  std::vector<FoundAction>& found = foundActions_[side == Side::player ? 0 : 1];
+  for (const FoundAction& known : found)
+    if (known.id == &id && known.action->id == id)
+      return known.action;
+  ActionType* action = fighter(side).creature->returnActionById(id);
+  if (action)
+    found.push_back({&id, action});
+  return action;
+}
+
 ActionType* BattleEngine::actionOfSlot(int slot) {
-  ActionType* action = setup_.player.creature->returnActionById(skillsArr[slot].action_type());
+  ActionType* action = findAction(Side::player, skillsArr[slot].action_type());
   if (!action)
     throw std::logic_error("no action " + skillsArr[slot].action_type());
   return action;
@@ -684,8 +696,8 @@ void BattleEngine::enemyMove() {
   const std::vector<std::string>& moves = enemyLogic.moves;
   if (moves.empty())
     return;
-  std::string id = moves[static_cast<std::size_t>(random_.next() * moves.size())];
-  if (id == "opponent") {
+  const std::string* id = &moves[static_cast<std::size_t>(random_.next() * moves.size())];
+  if (*id == "opponent") {
     PlayableCreature& player = *setup_.playerCreature;
     std::vector<const std::string*> pool;
     std::vector<const std::string*> attacks;
@@ -702,23 +714,23 @@ void BattleEngine::enemyMove() {
     pool.insert(pool.end(), attacks.begin(), attacks.end());
     for (const Skill& skill : player.advancedSkills)
       pool.push_back(&skill.action_type);
-    id = *pool[static_cast<std::size_t>(random_.next() * pool.size())];
+    id = pool[static_cast<std::size_t>(random_.next() * pool.size())];
   }
   for (const ExactTurnMove& move : enemyLogic.exactTurnMoves)
     if (move.divisibleBy && *move.divisibleBy != 0 && turnNumber % *move.divisibleBy == 0)
-      id = move.action;
+      id = &move.action;
   for (const ExactTurnMove& move : enemyLogic.exactTurnMoves)
     if (move.turn && *move.turn != 0 && *move.turn == turnNumber)
-      id = move.action;
+      id = &move.action;
   const double share = enemyLife * 100.0 / setup_.enemyRecord.stats.life;
   for (HealthRelatedMove& move : enemyLogic.healthRelatedMoves)
     if (!move.activated && move.percent >= share) {
       move.activated = true;
-      id = move.action;
+      id = &move.action;
     }
-  ActionType* action = setup_.enemy.creature->returnActionById(id);
+  ActionType* action = findAction(Side::enemy, *id);
   if (!action)
-    throw std::logic_error("no enemy action " + id);
+    throw std::logic_error("no enemy action " + *id);
   doAction(Side::enemy, 0, action);
 }
 
@@ -728,8 +740,8 @@ void BattleEngine::enemyMove() {
 void BattleEngine::setupSkillsRandomly(int no) {
   PlayableCreature& player = *setup_.playerCreature;
   std::vector<DealtSkill>& pool = dealPool_;
-  pool.clear();
   if (setup_.challenge == "mod") {
+    pool.clear();
     for (const Skill& skill : player.advancedSkills)
       pool.push_back({&skill, nullptr});
     for (const Skill& skill : player.basicSkills)
@@ -745,7 +757,8 @@ void BattleEngine::setupSkillsRandomly(int no) {
         for (int copy = 0; copy < 4; ++copy)
           pool.push_back({nullptr, &gene});
     }
-  } else {
+  } else if (pool.empty()) {
+    // The same every deal: the genes and skills stay as they are while the fight runs.
     for (const Gene* gene : player.returnEnabledActiveSkills())
       pool.push_back({nullptr, gene});
     for (const Skill& skill : player.advancedSkills)
