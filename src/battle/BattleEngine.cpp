@@ -54,6 +54,9 @@ ActionBuff itemBuff(const std::string& item) {
   throw std::logic_error("no item record " + item);
 }
 
+const std::string refreshTitleKey = "refreshbtn";
+const std::string refreshTextKey = "refreshbtn_txt";
+
 // The prefight's steps: each names the next and its delay.
 struct PrefightStep {
   int step;
@@ -406,7 +409,7 @@ void BattleEngine::removeLisners() {
 
 // ---- Input -----------------------------------------------------------------------------------------------
 
-void BattleEngine::press(int price, const std::string& title, const std::string& text) {
+void BattleEngine::press(int price, const std::string& titleKey, const std::string& textKey) {
   host_.showTutorialTip(false, "", "", "");
   view_.selectEnergyBtns(false, 0);
   host_.showTip(false, "", "", true);
@@ -414,10 +417,13 @@ void BattleEngine::press(int price, const std::string& title, const std::string&
     view_.selectEnergyBtns(true, price);
   clock_.juggler().removeByID(delayedButtonTipCall);
   tipShown_ = false;
+  // The keys lie in the skill tables or are constants; the texts are needed only if the press is held.
+  tipTitleKey_ = &titleKey;
+  tipTextKey_ = &textKey;
   delayedButtonTipCall = clock_.delayCall(
-      [this, title, text] {
+      [this] {
         tipShown_ = true;
-        host_.showTip(true, title, text, true);
+        host_.showTip(true, host_.getText(*tipTitleKey_), host_.getText(*tipTextKey_), true);
       },
       0.5);
 }
@@ -437,7 +443,7 @@ void BattleEngine::pressSkill(int slot) {
   if (!handlersAttached_ || slot < 0 || slot >= skillSlots)
     return;
   const SkillActive& active = skillsArr[slot].active();
-  press(active.move_cost, host_.getText(active.name), host_.getText(active.txt));
+  press(active.move_cost, active.name, active.txt);
 }
 
 void BattleEngine::releaseSkill(int slot, bool onSameObject) {
@@ -449,7 +455,7 @@ void BattleEngine::releaseSkill(int slot, bool onSameObject) {
 
 void BattleEngine::pressRefresh() {
   if (handlersAttached_)
-    press(refreshCost, host_.getText("refreshbtn"), host_.getText("refreshbtn_txt"));
+    press(refreshCost, refreshTitleKey, refreshTextKey);
 }
 
 void BattleEngine::releaseRefresh(bool onSameObject) {

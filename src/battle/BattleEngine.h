@@ -112,7 +112,7 @@ private:
   void showTutorialTips();
   void setupButtons(int addEnergy = 0);
   void removeLisners();
-  void press(int price, const std::string& title, const std::string& text);
+  void press(int price, const std::string& titleKey, const std::string& textKey);
   bool releaseActs(bool onSameObject);
   void beginAction(int whatBtn);
   void enemyMove();
@@ -140,6 +140,9 @@ private:
   bool handlersAttached_ = false;
   std::uint32_t delayedButtonTipCall = 0;
   bool tipShown_ = false;
+  // The text keys of the pressed button's tip.
+  const std::string* tipTitleKey_ = nullptr;
+  const std::string* tipTextKey_ = nullptr;
   std::uint32_t loadandshowwinloseDC = 0;
   int nextBuffId_ = 1;
   // The skills a deal draws from, kept so that a deal allocates nothing once the bar was first dealt; outside a
