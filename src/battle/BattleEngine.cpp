@@ -57,6 +57,19 @@ ActionBuff itemBuff(const std::string& item) {
 const std::string refreshTitleKey = "refreshbtn";
 const std::string refreshTextKey = "refreshbtn_txt";
 
+// A tutorial tip: its text key, what it points at and its arrow's corner; made once, as a turn may show one.
+struct TutorialTip {
+  std::string key;
+  std::string pointAt;
+  std::string arrow;
+};
+
+const TutorialTip useButtonTip{"tut_firstBattle_useButton", "skill1", "bottom-left"};
+const TutorialTip useRefreshTip{"tut_firstBattle_useRefresh", "refresh", "bottom-right"};
+const TutorialTip lowLifeTip{"tut_lowHp_clickShop", "shop", "bottom-left"};
+const TutorialTip canRefreshTip{"tut_youCanRefresh", "refresh", "bottom-right"};
+const TutorialTip slotTip{"tut_slot_clickShop", "shop", "bottom-left"};
+
 // The prefight's steps: each names the next and its delay.
 struct PrefightStep {
   int step;
@@ -368,27 +381,27 @@ void BattleEngine::newMove(Side who) {
 }
 
 void BattleEngine::showTutorialTips() {
-  const auto tip = [this](const char* key, const char* pointAt, const char* arrow) {
-    host_.showTutorialTip(true, key, pointAt, arrow);
+  const auto tip = [this](const TutorialTip& shown) {
+    host_.showTutorialTip(true, shown.key, shown.pointAt, shown.arrow);
   };
   if (setup_.tutorial) {
     if (turnNumber == 1)
-      tip("tut_firstBattle_useButton", "skill1", "bottom-left");
+      tip(useButtonTip);
     else if (turnNumber == 2)
-      tip("tut_firstBattle_useRefresh", "refresh", "bottom-right");
+      tip(useRefreshTip);
     return;
   }
   switch (
       FightTips::next(context_.gameVars, context_.items, {lifeShare(), energy, turnNumber, showedRefreshTutorial})) {
   case FightTips::Tip::shop:
-    tip("tut_lowHp_clickShop", "shop", "bottom-left");
+    tip(lowLifeTip);
     break;
   case FightTips::Tip::refresh:
-    tip("tut_youCanRefresh", "refresh", "bottom-right");
+    tip(canRefreshTip);
     showedRefreshTutorial = true;
     break;
   case FightTips::Tip::slot:
-    tip("tut_slot_clickShop", "shop", "bottom-left");
+    tip(slotTip);
     break;
   case FightTips::Tip::none:
     break;
