@@ -537,9 +537,10 @@ void BattleEngine::beginAction(int whatBtn) {
     for (double& draw : *list)
       draw = random_.next();
   }
-  const auto hit = [this, whatBtn, action](int k) {
+  // Small enough for a delayed call to hold it without an allocation.
+  const auto hit = [this, action](int k) {
     const HitRandoms r{action->randoms->crit[k], action->randoms->evasion[k], action->randoms->other[k]};
-    doAction(Side::player, whatBtn, action, k == 0, &r);
+    doAction(Side::player, 0, action, k == 0, &r);
   };
   at(1.5, [hit] { hit(0); });
   text(Side::player, [&] {
