@@ -23,6 +23,8 @@ namespace tr = engine::transitions;
 
 // How far TO LAB steps aside for the open-more offer.
 constexpr double kLabAside = 250;
+// Where TO LAB waits for the chests.
+constexpr double kLabY = 440;
 // The results' reward row: entries 80 apart, 24 more after the coins, figures 47 right of their icons.
 constexpr double kEntryStep = 80;
 constexpr double kCoinsGap = 24;
@@ -82,11 +84,11 @@ void BattleResults::fill() {
           onGetRewardButtonTriggered();
       });
     }
-    // TO LAB waits at the bottom, still hidden, for the chests.
+    // TO LAB waits below the chests, inside the panel and above the open-more offer, still hidden.
     armLeaving("tolab_mc", "tolab", "btn_tolab", "pink");
     if (_toLab) {
       _toLab->setVisible(false);
-      _toLab->setY(500 - _view.winlose()->y());
+      _toLab->setY(kLabY - _view.winlose()->y());
     }
   }
   showRewardRow(booking);

@@ -108,7 +108,7 @@ const NamedColour namedColours[] = {
     {"white", 0xFFFFFF},
 };
 
-// Preset places of floating texts.
+// Preset places of floating texts; the top one clears the VS badge and the life bars.
 struct TextPlace {
   const char* name;
   double x;
@@ -118,7 +118,7 @@ struct TextPlace {
 const TextPlace textPlaces[] = {
     {"playerBottom", 150, 440},
     {"enemyBottom",  650, 440},
-    {"centerTop",    400, 110},
+    {"centerTop",    400, 150},
     {"centerBottom", 400, 440},
 };
 // clang-format on

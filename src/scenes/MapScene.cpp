@@ -243,8 +243,8 @@ void MapScene::buildUi() {
     lock->setName("lock_mc");
     lock->goTo("idle").stop();
     const engine::Rectangle box = challenges.getBounds(&challenges);
-    // On the button's right end, so that its word still reads.
-    lock->setPosition(box.x + box.width - 18, box.y + box.height / 2);
+    // Just past the button's right end, so that its word still reads.
+    lock->setPosition(box.x + box.width + 16, box.y + box.height / 2);
     challenges.addChild(lock);
     auto restriction = label({.width = box.width + 40,
                               .height = 36,

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::uint32_t kOrange = 0xF09020;
+constexpr std::uint32_t kOrange = 0xD87000;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kGreen = 0x30C030;
+constexpr std::uint32_t kGreen = 0x1E8C1E;
 constexpr std::uint32_t kBrown = 0x6C4020;
 
 // Halves go up.

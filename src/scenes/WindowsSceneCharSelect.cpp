@@ -87,12 +87,13 @@ void WindowsScene::setupCharSelect() {
       unlock->setName("unlockforingamemoney");
       unlock->setPosition(0, 330);
       unlock->tmpObj = who;
-      unlock->addChild(panelkit::label({.width = 64,
+      // Right of the art's coin, within the button.
+      unlock->addChild(panelkit::label({.width = 80,
                                         .height = 30,
                                         .font = "A_Machine",
                                         .size = 20,
                                         .content = std::to_string(CreatureUnlock::price(who)),
-                                        .x = -2,
+                                        .x = -24,
                                         .y = -15}));
       panel.addChild(unlock);
       pressButton(*unlock, "", [this, who] { buyForCoins(who); });

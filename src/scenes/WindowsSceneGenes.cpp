@@ -189,8 +189,9 @@ void WindowsScene::genesShow() {
     const std::string badge = std::string("new_one_") + category.type;
     engine::DisplayObjectContainer& window = *genes_mc;
     if (checkIfWeCanUpgrade(category.type)) {
+      // On the tab's upper corner, below the top bar's counts.
       if (!window.getChildByName(badge))
-        addBadge(*_movieCreator, window, badge, tab.x() + 60, tab.y());
+        addBadge(*_movieCreator, window, badge, tab.x() + 60, tab.y() + 12);
     } else {
       removeNamed(window, badge);
     }
