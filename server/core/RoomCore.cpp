@@ -590,6 +590,7 @@ void RoomCore::onStartGame(const Request& r) {
     break;
   }
   room->started = true;
+  log("user " + user->name + " started the game in room " + room->id);
   startTurn(*room, room->occupants[first]);
   updateTurnClock(*room);
   reply(r, kSuccess);

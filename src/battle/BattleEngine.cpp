@@ -570,6 +570,28 @@ void BattleEngine::beginAction(int whatBtn) {
   }
 }
 
+void BattleEngine::replayAction(std::shared_ptr<ActionType> action) {
+  text(Side::enemy, [&] {
+    return FloatingText{.customText = host_.getText(action->type),
+                        .customDelay = 0.4,
+                        .customColor = "blue",
+                        .customSize = 50,
+                        .customPosition = "enemyBottom",
+                        .customAnimation = "toleft",
+                        .customBonusTime = 1.4};
+  });
+  host_.playSound("move", false, 0);
+  // The received record is checked to carry a draw for every hit it makes.
+  const auto hit = [this, action](int k) {
+    const HitRandoms r{action->randoms->crit[k], action->randoms->evasion[k], action->randoms->other[k]};
+    doAction(Side::enemy, 0, action.get(), k == 0, &r);
+  };
+  hit(0);
+  if (action->hitNumber)
+    for (int k = 1; k < std::clamp(*action->hitNumber, 1, 6); ++k)
+      at(0.35 * k, [hit, k] { hit(k); });
+}
+
 // ---- One hit ---------------------------------------------------------------------------------------------
 
 void BattleEngine::addBuff(Side owner, const ActionBuff& buff) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
   // in PvP only, where it must be given.
   void doAction(Side who, int whatBtn = 0, ActionType* action_type = nullptr, bool playAnimation = true,
                 const HitRandoms* randoms = nullptr);
+  // A PvP peer's action as it sent it: its kind over the enemy, hit 0 at once and each further hit 0.35 s after
+  // the one before, every hit with the peer's own draws for it.
+  void replayAction(std::shared_ptr<ActionType> action);
+  // Detaches the skill, refresh and shop handlers: the open turn takes no more input.
+  void removeLisners();
   // Deals the whole bar (-1) or one slot.
   void setupSkillsRandomly(int no = -1);
   void useShopItem(const std::string& whatItem);
@@ -111,7 +117,6 @@ private:
   void newMove(Side who);
   void showTutorialTips();
   void setupButtons(int addEnergy = 0);
-  void removeLisners();
   void press(int price, const std::string& titleKey, const std::string& textKey);
   bool releaseActs(bool onSameObject);
   void beginAction(int whatBtn);

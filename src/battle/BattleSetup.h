@@ -41,6 +41,9 @@ Fighter fighterOf(PlayableCreature& creature);
 BattleSetup fightAgainst(PlayableCreature& player, ContinentEnemyCreature& enemy, const EnemyRecord& record);
 // The tutorial fight against the roster row "tutorial": no player crits in it.
 BattleSetup tutorialFight(PlayableCreature& player, ContinentEnemyCreature& enemy, const EnemyRecord& tutorial);
+// A PvP fight of `player` (its stats computed here) against `opponent`, the object of the peer's kind that holds
+// the peer's stats and level; `friendly` in a private room.
+BattleSetup pvpFightAgainst(PlayableCreature& player, PlayableCreature& opponent, bool friendly);
 // A mod challenge fight: the base animal takes the mod formula's stats (keeping its level), fights on six slots
 // from `life`, the life carried over from the previous mod fight.
 BattleSetup modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills, std::int32_t life,

@@ -5,6 +5,7 @@
 #include "battle/Side.h"
 #include "model/creatures/ActionType.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
   // Plate 6 and the refresh button; `free` is the free refresh's glow.
   virtual void showRefreshCost(int cost, bool free) = 0;
   virtual void hideAllUi(double delay) = 0;
+  // PvP only: the enemy's bar and life text redrawn at once for a life the peer reported, and the turn clock in
+  // the skill panel (an empty text clears it).
+  virtual void setupHpBar(Side targetCreature, std::int32_t life) = 0;
+  virtual void showTurnClock(const std::string& text, std::uint32_t color) = 0;
 
   virtual void showDeath(Side loser) = 0;
   virtual void showRewardButton(const std::string& what) = 0;

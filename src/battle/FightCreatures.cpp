@@ -80,6 +80,19 @@ BattleSetup tutorialFight(PlayableCreature& player, ContinentEnemyCreature& enem
   return setup;
 }
 
+BattleSetup pvpFightAgainst(PlayableCreature& player, PlayableCreature& opponent, bool friendly) {
+  player.calculateStats();
+  BattleSetup setup;
+  setup.pvp = true;
+  setup.friendly = friendly;
+  setup.playerCreature = &player;
+  setup.player = fighterOf(player);
+  setup.playerLife = player.life;
+  setup.skillSlots = player.skillSlots;
+  setup.enemy = fighterOf(opponent);
+  return setup;
+}
+
 BattleSetup modFightAgainst(PlayableCreature& base, const std::vector<int>& modSkills, std::int32_t life,
                             ContinentEnemyCreature& enemy, const EnemyRecord& record) {
   BattleSetup setup = fightAgainst(base, enemy, record);

@@ -24,6 +24,8 @@ public:
   void setSkillIcon(int, const std::string&) override {}
   void showRefreshCost(int, bool) override {}
   void hideAllUi(double) override {}
+  void setupHpBar(Side, std::int32_t) override {}
+  void showTurnClock(const std::string&, std::uint32_t) override {}
   void showDeath(Side) override {}
   void showRewardButton(const std::string&) override {}
   void showCountdown(int, double) override {}

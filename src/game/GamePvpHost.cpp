@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
+#include "scenes/BattleScene.h"
 #include "scenes/Scene.h"
 #include "ui/Ui.h"
 
@@ -32,7 +33,8 @@ PvpMatchHost::Where GamePvpHost::where() const {
 }
 
 PvpBattle* GamePvpHost::battle() {
-  return where() == Where::Battle ? dynamic_cast<PvpBattle*>(game_.mCurrentScene.get()) : nullptr;
+  auto* scene = where() == Where::Battle ? dynamic_cast<scenes::BattleScene*>(game_.mCurrentScene.get()) : nullptr;
+  return scene ? scene->pvp() : nullptr;
 }
 
 std::int32_t GamePvpHost::ownLevel() const {
@@ -40,8 +42,11 @@ std::int32_t GamePvpHost::ownLevel() const {
 }
 
 PvpProfile GamePvpHost::ownProfile(int arena) const {
+  // The peer fights what the battle will fight with: the creature's own stats, computed now.
+  auto& creature = static_cast<PlayableCreature&>(*CreaturesManager::inst->getInst(game_.selectedChar));
+  creature.calculateStats();
   const bool ios = engine::Engine::current()->services().platform.platformName() == "ios";
-  return PvpProfile::of(selectedCreature(game_), game_.gameVars.multiplayer.nickname, arena, ios);
+  return PvpProfile::of(creature, game_.gameVars.multiplayer.nickname, arena, ios);
 }
 
 void GamePvpHost::updatePvpText(const std::string& key, bool showIfNotUpdated, const std::string& moreText) {

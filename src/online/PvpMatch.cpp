@@ -108,6 +108,7 @@ void PvpMatch::Joined() {
   oppPvpLoadState = "dontknow";
   ourName = link_.User;
   live_ = true;
+  peerLeft_ = false;
   roomGameStarted_ = false;
   multiplayerCreature.reset();
   host_.updatePvpText("opponentFound", false, "");
@@ -140,7 +141,10 @@ void PvpMatch::oppReceived(const nlohmann::json& obj) {
       send(PvpChatMessage::sync2(battle->playerLife()));
     return;
   }
-  if (message->kind != PvpChatMessage::Kind::Profile || host_.where() == PvpMatchHost::Where::Switching)
+  // A profile again once the battle is under way (it is still loading) opens nothing more.
+  const PvpMatchHost::Where where = host_.where();
+  if (message->kind != PvpChatMessage::Kind::Profile || where == PvpMatchHost::Where::Switching ||
+      where == PvpMatchHost::Where::Battle)
     return;
   multiplayerCreature = message->profile;
   host_.hidePvp();
@@ -239,6 +243,7 @@ void PvpMatch::pauseGameConnection(bool pause) {
 
 void PvpMatch::Leaved() {
   live_ = false;
+  peerLeft_ = true;
   paused_ = false;
   host_.showReconnecting(false);
   link_.endGame();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "model/FightTicket.h"
+#include "online/PvpMatchHost.h"
 #include "online/PvpProfile.h"
 #include "online/PvpTurn.h"
 #include "server/client/RoomListeners.h"
@@ -18,7 +19,7 @@ class PvpMatchHost;
 // The game's side of a PvP match over the room link: the search in the player's level band or a private room,
 // the profile exchange, the battle's ticket, the "loaded" handshake that starts the room game once, the turns,
 // the lives kept in step, pauses across a dropped connection, and the end when a side leaves.
-class PvpMatch {
+class PvpMatch : public PvpLink {
 public:
   PvpMatch(AppWarp& link, PvpMatchHost& host, engine::Random& random);
   PvpMatch(const PvpMatch&) = delete;
@@ -35,12 +36,12 @@ public:
   // A search for a random opponent, or in the private room of that id.
   void connectToAppWarp(const std::string& exactRoomId = "");
   // The battle is ready for its first turn.
-  void startAppWarpGame();
-  void sendTurn(const PvpTurn& turn);
+  void startAppWarpGame() override;
+  void sendTurn(const PvpTurn& turn) override;
   // The battle's own life to the peer, at the start of every other own turn.
-  void resync();
+  void resync() override;
   // Closes the room connection; before any connection it does nothing.
-  void gameExited();
+  void gameExited() override;
 
   // The link's answers and notices.
   void Connected(int res);
@@ -56,6 +57,8 @@ public:
   bool live() const { return live_; }
   // Either side's connection is paused; a battle that shows meanwhile starts paused.
   bool paused() const { return paused_; }
+  // The peer left the room after it was joined; a battle still loading then opens to our win.
+  bool peerLeft() const { return peerLeft_; }
 
   std::string ourName;
   std::string ourPvpLoadState;
@@ -80,6 +83,7 @@ private:
   engine::Random& random_;
   bool live_ = false;
   bool paused_ = false;
+  bool peerLeft_ = false;
   bool roomGameStarted_ = false;
   // Counts searches, so that the looks of an earlier search stop.
   unsigned search_ = 0;

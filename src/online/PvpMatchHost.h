@@ -25,6 +25,18 @@ public:
   virtual void showWinLoseScreen(bool win) = 0;
 };
 
+// What a PvP fight asks of its match: the room game started once the battle is ready, its moves and its life
+// sent to the peer, and the match ended.
+class PvpLink {
+public:
+  virtual ~PvpLink() = default;
+
+  virtual void startAppWarpGame() = 0;
+  virtual void sendTurn(const PvpTurn& turn) = 0;
+  virtual void resync() = 0;
+  virtual void gameExited() = 0;
+};
+
 // What the match flow needs of the game around it: where the player is, the player's creature, the PvP panel's
 // status line and buttons, the reconnecting notice, the error dialog and the way into the battle.
 class PvpMatchHost {
@@ -39,7 +51,7 @@ public:
   virtual ~PvpMatchHost() = default;
 
   virtual Where where() const = 0;
-  // The battle while it is the current scene, else null.
+  // The PvP side of the battle once it is the current scene and its fight is built, else null.
   virtual PvpBattle* battle() = 0;
 
   virtual std::int32_t ownLevel() const = 0;

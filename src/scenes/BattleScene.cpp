@@ -1,6 +1,7 @@
 #include "scenes/BattleScene.h"
 
 #include "battle/Arena.h"
+#include "battle/PvpEntryCharge.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
@@ -8,9 +9,11 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/Utf8.h"
 #include "model/creatures/ContinentEnemyCreature.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
+#include "online/PvpMatch.h"
 #include "particles/ParticleManager.h"
 #include "ui/Ui.h"
 #include "zembra/display/Library.h"
@@ -59,17 +62,37 @@ BattleScene::BattleScene()
       _cosmetic(static_cast<std::uint64_t>(engine::MainLoop::current().timeMs()) ^ 0x636f736d65746963ULL) {
   setName("battle");
   Game& game = *Game::inst;
-  if (!game.selectedTournament || game.selectedTournament->pvp) {
+  if (!game.selectedTournament) {
     Main::removeAsset(*Game::assets, "menu_ingame");
-    throw std::runtime_error(game.selectedTournament ? "PvP fights need the room link" : "no fight ticket");
+    throw std::runtime_error("no fight ticket");
   }
   _ticket = *game.selectedTournament;
-  const Arena& arena =
-      chooseArena(_ticket.tutorial, false, game.pvpMatch().selectedArena, 0, _ticket.tournament, _random);
+  PvpMatch& match = game.pvpMatch();
+  if (_ticket.pvp) {
+    // The peer left during the switch: nothing is charged or loaded, and the error leads back to the map.
+    if (!match.live() || !match.multiplayerCreature) {
+      engine::MainLoop::current().post(_clock.guard([] {
+        Game::inst->showLoading(1);
+        Game::inst->pvpMatch().gameExited();
+        Game::inst->_ui->showYesNo(true, "Connection error!", "connection_error", true);
+      }));
+      return;
+    }
+    _opponentProfile = match.multiplayerCreature;
+  }
+  const Arena& arena = chooseArena(_ticket.tutorial, _ticket.pvp, match.selectedArena,
+                                   _opponentProfile ? _opponentProfile->arena : 0, _ticket.tournament, _random);
+  if (_ticket.pvp && !_ticket.friendly) {
+    MultiplayerStats& stats = game.gameVars.multiplayer;
+    savedStreak = chargePvpEntry(game.gameVars.energy, stats.points, stats.loses, stats.streak);
+    game.writeSO();
+  }
   std::string player = game.selectedChar;
   if (_ticket.challenge == "mod" && game.gameVars.challenges.mod)
     player = game.gameVars.challenges.mod->baseCreature;
-  const std::string enemy = _ticket.tutorial ? "tutorial" : (_ticket.enemy ? _ticket.enemy->id : "");
+  std::string enemy = _ticket.tutorial ? "tutorial" : (_ticket.enemy ? _ticket.enemy->id : "");
+  if (_ticket.pvp)
+    enemy = "pvp";
   setup(player, enemy, arena);
 }
 
@@ -123,6 +146,16 @@ void BattleScene::doSetup(const std::string& playerCreature, const std::string& 
 
   _playerName = playerCreature;
   _player = playableNamed(playerCreature);
+  if (_opponentProfile) {
+    _opponent = playableNamed(_opponentProfile->creature);
+    if (!_player || !_opponent) {
+      failLoading("the PvP fight of " + playerCreature + " against " + _opponentProfile->creature);
+      return;
+    }
+    _opponent->setupStats(_opponentProfile->stats, _opponentProfile->level);
+    loadLibraryOf(*_player, &BattleScene::playerLoaded);
+    return;
+  }
   const EnemyCreatures& roster = CreaturesManager::inst->enemyCreatures;
   const EnemyRecord* row = roster.returnCreatureById(enemyCreature);
   if (!_ticket.challenge.empty() && _ticket.enemy)
@@ -136,26 +169,30 @@ void BattleScene::doSetup(const std::string& playerCreature, const std::string& 
     return;
   }
   _enemy->setupStats(*_enemySetupObject);
-  loadLibraryOf(_player, nullptr, &BattleScene::playerLoaded);
+  loadLibraryOf(*_player, &BattleScene::playerLoaded);
 }
 
-void BattleScene::loadLibraryOf(PlayableCreature* creature, ContinentEnemyCreature* enemy,
-                                void (BattleScene::*next)()) {
-  Creature& object = creature ? static_cast<Creature&>(*creature) : static_cast<Creature&>(*enemy);
+Creature& BattleScene::enemyObject() const {
+  return _opponent ? static_cast<Creature&>(*_opponent) : static_cast<Creature&>(*_enemy);
+}
+
+void BattleScene::loadLibraryOf(Creature& object, void (BattleScene::*next)()) {
   object.loadLibrary(whileShown([this, next] { (this->*next)(); }, [&object] { object.disposeLibrary(); }));
 }
 
 void BattleScene::playerLoaded() {
-  loadLibraryOf(nullptr, _enemy, &BattleScene::enemyLoaded);
+  loadLibraryOf(enemyObject(), &BattleScene::enemyLoaded);
 }
 
 void BattleScene::enemyLoaded() {
   if (_ticket.tutorial) {
     // Built already: the archive passes the asset queue once more and the creature answers at once.
-    loadLibraryOf(_player, nullptr, &BattleScene::tutorialPlayerLoaded);
+    loadLibraryOf(*_player, &BattleScene::tutorialPlayerLoaded);
     return;
   }
-  if (_ticket.challenge == "mod" && Game::inst->gameVars.challenges.mod) {
+  if (_opponent) {
+    _setup = pvpFightAgainst(*_player, *_opponent, _ticket.friendly);
+  } else if (_ticket.challenge == "mod" && Game::inst->gameVars.challenges.mod) {
     const ModChallengeState& mod = *Game::inst->gameVars.challenges.mod;
     _setup = modFightAgainst(*_player, mod.skills.value_or(std::vector<int>{}), mod.life, *_enemy, *_enemySetupObject);
     _setup->modWins = mod.wins;
@@ -179,19 +216,37 @@ void BattleScene::createCreatures() {
   _setup->rank = rankup.rank;
   _setup->stars = rankup.stars;
   _setup->showPrefight = game.gameVars.showPrefight;
-  _enemy->setupLook(_enemySetupObject->look);
+  if (_opponent)
+    _opponent->setupLook(_opponentProfile->look);
+  else
+    _enemy->setupLook(_enemySetupObject->look);
 
   const bool mod = _ticket.challenge == "mod" && game.gameVars.challenges.mod;
-  _view.createCreatures(*_player, *_enemy,
-                        mod ? game.gameVars.challenges.mod->look.value_or(_player->look) : _player->look);
+  _view.createCreatures(*_player, enemyObject(),
+                        mod ? game.gameVars.challenges.mod->look.value_or(_player->look) : _player->look,
+                        _opponent ? _opponent->look : _enemy->look);
+  if (_ticket.pvp)
+    game.trackScreen(_ticket.friendly ? "pvp_friendlybattle" : "pvp_battle");
+}
+
+std::string BattleScene::playerShownName() const {
+  const Game& game = *Game::inst;
+  if (_ticket.challenge == "mod" && game.gameVars.challenges.mod)
+    return game.gameVars.challenges.mod->name;
+  if (_ticket.pvp) {
+    const std::string& nickname = game.gameVars.multiplayer.nickname;
+    return nickname == "default" ? utf8::firstCharacters(_player->getCreatureName(), PvpProfile::kNameLength)
+                                 : nickname;
+  }
+  return _player->getCreatureName();
 }
 
 void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
   Game& game = *Game::inst;
-  _view.setupUI(std::move(library),
-                _ticket.challenge == "mod" && game.gameVars.challenges.mod ? game.gameVars.challenges.mod->name
-                                                                           : _player->getCreatureName(),
-                _enemySetupObject->name, _setup->playerLife, _setup->enemy.life);
+  _view.setupUI(std::move(library), playerShownName(), _enemySetupObject ? _enemySetupObject->name : "",
+                _setup->playerLife, _setup->enemy.life);
+  if (_opponentProfile)
+    _view.showOpponent(_opponentProfile->name, _opponentProfile->device);
   _engine = std::make_unique<BattleEngine>(std::move(*_setup), BattleContext{game.gameVars, game._ui->_items}, _clock,
                                            _view, _host, _random, _cosmetic);
   _view.attach(*_engine);
@@ -201,6 +256,11 @@ void BattleScene::setupUI(std::shared_ptr<zembra::Library> library) {
                                                             game, _random, [] { Game::inst->writeSO(); }},
                                              savedStreak);
   _host.attach(*_results);
+  if (_ticket.pvp) {
+    PvpMatch& match = game.pvpMatch();
+    _pvp = std::make_unique<PvpFight>(*_engine, _clock, _view, match, match.paused(), match.peerLeft());
+    _host.attach(*_pvp);
+  }
   _setup.reset();
   _engine->setupUI();
 }
@@ -251,6 +311,8 @@ void BattleScene::useShopItem(const std::string& whatItem) {
 // ---- Disposal --------------------------------------------------------------------------------------------
 
 void BattleScene::dispose() {
+  if (_ticket.pvp)
+    Game::inst->pvpMatch().gameExited();
   // A fight left after its end keeps its result.
   if (_engine)
     _engine->settleOnLeaving();
@@ -273,6 +335,8 @@ void BattleScene::dispose() {
   }
   if (_enemy)
     _enemy->disposeLibrary();
+  if (_opponent)
+    _opponent->disposeLibrary();
   _view.freeLibraries();
   Main::removeAsset(*Game::assets, "menu_ingame");
   if (!_arenaImg.empty())

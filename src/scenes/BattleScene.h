@@ -5,6 +5,8 @@
 #include "battle/RewardChests.h"
 #include "engine/core/Random.h"
 #include "model/FightTicket.h"
+#include "online/PvpFight.h"
+#include "online/PvpProfile.h"
 #include "scenes/BattleResults.h"
 #include "scenes/BattleSceneHost.h"
 #include "scenes/BattleSceneView.h"
@@ -36,8 +38,8 @@ namespace scenes {
 // brought.
 class BattleScene : public Scene {
 public:
-  // Reads the fight ticket `selectedTournament` of Game; a missing or a PvP ticket (the room link is not built)
-  // throws, which the shell reports as a load failure.
+  // Reads the fight ticket `selectedTournament` of Game; a missing one throws, which the shell reports as a load
+  // failure. A PvP ticket whose match is no longer live loads nothing and leads back to the map.
   BattleScene();
   ~BattleScene() override;
 
@@ -57,6 +59,8 @@ public:
   const std::string& arenaImg() const { return _arenaImg; }
   // The reward chests of the results screen, dealt or not; null before the interface is built.
   const RewardChests* rewardChests() const { return _results ? &_results->chests() : nullptr; }
+  // The PvP side of the fight once its interface is built; null in other fights.
+  PvpFight* pvp() const { return _pvp.get(); }
 
   void dispose() override;
 
@@ -73,7 +77,10 @@ private:
   // A completion of the chain: `next` while the scene lives, else `gone`, which frees what the load brought. A
   // failure inside `next` ends the fight's set-up as a failed load does.
   std::function<void()> whileShown(std::function<void()> next, std::function<void()> gone);
-  void loadLibraryOf(PlayableCreature* creature, ContinentEnemyCreature* enemy, void (BattleScene::*next)());
+  void loadLibraryOf(Creature& object, void (BattleScene::*next)());
+  // The enemy's creature object: the opponent's kind in PvP, else the continent's carrier.
+  Creature& enemyObject() const;
+  std::string playerShownName() const;
   void failLoading(const std::string& what, const std::exception_ptr& error = nullptr);
 
   FightTicket _ticket;
@@ -85,6 +92,9 @@ private:
   ContinentEnemyCreature* _enemy = nullptr;
   std::string _playerName;
   std::optional<EnemyRecord> _enemySetupObject;
+  // PvP: the peer's profile and the object of its kind ("enemy" + kind) that fights with it.
+  std::optional<PvpProfile> _opponentProfile;
+  PlayableCreature* _opponent = nullptr;
   std::optional<BattleSetup> _setup;
 
   std::string _arenaImg;
@@ -98,6 +108,7 @@ private:
   // The win streak the PvP entry charge set aside.
   int savedStreak = 0;
   std::unique_ptr<BattleResults> _results;
+  std::unique_ptr<PvpFight> _pvp;
 };
 
 } // namespace scenes

@@ -4,6 +4,7 @@
 #include "engine/display/Sprite.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "online/PvpFight.h"
 #include "particles/ParticleManager.h"
 #include "scenes/BattleResults.h"
 #include "scenes/BattleSceneView.h"
@@ -105,6 +106,43 @@ void BattleSceneHost::bookFightResult(bool win) {
 
 void BattleSceneHost::fillWinLoseScreen(bool) {
   _results->fill();
+}
+
+// ---- The PvP link ----------------------------------------------------------------------------------------
+
+void BattleSceneHost::startAppWarpGame() {
+  if (_pvp)
+    _pvp->startAppWarpGame();
+}
+
+void BattleSceneHost::gameExited() {
+  if (_pvp)
+    _pvp->gameExited();
+}
+
+void BattleSceneHost::enableTimer(bool enable) {
+  if (_pvp)
+    _pvp->enableTimer(enable);
+}
+
+void BattleSceneHost::resync() {
+  if (_pvp)
+    _pvp->resync();
+}
+
+void BattleSceneHost::sendAction(const ActionType& action) {
+  if (_pvp)
+    _pvp->sendAction(action);
+}
+
+void BattleSceneHost::sendStun() {
+  if (_pvp)
+    _pvp->sendStun();
+}
+
+void BattleSceneHost::sendWin() {
+  if (_pvp)
+    _pvp->sendWin();
 }
 
 } // namespace scenes

@@ -12,11 +12,12 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TouchEvent.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Platform.h"
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
 #include "model/FightTicket.h"
-#include "model/creatures/ContinentEnemyCreature.h"
 #include "model/creatures/PlayableCreature.h"
 #include "ui/PanelKit.h"
 #include "ui/PressPattern.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 namespace scenes {
 
@@ -213,8 +215,8 @@ void BattleSceneView::dress(zembra::Movie& movie, const std::vector<LookPart>& l
   movie.loopBetweenFrames("stay", "stay_stop");
 }
 
-void BattleSceneView::createCreatures(PlayableCreature& player, ContinentEnemyCreature& enemy,
-                                      const std::vector<LookPart>& look) {
+void BattleSceneView::createCreatures(PlayableCreature& player, Creature& enemy, const std::vector<LookPart>& look,
+                                      const std::vector<LookPart>& enemyLook) {
   _playerMovieCreator = std::make_unique<MovieCreator>(player._library, &_clock.juggler());
   _enemyMovieCreator = std::make_unique<MovieCreator>(enemy._library, &_clock.juggler());
   _player_movie = _playerMovieCreator->createMovie("char_mc");
@@ -230,7 +232,7 @@ void BattleSceneView::createCreatures(PlayableCreature& player, ContinentEnemyCr
   _scene.addChild(_enemy_movie);
 
   dress(*_player_movie, look);
-  dress(*_enemy_movie, enemy.look);
+  dress(*_enemy_movie, enemyLook);
 }
 
 // ---- The interface ---------------------------------------------------------------------------------------
@@ -296,7 +298,8 @@ void BattleSceneView::setupUI(std::shared_ptr<zembra::Library> library, const st
 
   _ui_skillsBg = uiMovie("skillsBg_mc", "skillsBg", 70 - mX, 420);
   auto clock = field(200, 40, "A_Machine", 30, 0xFFFFFF, "txt");
-  clock->setPosition(230, 4);
+  // Above the panel's top edge, clear of the mana row.
+  clock->setPosition(230, -42);
   _ui_skillsBg->addChild(clock);
   _ui_skillsBg->setVisible(false);
   _ui->addChild(_ui_skillsBg);
@@ -1069,6 +1072,38 @@ void BattleSceneView::showRefreshCost(int cost, bool free) {
     _ui_refresh_btn->setFilters(affordable
                                     ? std::vector<engine::Filter>{}
                                     : std::vector<engine::Filter>{engine::ColorMatrixFilter().adjustSaturation(-1)});
+}
+
+void BattleSceneView::showOpponent(const std::string& name, const std::string& device) {
+  _enemyKey = name;
+  static_cast<engine::TextField&>(*_ui->childByName("enemyNameTf")).setText(name);
+  const bool ios = engine::Engine::current()->services().platform.platformName() == "ios";
+  const char* theirs = device == "web" ? "icon_flash1" : device == "ios" ? "icon_apple" : "icon_android";
+  for (const auto& [iconName, icon, x] : {std::tuple{"playerDeviceIcon", ios ? "icon_apple" : "icon_android", 350.0},
+                                          std::tuple{"enemyDeviceIcon", theirs, 450.0}}) {
+    auto image = _uiLibrary->createImage(icon);
+    image->setName(iconName);
+    image->setPosition(x, 20);
+    _ui->addChild(image);
+  }
+}
+
+void BattleSceneView::setupHpBar(Side targetCreature, std::int32_t life) {
+  auto& fill = targetCreature == Side::player ? _ui_player_health_mc : _ui_enemy_health_mc;
+  auto& line = targetCreature == Side::player ? _ui_player_health_line_mc : _ui_enemy_health_line_mc;
+  setBar(targetCreature, std::max(0, life) * kBarWidth / _engine->fighter(targetCreature).life);
+  _ui->addChild(fill);
+  _ui->addChild(line);
+  (targetCreature == Side::player ? _playerLifeTxt : _enemyLifeTxt)->setText(std::to_string(life));
+  bringLifeToTop(targetCreature);
+}
+
+void BattleSceneView::showTurnClock(const std::string& text, std::uint32_t color) {
+  auto& clock = static_cast<engine::TextField&>(*_ui_skillsBg->childByName("txt"));
+  engine::TextFormat format = clock.format();
+  format.color = color;
+  clock.setFormat(format);
+  clock.setText(text);
 }
 
 void BattleSceneView::hideAllUi(double delay) {

@@ -27,7 +27,7 @@ class Movie;
 } // namespace zembra
 class BattleEngine;
 class BattleHost;
-class ContinentEnemyCreature;
+class Creature;
 class MovieCreator;
 class PlayableCreature;
 struct FightTicket;
@@ -51,10 +51,13 @@ public:
   ~BattleSceneView() override;
 
   // The creatures' movies from their built libraries, dressed in their looks.
-  void createCreatures(PlayableCreature& player, ContinentEnemyCreature& enemy, const std::vector<LookPart>& look);
+  void createCreatures(PlayableCreature& player, Creature& enemy, const std::vector<LookPart>& look,
+                       const std::vector<LookPart>& enemyLook);
   // The interface from the fight's library; `enemyKey` is the enemy's name key.
   void setupUI(std::shared_ptr<zembra::Library> library, const std::string& playerName, const std::string& enemyKey,
                int playerLife, int enemyLife);
+  // A PvP opponent's name as it came (its stand offset is matched in it too) and both sides' device icons.
+  void showOpponent(const std::string& name, const std::string& device);
   // The fight whose buttons the interface drives and whose state it draws.
   void attach(BattleEngine& engine) { _engine = &engine; }
 
@@ -81,6 +84,8 @@ public:
   void setSkillIcon(int slot, const std::string& icon) override;
   void showRefreshCost(int cost, bool free) override;
   void hideAllUi(double delay) override;
+  void setupHpBar(Side targetCreature, std::int32_t life) override;
+  void showTurnClock(const std::string& text, std::uint32_t color) override;
   void showDeath(Side loser) override;
   void showRewardButton(const std::string& what) override;
   void showCountdown(int num, double delay) override;

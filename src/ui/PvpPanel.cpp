@@ -1,16 +1,20 @@
 #include "ui/PvpPanel.h"
 
+#include "engine/anim/Transitions.h"
+#include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/CustomCaption.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "model/PvpStreak.h"
 #include "model/Utf8.h"
 #include "model/creatures/CreaturesManager.h"
 #include "model/creatures/PlayableCreature.h"
 #include "online/AppWarp.h"
 #include "online/PvpMatch.h"
+#include "scenes/Scene.h"
 #include "ui/PanelKit.h"
 #include "ui/Ui.h"
 #include "utils/MovieCreator.h"
@@ -82,6 +86,34 @@ PvpPanel::PvpPanel(Ui& ui, MovieCreator& movies) : ui_(ui), movies_(movies), ran
   pressButton(movieChild(*art_, "cancel"), [this] { onPvpCancelButtonTriggered(); });
   pressButton(movieChild(*art_, "back"), [this] { onPvpBackButtonTriggered(); });
 
+  // The record: wins and losses, then points and cups.
+  const char* records[][2] = {
+      {"Wins:", "wins_txt"}, {"Loses:", "loses_txt"}, {"Points:", "points_txt"}, {"Cups:", "cups_txt"}};
+  for (int i = 0; i < 4; ++i) {
+    const double x = i < 2 ? 30 : 220;
+    const double y = 196 + 28 * (i % 2);
+    auto caption = label({80, 26, font, 16, records[i][0]});
+    caption->setPosition(x, y);
+    art_->addChild(caption);
+    auto value = label({90, 26, font, 16});
+    value->setName(records[i][1]);
+    value->setPosition(x + 80, y);
+    art_->addChild(value);
+  }
+  auto rating = movies.library()->createImage("icon_rating");
+  rating->setScale(0.6);
+  rating->setPosition(360, 272);
+  art_->addChild(rating);
+  movieChild(*art_, "submit_scores").setVisible(false);
+  movieChild(*art_, "leaderboard").setVisible(false);
+  pressButton(movieChild(*art_, "submit_scores"), [] { Game::inst->submitScore(); });
+  pressButton(movieChild(*art_, "leaderboard"), [] { Game::inst->showLeaderboard(); });
+  for (int i = 1; i <= 5; ++i) {
+    zembra::Movie& one = skull(i);
+    one.goTo(i == 5 ? 3 : 0).stop();
+    one.playChildrenOnly();
+  }
+
   auto challenge = movies.createMovie("menu_about_btn_1");
   challenge->setName("challenge_btn");
   challenge->setPosition(240, 130);
@@ -103,11 +135,83 @@ void PvpPanel::showPvp(bool show) {
   }
   ui_.showTutorialTip(false);
   showSearching(false);
-  applyLevelGate();
-  const std::string& nickname = Game::inst->gameVars.multiplayer.nickname;
-  nickname_->setText(nickname == "default" ? creatureNickname() : nickname);
+  const MultiplayerStats& stats = Game::inst->gameVars.multiplayer;
+  nickname_->setText(stats.nickname == "default" ? creatureNickname() : stats.nickname);
+  for (const auto& [name, value] : {std::pair{"wins_txt", stats.wins}, std::pair{"loses_txt", stats.loses},
+                                    std::pair{"points_txt", stats.points}, std::pair{"cups_txt", stats.cups}})
+    dynamic_cast<engine::TextField&>(*art_->getChildByName(name)).setText(std::to_string(value));
+  movieChild(*art_, "submit_scores").setVisible(false);
+  movieChild(*art_, "leaderboard").setVisible(true);
+  for (int i = 1; i <= 4; ++i) {
+    skull(i).goTo(0).stop();
+    skull(i).playChildrenOnly();
+  }
+  if (applyLevelGate()) {
+    movieChild(*art_, "submit_scores").setVisible(stats.points > 0);
+    runStreakTrack();
+  }
   panel->setVisible(true);
   showOnTop(*panel);
+}
+
+zembra::Movie& PvpPanel::skull(int number) const {
+  return movieChild(movieChild(*art_, "skulls"), "skull" + std::to_string(number));
+}
+
+void PvpPanel::runStreakTrack() {
+  GameVars& vars = Game::inst->gameVars;
+  for (const PvpStreak::Step& step : PvpStreak::track(vars.multiplayer.streak))
+    ui_.clock().delayCall([this, step] { animateSkull(skull(step.skull), step.frame); }, step.at);
+  if (!PvpStreak::takeCup(vars.multiplayer))
+    return;
+  Game::inst->writeSO();
+  ui_.clock().delayCall([this] { resetAllSkulls(); }, PvpStreak::kChampionDelay);
+}
+
+void PvpPanel::animateSkull(zembra::Movie& skull, int frame, bool silent) {
+  double scale = 1.5;
+  double duration = 0.6;
+  if (frame != -1) {
+    skull.goTo(frame).stop();
+    skull.playChildrenOnly();
+    if (frame == 2) {
+      if (auto* flash = dynamic_cast<zembra::Movie*>(skull.getChildByName("Layer 2")))
+        flash->playOnce();
+      if (!silent)
+        playSound("arm");
+    } else if (frame == 3) {
+      scale = 2;
+      duration = 1.6;
+      if (!silent) {
+        playSound("win");
+        ui_.clock().delayCall([] { playSound("eagle"); }, 0.3);
+      }
+    } else if (!silent) {
+      playSound("open");
+    }
+  }
+  skull.setScale(scale);
+  engine::TweenProps settle;
+  settle.scaleX = 1;
+  settle.scaleY = 1;
+  settle.alpha = 1;
+  settle.transition = engine::transitions::easeOutBack;
+  ui_.clock().tween(skull.shared_from_this(), duration, settle);
+}
+
+void PvpPanel::resetAllSkulls() {
+  for (int i = 1; i <= 4; ++i) {
+    skull(i).goTo(0).stop();
+    skull(i).playChildrenOnly();
+  }
+  ui_.clock().delayCall([this] { animateSkull(skull(1), 1, true); }, 0.5);
+  Game& game = *Game::inst;
+  PvpStreak::payChampion(game.gameVars);
+  if (game.currentShowingScene == "scenes::MapScene" && game.mCurrentScene)
+    game.mCurrentScene->updateUp();
+  game.writeSO();
+  ui_.showYesNo(true, "\n+" + std::to_string(PvpStreak::kChampionCoins) + " champion coins\nkeep playing to get more!",
+                "bonusDay", true);
 }
 
 void PvpPanel::showSearching(bool searching) {
@@ -128,7 +232,7 @@ void PvpPanel::applyNickname() {
   }
 }
 
-void PvpPanel::applyLevelGate() {
+bool PvpPanel::applyLevelGate() {
   zembra::Movie& search = movieChild(*art_, "search");
   const bool locked = selectedCreature().level < kSearchLevel;
   search.goTo(locked ? "lock" : "default").stop();
@@ -136,10 +240,11 @@ void PvpPanel::applyLevelGate() {
   energyCost_->setVisible(!locked);
   if (!locked) {
     ui_.updatePvpText("");
-    return;
+    return true;
   }
   ui_._pvpSearchTextUpdated = true;
   statusText_->setText(text("levelRestriction") + " " + std::to_string(kSearchLevel));
+  return false;
 }
 
 void PvpPanel::cancelSearchPvp() {

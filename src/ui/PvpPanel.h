@@ -51,8 +51,15 @@ private:
   void showSearching(bool searching);
   // Keeps what the nickname field holds as the PvP nickname; a blank field means the creature's own name.
   void applyNickname();
-  // Below level 5 the random search is locked and the status line says so.
-  void applyLevelGate();
+  // Below level 5 the random search is locked and the status line says so; answers whether it is open.
+  bool applyLevelGate();
+  zembra::Movie& skull(int number) const;
+  // The skulls for the streak, and the champion's cup at four wins in a row.
+  void runStreakTrack();
+  // The skull to `frame` (-1: none) with its sound unless `silent`, then it settles from a larger scale.
+  void animateSkull(zembra::Movie& skull, int frame = -1, bool silent = false);
+  // Four wins in a row paid: the track starts again, 400 coins and the champion's dialog.
+  void resetAllSkulls();
 
   Ui& ui_;
   MovieCreator& movies_;

@@ -5,6 +5,7 @@
 #include "model/creatures/PlayableCreature.h"
 #include "online/PvpMatch.h"
 #include "online/PvpProfile.h"
+#include "scenes/BattleScene.h"
 #include "zembra/display/Movie.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(PvpSearch, TheRandomSearchOpensFromLevelFive) {
     EXPECT_EQ(text(*ui()._pvp_mc, "search/ecost_txt"), "15");
     EXPECT_EQ(text(*ui()._pvp_mc, "txt"), c.status) << c.level;
     frames(0.1);
-    screenshot("pvp_panel_level" + std::to_string(c.level) + ".png");
+    screenshot("pvp_panel_level" + std::to_string(c.level));
     tap("pvp_mc/back");
   }
 }
@@ -93,7 +94,7 @@ TEST_F(PvpSearch, AStrangerInTheBandIsFoundAndItsProfileOpensThePvpFight) {
   EXPECT_EQ(game().appWarp.exactRoomId, "");
   EXPECT_EQ(game().appWarp._lvlRange, 9) << "levels 9 and 10 meet";
   ASSERT_TRUE(pump([&] { return text(*ui()._pvp_mc, "txt") == "Searching for Opponent..."; }));
-  screenshot("pvp_random_search.png");
+  screenshot("pvp_random_search");
 
   peer = std::make_unique<Peer>(service->connector());
   peer->client.connect("stranger");
@@ -104,7 +105,7 @@ TEST_F(PvpSearch, AStrangerInTheBandIsFoundAndItsProfileOpensThePvpFight) {
   peer->client.subscribeRoom(room);
   ASSERT_TRUE(pump([&] { return game().pvpMatch().live(); }));
   EXPECT_EQ(text(*ui()._pvp_mc, "txt"), "Opponent Found!");
-  screenshot("pvp_opponent_found.png");
+  screenshot("pvp_opponent_found");
   const PvpProfile stranger{"enemycat", "Stranger", 9, startingLook(), {0.05, 40, 0.1, 20, 0.1, 700}, 3, "web"};
   peer->client.sendChat(stranger.message().dump());
   ASSERT_TRUE(pump([&] { return game().selectedTournament.has_value(); }));
@@ -119,6 +120,11 @@ TEST_F(PvpSearch, AStrangerInTheBandIsFoundAndItsProfileOpensThePvpFight) {
     return std::any_of(peer->rec->lines.begin(), peer->rec->lines.end(),
                        [](const std::string& line) { return line.find("\"id\":\"pvp\"") != std::string::npos; });
   })) << "our profile reaches the peer, again after its own";
+  // The fight's set-up finishes before the game goes, so nothing it loads is left behind.
+  ASSERT_TRUE(pump([&] {
+    const auto* battle = dynamic_cast<scenes::BattleScene*>(game().mCurrentScene.get());
+    return battle && battle->engine();
+  }));
 }
 
 } // namespace
