@@ -54,6 +54,22 @@ ActionBuff itemBuff(const std::string& item) {
   throw std::logic_error("no item record " + item);
 }
 
+const std::string refreshTitleKey = "refreshbtn";
+const std::string refreshTextKey = "refreshbtn_txt";
+
+// A tutorial tip: its text key, what it points at and its arrow's corner; made once, as a turn may show one.
+struct TutorialTip {
+  std::string key;
+  std::string pointAt;
+  std::string arrow;
+};
+
+const TutorialTip useButtonTip{"tut_firstBattle_useButton", "skill1", "bottom-left"};
+const TutorialTip useRefreshTip{"tut_firstBattle_useRefresh", "refresh", "bottom-right"};
+const TutorialTip lowLifeTip{"tut_lowHp_clickShop", "shop", "bottom-left"};
+const TutorialTip canRefreshTip{"tut_youCanRefresh", "refresh", "bottom-right"};
+const TutorialTip slotTip{"tut_slot_clickShop", "shop", "bottom-left"};
+
 // The prefight's steps: each names the next and its delay.
 struct PrefightStep {
   int step;
@@ -76,8 +92,9 @@ Fighter fighterOf(PlayableCreature& creature) {
 
 BattleEngine::BattleEngine(BattleSetup setup, BattleContext context, engine::ClockScope& clock, BattleView& view,
                            BattleHost& host, engine::Random& random, engine::Random& cosmetic)
-    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), context_(context), clock_(clock), view_(view),
-      host_(host), random_(random), cosmetic_(cosmetic) {
+    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), context_(context),
+      battleItems_(ItemActions::battleItemRows(context.items)), clock_(clock), view_(view), host_(host),
+      random_(random), cosmetic_(cosmetic) {
   playerLife = setup_.playerLife;
   enemyLife = setup_.enemy.life;
   // The bar has six buttons, whatever a record claims.
@@ -107,7 +124,7 @@ double BattleEngine::lifeShare() const {
 // ---- Set-up and first turn -------------------------------------------------------------------------------
 
 void BattleEngine::setupUI() {
-  ItemActions::setCooldowns(context_.items, -1, true);
+  ItemActions::setCooldowns(battleItems_, -1, true);
   energy = 0;
   borrowedEnergy = 0;
   bonusEnergy = 0;
@@ -208,7 +225,7 @@ void BattleEngine::nextMove(Side who) {
 
   view_.moveTurnLight(who);
   if (who == Side::player) {
-    ItemActions::setCooldowns(context_.items, -1, false);
+    ItemActions::setCooldowns(battleItems_, -1, false);
     ++turnNumber;
     if (turnNumber % 4 == 0)
       host_.goGC();
@@ -364,27 +381,27 @@ void BattleEngine::newMove(Side who) {
 }
 
 void BattleEngine::showTutorialTips() {
-  const auto tip = [this](const char* key, const char* pointAt, const char* arrow) {
-    host_.showTutorialTip(true, key, pointAt, arrow);
+  const auto tip = [this](const TutorialTip& shown) {
+    host_.showTutorialTip(true, shown.key, shown.pointAt, shown.arrow);
   };
   if (setup_.tutorial) {
     if (turnNumber == 1)
-      tip("tut_firstBattle_useButton", "skill1", "bottom-left");
+      tip(useButtonTip);
     else if (turnNumber == 2)
-      tip("tut_firstBattle_useRefresh", "refresh", "bottom-right");
+      tip(useRefreshTip);
     return;
   }
   switch (
       FightTips::next(context_.gameVars, context_.items, {lifeShare(), energy, turnNumber, showedRefreshTutorial})) {
   case FightTips::Tip::shop:
-    tip("tut_lowHp_clickShop", "shop", "bottom-left");
+    tip(lowLifeTip);
     break;
   case FightTips::Tip::refresh:
-    tip("tut_youCanRefresh", "refresh", "bottom-right");
+    tip(canRefreshTip);
     showedRefreshTutorial = true;
     break;
   case FightTips::Tip::slot:
-    tip("tut_slot_clickShop", "shop", "bottom-left");
+    tip(slotTip);
     break;
   case FightTips::Tip::none:
     break;
@@ -405,7 +422,7 @@ void BattleEngine::removeLisners() {
 
 // ---- Input -----------------------------------------------------------------------------------------------
 
-void BattleEngine::press(int price, const std::string& title, const std::string& text) {
+void BattleEngine::press(int price, const std::string& titleKey, const std::string& textKey) {
   host_.showTutorialTip(false, "", "", "");
   view_.selectEnergyBtns(false, 0);
   host_.showTip(false, "", "", true);
@@ -413,10 +430,13 @@ void BattleEngine::press(int price, const std::string& title, const std::string&
     view_.selectEnergyBtns(true, price);
   clock_.juggler().removeByID(delayedButtonTipCall);
   tipShown_ = false;
+  // The keys lie in the skill tables or are constants; the texts are needed only if the press is held.
+  tipTitleKey_ = &titleKey;
+  tipTextKey_ = &textKey;
   delayedButtonTipCall = clock_.delayCall(
-      [this, title, text] {
+      [this] {
         tipShown_ = true;
-        host_.showTip(true, title, text, true);
+        host_.showTip(true, host_.getText(*tipTitleKey_), host_.getText(*tipTextKey_), true);
       },
       0.5);
 }
@@ -436,7 +456,7 @@ void BattleEngine::pressSkill(int slot) {
   if (!handlersAttached_ || slot < 0 || slot >= skillSlots)
     return;
   const SkillActive& active = skillsArr[slot].active();
-  press(active.move_cost, host_.getText(active.name), host_.getText(active.txt));
+  press(active.move_cost, active.name, active.txt);
 }
 
 void BattleEngine::releaseSkill(int slot, bool onSameObject) {
@@ -448,7 +468,7 @@ void BattleEngine::releaseSkill(int slot, bool onSameObject) {
 
 void BattleEngine::pressRefresh() {
   if (handlersAttached_)
-    press(refreshCost, host_.getText("refreshbtn"), host_.getText("refreshbtn_txt"));
+    press(refreshCost, refreshTitleKey, refreshTextKey);
 }
 
 void BattleEngine::releaseRefresh(bool onSameObject) {
@@ -480,8 +500,19 @@ void BattleEngine::onShopButtonTriggered() {
 
 // ---- The player's action ---------------------------------------------------------------------------------
 
+ActionType* BattleEngine::findAction(Side side, const std::string& id) {
+  std::vector<FoundAction>& found = foundActions_[side == Side::player ? 0 : 1];
+  for (const FoundAction& known : found)
+    if (known.id == &id && known.action->id == id)
+      return known.action;
+  ActionType* action = fighter(side).creature->returnActionById(id);
+  if (action)
+    found.push_back({&id, action});
+  return action;
+}
+
 ActionType* BattleEngine::actionOfSlot(int slot) {
-  ActionType* action = setup_.player.creature->returnActionById(skillsArr[slot].action_type());
+  ActionType* action = findAction(Side::player, skillsArr[slot].action_type());
   if (!action)
     throw std::logic_error("no action " + skillsArr[slot].action_type());
   return action;
@@ -506,9 +537,10 @@ void BattleEngine::beginAction(int whatBtn) {
     for (double& draw : *list)
       draw = random_.next();
   }
-  const auto hit = [this, whatBtn, action](int k) {
+  // Small enough for a delayed call to hold it without an allocation.
+  const auto hit = [this, action](int k) {
     const HitRandoms r{action->randoms->crit[k], action->randoms->evasion[k], action->randoms->other[k]};
-    doAction(Side::player, whatBtn, action, k == 0, &r);
+    doAction(Side::player, 0, action, k == 0, &r);
   };
   at(1.5, [hit] { hit(0); });
   text(Side::player, [&] {
@@ -706,8 +738,8 @@ void BattleEngine::enemyMove() {
   const std::vector<std::string>& moves = enemyLogic.moves;
   if (moves.empty())
     return;
-  std::string id = moves[static_cast<std::size_t>(random_.next() * moves.size())];
-  if (id == "opponent") {
+  const std::string* id = &moves[static_cast<std::size_t>(random_.next() * moves.size())];
+  if (*id == "opponent") {
     PlayableCreature& player = *setup_.playerCreature;
     std::vector<const std::string*> pool;
     std::vector<const std::string*> attacks;
@@ -724,23 +756,23 @@ void BattleEngine::enemyMove() {
     pool.insert(pool.end(), attacks.begin(), attacks.end());
     for (const Skill& skill : player.advancedSkills)
       pool.push_back(&skill.action_type);
-    id = *pool[static_cast<std::size_t>(random_.next() * pool.size())];
+    id = pool[static_cast<std::size_t>(random_.next() * pool.size())];
   }
   for (const ExactTurnMove& move : enemyLogic.exactTurnMoves)
     if (move.divisibleBy && *move.divisibleBy != 0 && turnNumber % *move.divisibleBy == 0)
-      id = move.action;
+      id = &move.action;
   for (const ExactTurnMove& move : enemyLogic.exactTurnMoves)
     if (move.turn && *move.turn != 0 && *move.turn == turnNumber)
-      id = move.action;
+      id = &move.action;
   const double share = enemyLife * 100.0 / setup_.enemyRecord.stats.life;
   for (HealthRelatedMove& move : enemyLogic.healthRelatedMoves)
     if (!move.activated && move.percent >= share) {
       move.activated = true;
-      id = move.action;
+      id = &move.action;
     }
-  ActionType* action = setup_.enemy.creature->returnActionById(id);
+  ActionType* action = findAction(Side::enemy, *id);
   if (!action)
-    throw std::logic_error("no enemy action " + id);
+    throw std::logic_error("no enemy action " + *id);
   doAction(Side::enemy, 0, action);
 }
 
@@ -750,8 +782,8 @@ void BattleEngine::enemyMove() {
 void BattleEngine::setupSkillsRandomly(int no) {
   PlayableCreature& player = *setup_.playerCreature;
   std::vector<DealtSkill>& pool = dealPool_;
-  pool.clear();
   if (setup_.challenge == "mod") {
+    pool.clear();
     for (const Skill& skill : player.advancedSkills)
       pool.push_back({&skill, nullptr});
     for (const Skill& skill : player.basicSkills)
@@ -767,7 +799,8 @@ void BattleEngine::setupSkillsRandomly(int no) {
         for (int copy = 0; copy < 4; ++copy)
           pool.push_back({nullptr, &gene});
     }
-  } else {
+  } else if (pool.empty()) {
+    // The same every deal: the genes and skills stay as they are while the fight runs.
     for (const Gene* gene : player.returnEnabledActiveSkills())
       pool.push_back({nullptr, gene});
     for (const Skill& skill : player.advancedSkills)

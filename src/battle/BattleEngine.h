@@ -10,6 +10,7 @@
 #include "battle/Side.h"
 #include "engine/anim/ClockScope.h"
 #include "engine/core/Random.h"
+#include "model/ItemActions.h"
 
 #include <cstdint>
 #include <functional>
@@ -116,7 +117,7 @@ private:
   void newMove(Side who);
   void showTutorialTips();
   void setupButtons(int addEnergy = 0);
-  void press(int price, const std::string& title, const std::string& text);
+  void press(int price, const std::string& titleKey, const std::string& textKey);
   bool releaseActs(bool onSameObject);
   void beginAction(int whatBtn);
   void enemyMove();
@@ -129,10 +130,13 @@ private:
   void loadAndShowWinLoseScreen(bool win);
   void changeText(int num, double delay);
   ActionType* actionOfSlot(int slot);
+  // The action `id` names in `side`'s table, or null.
+  ActionType* findAction(Side side, const std::string& id);
   double lifeShare() const;
 
   BattleSetup setup_;
   BattleContext context_;
+  ItemActions::BattleItemRows battleItems_;
   engine::ClockScope& clock_;
   BattleView& view_;
   BattleHost& host_;
@@ -141,10 +145,21 @@ private:
   bool handlersAttached_ = false;
   std::uint32_t delayedButtonTipCall = 0;
   bool tipShown_ = false;
+  // The text keys of the pressed button's tip.
+  const std::string* tipTitleKey_ = nullptr;
+  const std::string* tipTextKey_ = nullptr;
   std::uint32_t loadandshowwinloseDC = 0;
   int nextBuffId_ = 1;
-  // The skills a deal draws from, kept so that a deal allocates nothing once the bar was first dealt.
+  // The skills a deal draws from, kept so that a deal allocates nothing once the bar was first dealt; outside a
+  // mod fight, whose deals draw genes, it is built once.
   std::vector<DealtSkill> dealPool_;
+  // The actions found so far, by the address of the id they were found by: the ids lie in the fighters' tables
+  // and the enemy's logic, which stay in place while the fight runs, so each is looked up in a table once.
+  struct FoundAction {
+    const std::string* id;
+    ActionType* action;
+  };
+  std::vector<FoundAction> foundActions_[2];
   int result_ = -1;
   // The outcome of the ended fight while its results are still to open.
   bool endedWin_ = false;

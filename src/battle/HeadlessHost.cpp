@@ -1,5 +1,10 @@
 #include "battle/HeadlessHost.h"
 
+const ShopItems& HeadlessHost::startingItems() {
+  static const ShopItems starting = startingShopItems();
+  return starting;
+}
+
 void HeadlessHost::own(const std::map<std::string, int>& counts) {
   for (const auto& [item, count] : counts)
     items.at(item).num = count;

@@ -34,9 +34,13 @@ public:
   // The coins and tutorial counters the tips read.
   GameVars vars;
   // The slot upgrade's price follows its level, as the fighter's skill slots above three would set it.
-  ShopItems items = startingShopItems();
+  ShopItems items = startingItems();
   // "startTheGame" once an interstitial was asked for.
   std::string pendingContinuation;
   // Books the settled result, when set.
   std::function<void(bool win)> onFightResult;
+
+private:
+  // The starting table, built once for all hosts.
+  static const ShopItems& startingItems();
 };

@@ -34,8 +34,19 @@ bool ItemActions::canUse(const ShopItems& items, const std::string& id) {
 }
 
 void ItemActions::setCooldowns(ShopItems& items, int num, bool resetAll) {
-  for (const char* id : battleItems) {
-    int& cooldown = items.at(id).cooldown;
+  setCooldowns(battleItemRows(items), num, resetAll);
+}
+
+ItemActions::BattleItemRows ItemActions::battleItemRows(ShopItems& items) {
+  BattleItemRows rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i] = &items.at(battleItems[i]);
+  return rows;
+}
+
+void ItemActions::setCooldowns(const BattleItemRows& rows, int num, bool resetAll) {
+  for (ShopItem* item : rows) {
+    int& cooldown = item->cooldown;
     if (resetAll)
       cooldown = 0;
     else if (cooldown > 0)

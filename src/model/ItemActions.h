@@ -3,6 +3,7 @@
 #include "model/GameVars.h"
 #include "model/ShopItem.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
   static constexpr const char* battleItems[] = {"def_buff",  "heal",       "cure",         "curse",
                                                 "bers_buff", "spike_buff", "random_skills"};
 
+  // The battle items' rows of one table, found once so that a fight's turns move their cooldowns without a
+  // lookup by name. The table keeps its rows in place for its whole life.
+  using BattleItemRows = std::array<ShopItem*, std::size(battleItems)>;
+
   ItemActions(ShopItems& items, GameVars& vars, std::function<void()> save);
 
   // The slot and energy upgrades cost their basic price and half of it again for every level bought.
@@ -38,6 +43,8 @@ public:
   static bool canUse(const ShopItems& items, const std::string& id);
   // Resets every battle item's cooldown, or moves the running ones by `num` turns.
   static void setCooldowns(ShopItems& items, int num, bool resetAll);
+  static void setCooldowns(const BattleItemRows& rows, int num, bool resetAll);
+  static BattleItemRows battleItemRows(ShopItems& items);
   // A fight begun under a stimpack spends one of its fights; false when none was left.
   static bool spendStimpackFight(ShopItems& items);
 

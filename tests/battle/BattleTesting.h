@@ -57,6 +57,10 @@ public:
     if (show)
       calls.push_back("tip " + key);
   }
+  void showTip(bool show, const std::string& title, const std::string& text, bool) override {
+    if (show)
+      calls.push_back("button tip " + title + " / " + text);
+  }
   void showShop(const std::string& category, const std::string& item, const std::string& tutorial) override {
     calls.push_back("shop " + category + " " + item + " " + tutorial);
   }

@@ -47,6 +47,33 @@ TEST(TurnFlow, AStunnedPlayerTurnCountsButTicksAndGainsNothing) {
   EXPECT_TRUE(f.view.lit.empty());
 }
 
+TEST(TurnFlow, AButtonHeldHalfASecondShowsTheTextsOfWhatItDoes) {
+  struct Case {
+    int slot; // -1: the refresh button
+    double held;
+    bool shown;
+  };
+  const Case cases[] = {{0, 0.5, true}, {1, 0.5, true}, {-1, 0.5, true}, {1, 0.4, false}, {-1, 0.4, false}};
+  for (const Case& c : cases) {
+    BattleFixture f;
+    engine::Random logic(1);
+    BattleEngine& engine = f.make(f.punchingBagSetup(), logic);
+    ASSERT_TRUE(f.openPlayerTurn());
+    std::string expected = "button tip refreshbtn / refreshbtn_txt";
+    if (c.slot >= 0) {
+      const SkillActive& active = engine.skillsArr[c.slot].active();
+      expected = "button tip " + active.name + " / " + active.txt;
+      engine.pressSkill(c.slot);
+    } else {
+      engine.pressRefresh();
+    }
+    f.host.calls.clear();
+    f.advance(c.held);
+    EXPECT_EQ(f.host.called(expected), c.shown) << c.slot << " held " << c.held;
+    EXPECT_EQ(f.host.calls.size(), c.shown ? 1u : 0u) << c.slot << " held " << c.held;
+  }
+}
+
 TEST(TurnFlow, TheRefreshLoanBuysOneActionAndIsRepaid) {
   BattleFixture f;
   engine::Random logic(1);

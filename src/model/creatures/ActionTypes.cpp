@@ -2,6 +2,8 @@
 
 #include "model/creatures/ActionTable.h"
 
+#include <unordered_map>
+
 ActionTypes::ActionTypes(engine::Random& random) {
   const std::vector<ActionTableRow>& table = actionTable();
   const ActionTableRow& last = table.back();
@@ -23,11 +25,16 @@ ActionType& ActionTypes::operator[](std::size_t row) {
 }
 
 ActionType* ActionTypes::find(std::string_view id) {
-  const std::vector<ActionTableRow>& table = actionTable();
-  for (std::size_t row = 0; row < table.size(); ++row)
-    if (table[row].record.id == id)
-      return &(*this)[row];
-  return nullptr;
+  // Each id's first row, indexed once: the table is the run's one and never changes.
+  static const std::unordered_map<std::string_view, std::size_t> firstRows = [] {
+    std::unordered_map<std::string_view, std::size_t> rows;
+    const std::vector<ActionTableRow>& table = actionTable();
+    for (std::size_t row = 0; row < table.size(); ++row)
+      rows.emplace(table[row].record.id, row);
+    return rows;
+  }();
+  const auto found = firstRows.find(id);
+  return found == firstRows.end() ? nullptr : &(*this)[found->second];
 }
 
 ActionType ActionTypes::content(std::size_t row) const {
