@@ -65,9 +65,10 @@ void Juggler::fireDueCalls(std::int64_t endUs, std::uint64_t orderLimit) {
     std::shared_ptr<DelayedCall> call;
     std::function<void()> fn;
     if (held.remaining == 1) {
+      // Moved out, the slot is left empty and only needs its id cleared to be free.
       call = std::move(held.call);
-      fn = std::move(held.fn);
-      held = {};
+      fn.swap(held.fn);
+      held.id = 0;
       freeSlots_.push_back(due.slot);
       if (call)
         call->complete_ = true;
@@ -115,7 +116,7 @@ std::uint32_t Juggler::add(std::shared_ptr<DelayedCall> call) {
   return schedule(std::move(call), {}, delayUs, repeatCount);
 }
 
-std::uint32_t Juggler::schedule(std::shared_ptr<DelayedCall> call, std::function<void()> fn, std::int64_t delayUs,
+std::uint32_t Juggler::schedule(std::shared_ptr<DelayedCall>&& call, std::function<void()>&& fn, std::int64_t delayUs,
                                 int repeatCount) {
   std::uint32_t slot = static_cast<std::uint32_t>(calls_.size());
   if (freeSlots_.empty()) {
@@ -125,7 +126,13 @@ std::uint32_t Juggler::schedule(std::shared_ptr<DelayedCall> call, std::function
     freeSlots_.pop_back();
   }
   const std::uint32_t id = nextId();
-  calls_[slot] = {id, std::move(call), std::move(fn), delayUs, repeatCount};
+  // Field by field: a free slot is already empty, so nothing is built and moved twice.
+  Scheduled& held = calls_[slot];
+  held.id = id;
+  held.call = std::move(call);
+  held.fn.swap(fn);
+  held.delayUs = delayUs;
+  held.remaining = repeatCount;
   dues_.push_back({nowUs_ + delayUs, nextOrder_++, slot});
   std::push_heap(dues_.begin(), dues_.end(), heapOrder);
   return id;

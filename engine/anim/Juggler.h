@@ -97,7 +97,7 @@ private:
     std::uint32_t slot;
   };
 
-  std::uint32_t schedule(std::shared_ptr<DelayedCall> call, std::function<void()> fn, std::int64_t delayUs,
+  std::uint32_t schedule(std::shared_ptr<DelayedCall>&& call, std::function<void()>&& fn, std::int64_t delayUs,
                          int repeatCount);
   void fireDueCalls(std::int64_t endUs, std::uint64_t orderLimit);
   // The slot of a held call, or none.

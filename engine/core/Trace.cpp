@@ -34,9 +34,9 @@ bool TraceCapture::contains(std::string_view fragment) const {
   return false;
 }
 
-void runGuarded(const std::function<void()>& fn) {
+void traceUncaught() {
   try {
-    fn();
+    throw;
   } catch (const std::exception& e) {
     trace(std::string("Uncaught: ") + e.what());
   } catch (...) {

@@ -27,8 +27,17 @@ private:
   TraceCapture* outer_;
 };
 
+// Traces the exception being handled as "Uncaught: <message>"; only called from inside a catch block.
+void traceUncaught();
+
 // Runs fn as one dispatch: an exception that escapes it is traced as "Uncaught: <message>" and swallowed,
-// so one faulty handler never stops the loop.
-void runGuarded(const std::function<void()>& fn);
+// so one faulty handler never stops the loop. A template, so the loop's hot dispatches wrap nothing.
+template <typename Fn> void runGuarded(Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    traceUncaught();
+  }
+}
 
 } // namespace engine
