@@ -1,14 +1,17 @@
 // The real game in a hidden window, run by the desktop game's own frame loop: a stretch of the idle title and a
 // stretch of a cup fight in progress, each as the CPU time of the whole process (every thread, the renderer's too)
 // per second of play, with the frames drawn per second and the peak memory; and the time from start to the first
-// frame shown against a bare SDL window's, each in fresh processes. Needs a display (xvfb-run); SDL_RENDER_DRIVER
-// picks the renderer (opengl, software).
+// frame shown against a bare SDL window's, each in fresh processes. Beside them the floors of the same renderer: a
+// bare hidden window of the game's size at the game's frame rate that only clears and presents, and one that copies
+// a full-window texture and presents, measured the same way in fresh processes. Needs a display (xvfb-run);
+// SDL_RENDER_DRIVER picks the renderer (opengl, software).
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/MainLoop.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/Main.h"
 #include "model/creatures/CreaturesManager.h"
@@ -86,18 +89,49 @@ struct Desktop {
     }
   }
 
+  struct Stretch {
+    double cores, framesDrawn, turns, redrawnShare;
+  };
+
+  // The stretch drawn whole each frame and drawn where it changed (the window's way), alternately three times each
+  // so that neither gets the quieter moments of the machine; the medians.
   void measure(const char* what, double seconds) {
+    const bool windowsWay = window.renderer().partialRedraws;
+    std::vector<Stretch> runs[2];
+    for (int round = 0; round < 3; ++round)
+      for (const bool partial : {false, true}) {
+        window.renderer().partialRedraws = partial;
+        runs[partial].push_back(play(seconds));
+      }
+    window.renderer().partialRedraws = windowsWay;
+    for (const bool partial : {false, true}) {
+      std::vector<Stretch>& r = runs[partial];
+      std::sort(r.begin(), r.end(), [](const Stretch& a, const Stretch& b) { return a.cores < b.cores; });
+      const Stretch& median = r[1];
+      std::printf("%s, %s, %s%s: %.3f cores (all threads) per second of play (median of %.3f %.3f %.3f), %.1f "
+                  "frames drawn and %.1f turns a second, %.0f %% of the window drawn again a frame; peak RSS %.1f "
+                  "MiB, RSS now %.1f MiB\n",
+                  window.rendererName(), what, partial ? "partial redraws" : "whole frames",
+                  partial == windowsWay ? " (the window's way)" : "", median.cores, r[0].cores, r[1].cores, r[2].cores,
+                  median.framesDrawn, median.turns, 100 * median.redrawnShare, peakMiB(), residentMiB());
+    }
+  }
+
+  Stretch play(double seconds) {
     const double cpu = cpuSeconds();
     const auto drawn = frames->framesDrawn(), turns = frames->turns();
     const auto start = Clock::now();
-    while (secondsSince(start) < seconds)
+    double redrawn = 0;
+    while (secondsSince(start) < seconds) {
+      const auto before = frames->framesDrawn();
       frames->turn();
+      if (frames->framesDrawn() > before)
+        redrawn += static_cast<double>(window.renderer().stats().redrawnPixels);
+    }
     const double wall = secondsSince(start);
-    std::printf("%s, %s: %.3f cores (all threads) per second of play, %.1f frames drawn and %.1f turns a second; "
-                "peak RSS %.1f MiB, RSS now %.1f MiB\n",
-                window.rendererName(), what, (cpuSeconds() - cpu) / wall,
-                static_cast<double>(frames->framesDrawn() - drawn) / wall,
-                static_cast<double>(frames->turns() - turns) / wall, peakMiB(), residentMiB());
+    const auto shown = static_cast<double>(frames->framesDrawn() - drawn);
+    return {(cpuSeconds() - cpu) / wall, shown / wall, static_cast<double>(frames->turns() - turns) / wall,
+            shown > 0 ? redrawn / shown / (window.pixelWidth() * window.pixelHeight()) : 0};
   }
 };
 
@@ -115,6 +149,61 @@ double bareWindow() {
   SDL_DestroyWindow(window);
   SDL_Quit();
   return ms;
+}
+
+// What a bare window costs a second at the game's frame rate, as the game's figures are printed: `copy` shows a
+// full-window texture each frame, otherwise it only clears.
+void floorWindow(bool copy, double seconds) {
+  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  SDL_Window* window = SDL_CreateWindow("floor", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer)
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  SDL_Texture* picture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  const double cpu = cpuSeconds();
+  const auto start = Clock::now();
+  int frames = 0;
+  while (secondsSince(start) < seconds) {
+    const auto turn = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (copy)
+      SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    ++frames;
+    // The game's loop waits out the rest of its frame.
+    const double rest = engine::FrameLoop::kFrame - secondsSince(turn);
+    if (rest > 0)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000));
+  }
+  const double wall = secondsSince(start);
+  std::printf("%.3f %.1f %.1f %s\n", (cpuSeconds() - cpu) / wall, frames / wall, peakMiB(), info.name);
+  SDL_DestroyTexture(picture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+// Runs floorWindow in a fresh process and prints its figures beside the game's.
+void printFloor(const char* mode, double seconds, const char* what) {
+  const std::string command =
+      std::filesystem::read_symlink("/proc/self/exe").string() + " " + mode + " " + std::to_string(seconds);
+  FILE* child = popen(command.c_str(), "r");
+  double cores = 0, fps = 0, peak = 0;
+  char name[64] = {};
+  if (!child || std::fscanf(child, "%lf %lf %lf %63s", &cores, &fps, &peak, name) != 4)
+    throw std::runtime_error(std::string("no figures from ") + mode);
+  pclose(child);
+  std::printf("%s, floor, a bare window that %s: %.3f cores (all threads) per second, %.1f frames a second; "
+              "peak RSS %.1f MiB\n",
+              name, what, cores, fps, peak);
 }
 
 double gameWindow(const std::filesystem::path& saves) {
@@ -162,6 +251,10 @@ int main(int argc, char** argv) {
     std::printf("%.3f\n", gameWindow(saves));
     return 0;
   }
+  if (mode == "--floor-clear" || mode == "--floor-copy") {
+    floorWindow(mode == "--floor-copy", argc > 2 ? std::atof(argv[2]) : 3);
+    return 0;
+  }
   const double seconds = argc > 1 ? std::atof(argv[1]) : 3;
   // Alternated, so that neither gets the quieter moments of the machine.
   std::vector<double> bare, game;
@@ -173,6 +266,13 @@ int main(int argc, char** argv) {
   std::sort(game.begin(), game.end());
   std::printf("start to first frame shown: the game %.0f ms, a bare SDL window %.0f ms (medians of 3), ratio %.2f\n",
               game[1], bare[1], game[1] / bare[1]);
+  try {
+    printFloor("--floor-clear", seconds, "clears and presents");
+    printFloor("--floor-copy", seconds, "copies a full-window picture and presents");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 
   SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
   try {

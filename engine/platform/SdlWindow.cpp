@@ -26,6 +26,9 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, bool hidde
   SDL_RendererInfo info;
   renderer_->copyRects = SDL_GetRendererInfo(sdl_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   renderer_->releasePixels = true;
+  // On SDL's software renderer the game's frames stretch their backgrounds, which a damaged rectangle cannot cut
+  // exactly: drawn whole there.
+  renderer_->partialRedraws = !renderer_->copyRects;
 }
 
 SdlWindow::~SdlWindow() {

@@ -27,6 +27,8 @@ public:
   int pixelHeight() const;
   // The SDL renderer drawing it ("opengl", "software", ...).
   const char* rendererName() const;
+  // What draws the window's frames (for benchmarks: what a frame cost, how it is drawn).
+  Renderer& renderer() { return *renderer_; }
 
   // Takes the pointer and window events from SDL's queue and hands them to the engine's stage; the keyboard's
   // and the application's stay queued for the platform.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <numeric>
 
 namespace engine {
 
@@ -16,6 +18,9 @@ namespace {
 
 // Larger filtered objects are drawn without their filters rather than allocating a huge buffer.
 constexpr int kMaxFilterPixels = 4096 * 4096;
+
+// Past this many rectangles, damage is drawn as the one box around them.
+constexpr std::size_t kMostDamageRects = 48;
 
 SDL_BlendMode sdlBlend(BlendMode mode) {
   switch (mode) {
@@ -28,6 +33,43 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
   default:
     return SDL_BLENDMODE_BLEND;
   }
+}
+
+// The boxes of texture and screen a quad covers when it can be drawn as a copy: untinted, its corners on a
+// screen-aligned box, its texels on a texture-aligned one the same way round, on whole texels.
+bool copyBoxes(const ScreenVertex* q, int textureWidth, int textureHeight, SDL_Rect& from, SDL_FRect& to) {
+  const ScreenVertex::Color c = q[0].color;
+  for (int i = 1; i < 4; ++i)
+    if (q[i].color.r != c.r || q[i].color.g != c.g || q[i].color.b != c.b || q[i].color.a != c.a)
+      return false;
+  if (c.r != 255 || c.g != 255 || c.b != 255)
+    return false;
+  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x || q[1].x <= q[0].x ||
+      q[2].y <= q[0].y)
+    return false;
+  if (q[0].v != q[1].v || q[2].v != q[3].v || q[0].u != q[2].u || q[1].u != q[3].u || q[1].u <= q[0].u ||
+      q[2].v <= q[0].v)
+    return false;
+  const auto texel = [](float unit, int size, int& out) {
+    const double at = static_cast<double>(unit) * size;
+    out = static_cast<int>(std::lround(at));
+    return std::abs(at - out) < 1e-3;
+  };
+  int right = 0, bottom = 0;
+  if (!texel(q[0].u, textureWidth, from.x) || !texel(q[0].v, textureHeight, from.y) ||
+      !texel(q[1].u, textureWidth, right) || !texel(q[2].v, textureHeight, bottom))
+    return false;
+  from.w = right - from.x;
+  from.h = bottom - from.y;
+  to = {q[0].x, q[0].y, q[1].x - q[0].x, q[2].y - q[0].y};
+  return true;
+}
+
+// Whether a copy of these boxes, cut by a clip, shows the pixels it shows uncut: only one texel for a pixel on
+// whole pixels is, as SDL's software renderer cuts a scaled copy's source on its own rounding.
+bool cutsEvenly(const SDL_Rect& from, const SDL_FRect& to) {
+  return to.w == static_cast<float>(from.w) && to.h == static_cast<float>(from.h) && to.x == std::floor(to.x) &&
+         to.y == std::floor(to.y);
 }
 
 // A growing array of plain values that keeps its storage from frame to frame and leaves what it hands out
@@ -75,6 +117,17 @@ struct Renderer::Batch {
   PodBuffer<ScreenVertex> vertices;
 };
 
+struct Renderer::Frame {
+  PodBuffer<ScreenVertex> vertices;
+  std::vector<Run> runs;
+  std::vector<Drawing> drawings;
+  void clear() {
+    vertices.clear();
+    runs.clear();
+    drawings.clear();
+  }
+};
+
 struct Renderer::Upload {
   std::weak_ptr<const TextureData> data;
   SdlOwned<SDL_Texture> texture;
@@ -104,7 +157,8 @@ private:
   const State& state_;
 };
 
-Renderer::Renderer(SDL_Renderer* target) : target_(target), batch_(std::make_unique<Batch>()) {
+Renderer::Renderer(SDL_Renderer* target, std::uint32_t pixelFormat)
+    : target_(target), pixelFormat_(pixelFormat), batch_(std::make_unique<Batch>()) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -115,6 +169,7 @@ void Renderer::deviceReset() {
   uploads_.clear();
   recent_ = {};
   lastTexture_ = nullptr;
+  canvas_.reset();
   invalidate();
 }
 
@@ -143,31 +198,347 @@ Renderer::Drawn Renderer::shown(const Stage& stage) const {
 bool Renderer::renderChanged(Stage& stage) {
   if (shown(stage) == drawn_)
     return false;
-  render(stage);
-  return true;
+  return draw(stage);
 }
 
 void Renderer::render(Stage& stage) {
+  draw(stage);
+}
+
+bool Renderer::draw(Stage& stage) {
   sweep();
   stats_ = {};
   lastTexture_ = nullptr;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(target_, &outW, &outH);
-  const std::uint32_t c = stage.color();
-  if (!discardGeometry) {
-    SDL_RenderSetClipRect(target_, nullptr);
-    SDL_SetRenderDrawColor(target_, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 255);
-    SDL_RenderClear(target_);
+  bool drew = true;
+  if (partialRedraws && !discardGeometry && keepCanvas(outW, outH)) {
+    drew = drawDamaged(stage, outW, outH);
+  } else {
+    // What the kept texture holds is no longer what shows.
+    canvasWhole_ = false;
+    if (!discardGeometry)
+      clear(stage.color(), std::nullopt);
+    walk(stage, outW, outH);
+    flush();
+    stats_.redrawnPixels = static_cast<long long>(outW) * outH;
   }
-  const double sx = stage.stageWidth() > 0 ? outW / stage.stageWidth() : 1;
-  const double sy = stage.stageHeight() > 0 ? outH / stage.stageHeight() : 1;
+  // Taken after drawing: a filter's picture replaced while drawing ends a texture that no longer shows.
+  drawn_ = shown(stage);
+  return drew;
+}
+
+void Renderer::walk(Stage& stage, int width, int height) {
+  const double sx = stage.stageWidth() > 0 ? width / stage.stageWidth() : 1;
+  const double sy = stage.stageHeight() > 0 ? height / stage.stageHeight() : 1;
   pixelsPerUnit_ = sy;
   contentScale_ = stage.contentScale();
   const State root{Matrix::scaling(sx, sy), 1, BlendMode::Normal, std::nullopt};
   drawContent(stage, root);
+}
+
+void Renderer::clear(std::uint32_t c, const std::optional<Clip>& area) {
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_SetRenderDrawColor(target_, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 255);
+  if (!area) {
+    SDL_RenderClear(target_);
+    return;
+  }
+  const SDL_Rect r{area->x, area->y, area->w, area->h};
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(target_, &r);
+}
+
+bool Renderer::keepCanvas(int width, int height) {
+  if (canvas_ && canvasWidth_ == width && canvasHeight_ == height)
+    return true;
+  // In the format of what it is copied to, so that it draws as that would (SDL's software renderer blends and
+  // scales each pair of formats its own way) and the copy is one plain copy.
+  std::uint32_t format = pixelFormat_;
+  if (SDL_Window* window = SDL_RenderGetWindow(target_); !format && window)
+    format = SDL_GetWindowPixelFormat(window);
+  if (!format || format == SDL_PIXELFORMAT_UNKNOWN)
+    format = SDL_PIXELFORMAT_ARGB8888;
+  canvas_.reset(SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, width, height));
+  canvasWidth_ = width;
+  canvasHeight_ = height;
+  canvasWhole_ = false;
+  if (!canvas_) {
+    // Drawn whole every frame from now on.
+    trace(std::string("Frame texture failed: ") + SDL_GetError());
+    partialRedraws = false;
+    return false;
+  }
+  SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+  return true;
+}
+
+bool Renderer::drawDamaged(Stage& stage, int width, int height) {
+  if (!frame_) {
+    frame_ = std::make_unique<Frame>();
+    lastFrame_ = std::make_unique<Frame>();
+  }
+  std::swap(frame_, lastFrame_);
+  frame_->clear();
+  recording_ = true;
+  walk(stage, width, height);
+  recording_ = false;
+  owner_ = nullptr;
+  findBounds(width, height);
+  const bool fits = findDamage(width, height);
+  const bool whole = !canvasWhole_ || canvasColor_ != stage.color();
+  if (!fits) {
+    // Drawing the kept texture whole and copying it would cost more than drawing the frame where it shows; the
+    // texture is then behind, and drawn whole again when damage fits once more.
+    canvasWhole_ = false;
+    clear(stage.color(), std::nullopt);
+    replay(std::nullopt);
+    stats_.redrawnPixels = static_cast<long long>(width) * height;
+    return true;
+  }
+  if (!whole && damage_.empty())
+    return false;
+  SDL_SetRenderTarget(target_, canvas_.get());
+  if (whole) {
+    clear(stage.color(), std::nullopt);
+    replay(std::nullopt);
+    stats_.redrawnPixels = static_cast<long long>(width) * height;
+  } else {
+    for (const Clip& area : damage_) {
+      clear(stage.color(), area);
+      replay(area);
+      stats_.redrawnPixels += area.area();
+    }
+  }
+  SDL_SetRenderTarget(target_, nullptr);
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_RenderCopy(target_, canvas_.get(), nullptr, nullptr);
+  canvasWhole_ = true;
+  canvasColor_ = stage.color();
+  return true;
+}
+
+Renderer::Clip Renderer::Clip::within(const Clip& other) const {
+  const int right = std::min(x + w, other.x + other.w);
+  const int bottom = std::min(y + h, other.y + other.h);
+  const int left = std::max(x, other.x), top = std::max(y, other.y);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+Renderer::Clip Renderer::Clip::joined(const Clip& other) const {
+  if (other.empty())
+    return *this;
+  if (empty())
+    return other;
+  const int left = std::min(x, other.x), top = std::min(y, other.y);
+  return {left, top, std::max(x + w, other.x + other.w) - left, std::max(y + h, other.y + other.h) - top};
+}
+
+Renderer::Clip Renderer::pixelBox(const ScreenVertex* v, std::size_t n, int width, int height) {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (std::size_t i = 0; i < n; ++i) {
+    left = std::min(left, v[i].x);
+    right = std::max(right, v[i].x);
+    top = std::min(top, v[i].y);
+    bottom = std::max(bottom, v[i].y);
+  }
+  if (!(left <= right && top <= bottom))
+    return {0, 0, 0, 0};
+  // A pixel past every edge: what a smoothed or rounded edge may reach. Far-off corners are held to the output.
+  const auto edge = [&](float at, int size, bool low) {
+    const double d = low ? std::floor(at) - 1 : std::ceil(at) + 1;
+    return static_cast<int>(std::clamp(d, -1.0, size + 1.0));
+  };
+  const int x0 = edge(left, width, true), y0 = edge(top, height, true);
+  return Clip{x0, y0, edge(right, width, false) - x0, edge(bottom, height, false) - y0}.within({0, 0, width, height});
+}
+
+void Renderer::findBounds(int width, int height) {
+  Frame& f = *frame_;
+  for (Drawing& d : f.drawings) {
+    Clip box{0, 0, 0, 0};
+    for (std::uint32_t r = d.firstRun; r < d.firstRun + d.runs; ++r) {
+      const Run& run = f.runs[r];
+      const ScreenVertex* v = f.vertices.data() + 4 * static_cast<std::size_t>(run.first);
+      Clip runBox = pixelBox(v, 4 * static_cast<std::size_t>(run.count), width, height);
+      if (run.clip)
+        runBox = runBox.within(*run.clip);
+      box = box.joined(runBox);
+    }
+    d.bounds = box;
+  }
+}
+
+void Renderer::damage(const Frame& f, const Drawing& d, int width, int height) {
+  // Quad by quad: a particle system's bounds are mostly the space between its particles.
+  for (std::uint32_t r = d.firstRun; r < d.firstRun + d.runs; ++r) {
+    const Run& run = f.runs[r];
+    const ScreenVertex* v = f.vertices.data() + 4 * static_cast<std::size_t>(run.first);
+    for (std::uint32_t q = 0; q < run.count; ++q) {
+      Clip box = pixelBox(v + 4 * q, 4, width, height);
+      if (run.clip)
+        box = box.within(*run.clip);
+      if (box.empty())
+        continue;
+      for (int ty = box.y / kTile; ty <= (box.y + box.h - 1) / kTile; ++ty)
+        std::fill_n(tiles_.begin() + ty * tilesAcross_ + box.x / kTile, (box.x + box.w - 1) / kTile - box.x / kTile + 1,
+                    true);
+    }
+  }
+}
+
+void Renderer::damageFromTiles(int width, int height) {
+  damage_.clear();
+  const Clip output{0, 0, width, height};
+  const auto tile = [&](int x, int y) { return tiles_[static_cast<std::size_t>(y) * tilesAcross_ + x] != 0; };
+  for (int ty = 0; ty < tilesDown_; ++ty)
+    for (int tx = 0; tx < tilesAcross_;) {
+      if (!tile(tx, ty)) {
+        ++tx;
+        continue;
+      }
+      // A gap of one tile is drawn with its neighbours.
+      int end = tx + 1;
+      while (end < tilesAcross_ && (tile(end, ty) || (end + 1 < tilesAcross_ && tile(end + 1, ty))))
+        ++end;
+      const Clip span = Clip{tx * kTile, ty * kTile, (end - tx) * kTile, kTile}.within(output);
+      // The same span of the rows above grows down.
+      const auto above = std::find_if(damage_.begin(), damage_.end(), [&](const Clip& c) {
+        return c.x == span.x && c.w == span.w && c.y + c.h == span.y;
+      });
+      if (above != damage_.end())
+        above->h += span.h;
+      else
+        damage_.push_back(span);
+      tx = end;
+    }
+}
+
+bool Renderer::sameDrawing(const Drawing& now, const Drawing& before) const {
+  if (now.runs != before.runs)
+    return false;
+  for (std::uint32_t i = 0; i < now.runs; ++i) {
+    const Run& a = frame_->runs[now.firstRun + i];
+    const Run& b = lastFrame_->runs[before.firstRun + i];
+    if (a.textureId != b.textureId || a.smoothing != b.smoothing || a.opaque != b.opaque || a.blend != b.blend ||
+        a.clip != b.clip || a.count != b.count)
+      return false;
+    if (std::memcmp(frame_->vertices.data() + 4 * static_cast<std::size_t>(a.first),
+                    lastFrame_->vertices.data() + 4 * static_cast<std::size_t>(b.first),
+                    4 * static_cast<std::size_t>(a.count) * sizeof(ScreenVertex)) != 0)
+      return false;
+  }
+  return true;
+}
+
+bool Renderer::findDamage(int width, int height) {
+  tilesAcross_ = (width + kTile - 1) / kTile;
+  tilesDown_ = (height + kTile - 1) / kTile;
+  tiles_.assign(static_cast<std::size_t>(tilesAcross_) * tilesDown_, 0);
+  const std::vector<Drawing>& now = frame_->drawings;
+  const std::vector<Drawing>& before = lastFrame_->drawings;
+  lastIndex_.clear();
+  for (std::uint32_t j = 0; j < before.size(); ++j)
+    lastIndex_.emplace(before[j].owner, j);
+  constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  // For each leaf drawn now and just as before, where it was in the last frame's order.
+  std::vector<std::uint32_t> was(now.size(), kNone);
+  std::vector<bool> seen(before.size(), false);
+  bool inOrder = true;
+  std::uint32_t latest = 0;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const auto it = lastIndex_.find(now[i].owner);
+    if (it == lastIndex_.end()) {
+      damage(*frame_, now[i], width, height);
+      continue;
+    }
+    seen[it->second] = true;
+    if (!sameDrawing(now[i], before[it->second])) {
+      damage(*frame_, now[i], width, height);
+      damage(*lastFrame_, before[it->second], width, height);
+      continue;
+    }
+    was[i] = it->second;
+    inOrder = inOrder && (latest == 0 || was[i] >= latest);
+    latest = was[i] + 1;
+  }
+  for (std::size_t j = 0; j < before.size(); ++j)
+    if (!seen[j])
+      damage(*lastFrame_, before[j], width, height);
+  if (!inOrder) {
+    // The unchanged leaves that keep their order among themselves (a longest increasing run of their old places)
+    // show as before where nothing else changed; the others were drawn over or under something new.
+    std::vector<std::size_t> order, tails, previous(now.size(), now.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (was[i] != kNone)
+        order.push_back(i);
+    for (std::size_t i : order) {
+      const auto at = std::lower_bound(tails.begin(), tails.end(), was[i],
+                                       [&](std::size_t k, std::uint32_t value) { return was[k] < value; });
+      if (at != tails.begin())
+        previous[i] = *(at - 1);
+      if (at == tails.end())
+        tails.push_back(i);
+      else
+        *at = i;
+    }
+    std::vector<bool> keeps(now.size(), false);
+    for (std::size_t i = tails.empty() ? now.size() : tails.back(); i < now.size(); i = previous[i])
+      keeps[i] = true;
+    for (std::size_t i : order)
+      if (!keeps[i])
+        damage(*frame_, now[i], width, height);
+  }
+  damageFromTiles(width, height);
+  if (damage_.size() > kMostDamageRects)
+    damage_ = {std::accumulate(damage_.begin(), damage_.end(), Clip{0, 0, 0, 0},
+                               [](const Clip& a, const Clip& b) { return a.joined(b); })};
+  long long area = 0;
+  for (const Clip& d : damage_)
+    area += d.area();
+  return static_cast<double>(area) <= partialRedrawShare * width * height;
+}
+
+void Renderer::replay(const std::optional<Clip>& area) {
+  const Frame& f = *frame_;
+  for (const Drawing& d : f.drawings) {
+    if (area && d.bounds.within(*area).empty())
+      continue;
+    for (std::uint32_t r = d.firstRun; r < d.firstRun + d.runs; ++r) {
+      const Run& run = f.runs[r];
+      std::optional<Clip> clip = run.clip;
+      if (area) {
+        clip = clip ? clip->within(*area) : *area;
+        if (clip->empty())
+          continue;
+      }
+      ScreenVertex* out = batchFor(run.texture, run.textureWidth, run.textureHeight, run.smoothing, run.blend, clip,
+                                   static_cast<int>(run.count), run.opaque);
+      std::copy_n(f.vertices.data() + 4 * static_cast<std::size_t>(run.first), 4 * static_cast<std::size_t>(run.count),
+                  out);
+    }
+  }
   flush();
-  // Taken after drawing: a filter's picture replaced while drawing ends a texture that no longer shows.
-  drawn_ = shown(stage);
+}
+
+ScreenVertex* Renderer::record(SDL_Texture* texture, const TextureData* data, bool smoothing, int quads, bool opaque,
+                               const State& state) {
+  Frame& f = *frame_;
+  if (f.drawings.empty() || f.drawings.back().owner != owner_)
+    f.drawings.push_back({owner_, static_cast<std::uint32_t>(f.runs.size()), 0, {0, 0, 0, 0}});
+  Drawing& d = f.drawings.back();
+  const std::uint64_t id = data ? data->id : 0;
+  Run* run = d.runs ? &f.runs.back() : nullptr;
+  if (!run || run->textureId != id || run->smoothing != smoothing || run->blend != state.blend ||
+      run->clip != state.clip) {
+    f.runs.push_back({texture, id, data ? data->width : 0, data ? data->height : 0, smoothing, true, state.blend,
+                      state.clip, static_cast<std::uint32_t>(f.vertices.size() / 4), 0});
+    ++d.runs;
+    run = &f.runs.back();
+  }
+  run->opaque = run->opaque && opaque;
+  run->count += static_cast<std::uint32_t>(quads);
+  return f.vertices.extend(4 * static_cast<std::size_t>(quads));
 }
 
 void Renderer::drawContent(DisplayObject& object, const State& state) {
@@ -175,6 +546,7 @@ void Renderer::drawContent(DisplayObject& object, const State& state) {
     drawChildren(*container, state);
     return;
   }
+  owner_ = &object;
   Sink sink(*this, state);
   object.drawQuads(sink);
 }
@@ -293,6 +665,7 @@ void Renderer::drawFiltered(DisplayObject& object, const State& state) {
                         1};
   quad.texture = entry.texture->data().get();
   quad.oneColor = true;
+  owner_ = &object;
   addQuad(quad, state);
 }
 
@@ -342,16 +715,24 @@ ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int qua
   } else {
     smoothing = true;
   }
+  if (recording_)
+    return record(bound, data, smoothing, quads, opaque, state);
+  return batchFor(bound, data ? data->width : 0, data ? data->height : 0, smoothing, state.blend, state.clip, quads,
+                  opaque);
+}
+
+ScreenVertex* Renderer::batchFor(SDL_Texture* texture, int textureWidth, int textureHeight, bool smoothing,
+                                 BlendMode blend, const std::optional<Clip>& clip, int quads, bool opaque) {
   Batch& b = *batch_;
-  if (b.texture != bound || b.smoothing != smoothing || b.blend != state.blend || b.clip != state.clip) {
+  if (b.texture != texture || b.smoothing != smoothing || b.blend != blend || b.clip != clip) {
     flush();
-    b.texture = bound;
+    b.texture = texture;
     b.smoothing = smoothing;
-    b.blend = state.blend;
-    b.clip = state.clip;
-    b.textureWidth = data ? data->width : 0;
-    b.textureHeight = data ? data->height : 0;
-    b.textureExtent = std::max(b.textureWidth, b.textureHeight);
+    b.blend = blend;
+    b.clip = clip;
+    b.textureWidth = textureWidth;
+    b.textureHeight = textureHeight;
+    b.textureExtent = std::max(textureWidth, textureHeight);
   }
   b.opaque = b.opaque && opaque;
   stats_.quads += quads;
@@ -502,34 +883,15 @@ void Renderer::drawQuads(const Batch& b, const ScreenVertex* quads, int count) {
 }
 
 bool Renderer::copy(const Batch& b, const ScreenVertex* q) {
-  const ScreenVertex::Color c = q[0].color;
-  for (int i = 1; i < 4; ++i)
-    if (q[i].color.r != c.r || q[i].color.g != c.g || q[i].color.b != c.b || q[i].color.a != c.a)
-      return false;
-  if (c.r != 255 || c.g != 255 || c.b != 255)
-    return false;
-  // Corners on a screen-aligned box, texels on a texture-aligned one the same way round, on whole texels.
-  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x || q[1].x <= q[0].x ||
-      q[2].y <= q[0].y)
-    return false;
-  if (q[0].v != q[1].v || q[2].v != q[3].v || q[0].u != q[2].u || q[1].u != q[3].u || q[1].u <= q[0].u ||
-      q[2].v <= q[0].v)
-    return false;
-  const auto texel = [](float unit, int size, int& out) {
-    const double at = static_cast<double>(unit) * size;
-    out = static_cast<int>(std::lround(at));
-    return std::abs(at - out) < 1e-3;
-  };
   SDL_Rect from;
-  int right = 0, bottom = 0;
-  if (!texel(q[0].u, b.textureWidth, from.x) || !texel(q[0].v, b.textureHeight, from.y) ||
-      !texel(q[1].u, b.textureWidth, right) || !texel(q[2].v, b.textureHeight, bottom))
+  SDL_FRect to;
+  if (!copyBoxes(q, b.textureWidth, b.textureHeight, from, to))
     return false;
-  from.w = right - from.x;
-  from.h = bottom - from.y;
-  const SDL_FRect to{q[0].x, q[0].y, q[1].x - q[0].x, q[2].y - q[0].y};
+  // Drawn the same whether a damaged rectangle cuts it or not, so that the frame does not depend on its damage.
+  if (partialRedraws && !cutsEvenly(from, to))
+    return false;
   prepare(b);
-  SDL_SetTextureAlphaMod(b.texture, c.a);
+  SDL_SetTextureAlphaMod(b.texture, q[0].color.a);
   SDL_RenderCopyF(target_, b.texture, &from, &to);
   SDL_SetTextureAlphaMod(b.texture, 255);
   ++stats_.copies;

@@ -14,7 +14,7 @@ SoftwareTarget::SoftwareTarget(int width, int height) : width_(width), height_(h
   sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
   if (!sdl_)
     throw std::runtime_error(SDL_GetError());
-  renderer_ = std::make_unique<Renderer>(sdl_.get());
+  renderer_ = std::make_unique<Renderer>(sdl_.get(), surface_->format->format);
 }
 
 void SoftwareTarget::render(Stage& stage) {
