@@ -1,10 +1,11 @@
 // The real game in a hidden window, run by the desktop game's own frame loop: a stretch of the idle title and a
-// stretch of a cup fight in progress, each as the CPU time of the whole process (every thread, the renderer's too)
-// per second of play, with the frames drawn per second and the peak memory; and the time from start to the first
-// frame shown against a bare SDL window's, each in fresh processes. Beside them the floors of the same renderer: a
-// bare hidden window of the game's size at the game's frame rate that only clears and presents, and one that copies
-// a full-window texture and presents, measured the same way in fresh processes. Needs a display (xvfb-run);
-// SDL_RENDER_DRIVER picks the renderer (opengl, software).
+// stretch of a cup fight in progress, each drawn whole and drawn where it changed, as the CPU time of the whole
+// process (every thread, the renderer's too) and of its main thread per second of play, with the frames drawn per
+// second and the peak memory; and the time from start to the first frame shown against a bare SDL window's, each in
+// fresh processes. Beside them the floors of the same renderer: a bare hidden window of the game's size at the
+// game's frame rate that only clears and presents, and one that copies a full-window texture and presents, measured
+// the same way in fresh processes. Needs a display (xvfb-run); SDL_RENDER_DRIVER picks the renderer (opengl,
+// software).
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/MainLoop.h"
 #include "engine/platform/Engine.h"
@@ -38,6 +39,14 @@ constexpr int kWidth = 1088, kHeight = 612;
 double cpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The calling thread's alone: the game's own work, without the renderer's threads.
+double threadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -90,7 +99,7 @@ struct Desktop {
   }
 
   struct Stretch {
-    double cores, framesDrawn, turns, redrawnShare;
+    double cores, mainThread, framesDrawn, turns, redrawnShare;
   };
 
   // The stretch drawn whole each frame and drawn where it changed (the window's way), alternately three times each
@@ -108,17 +117,18 @@ struct Desktop {
       std::vector<Stretch>& r = runs[partial];
       std::sort(r.begin(), r.end(), [](const Stretch& a, const Stretch& b) { return a.cores < b.cores; });
       const Stretch& median = r[1];
-      std::printf("%s, %s, %s%s: %.3f cores (all threads) per second of play (median of %.3f %.3f %.3f), %.1f "
-                  "frames drawn and %.1f turns a second, %.0f %% of the window drawn again a frame; peak RSS %.1f "
-                  "MiB, RSS now %.1f MiB\n",
+      std::printf("%s, %s, %s%s: %.3f cores (all threads) per second of play (median of %.3f %.3f %.3f; the main "
+                  "thread %.3f), %.1f frames drawn and %.1f turns a second, %.0f %% of the window drawn again a "
+                  "frame; peak RSS %.1f MiB, RSS now %.1f MiB\n",
                   window.rendererName(), what, partial ? "partial redraws" : "whole frames",
                   partial == windowsWay ? " (the window's way)" : "", median.cores, r[0].cores, r[1].cores, r[2].cores,
-                  median.framesDrawn, median.turns, 100 * median.redrawnShare, peakMiB(), residentMiB());
+                  median.mainThread, median.framesDrawn, median.turns, 100 * median.redrawnShare, peakMiB(),
+                  residentMiB());
     }
   }
 
   Stretch play(double seconds) {
-    const double cpu = cpuSeconds();
+    const double cpu = cpuSeconds(), own = threadCpuSeconds();
     const auto drawn = frames->framesDrawn(), turns = frames->turns();
     const auto start = Clock::now();
     double redrawn = 0;
@@ -130,7 +140,8 @@ struct Desktop {
     }
     const double wall = secondsSince(start);
     const auto shown = static_cast<double>(frames->framesDrawn() - drawn);
-    return {(cpuSeconds() - cpu) / wall, shown / wall, static_cast<double>(frames->turns() - turns) / wall,
+    return {(cpuSeconds() - cpu) / wall, (threadCpuSeconds() - own) / wall, shown / wall,
+            static_cast<double>(frames->turns() - turns) / wall,
             shown > 0 ? redrawn / shown / (window.pixelWidth() * window.pixelHeight()) : 0};
   }
 };
@@ -140,6 +151,7 @@ double bareWindow() {
   const auto start = Clock::now();
   SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   SDL_Window* window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+  engine::SdlWindow::showSoftwareFramesDirectly();
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -156,6 +168,8 @@ double bareWindow() {
 void floorWindow(bool copy, double seconds) {
   SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   SDL_Window* window = SDL_CreateWindow("floor", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+  // Shown as the game's window shows its frames.
+  engine::SdlWindow::showSoftwareFramesDirectly();
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer)
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

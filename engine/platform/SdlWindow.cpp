@@ -17,6 +17,7 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, bool hidde
                                  SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0)));
   if (!window_)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  showSoftwareFramesDirectly();
   sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!sdl_)
     sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -29,6 +30,13 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, bool hidde
   // On SDL's software renderer the game's frames stretch their backgrounds, which a damaged rectangle cannot cut
   // exactly: drawn whole there.
   renderer_->partialRedraws = !renderer_->copyRects;
+}
+
+void SdlWindow::showSoftwareFramesDirectly() {
+  // Otherwise SDL shows the frames of its software renderer through an OpenGL texture of the window's size, which
+  // costs more than drawing them where GL is itself software (and holds a GL context besides); the application's
+  // environment may still ask for it.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
 SdlWindow::~SdlWindow() {

@@ -35,6 +35,9 @@ public:
   void poll(Engine& engine);
   // Draws the engine's frame and shows it, when anything shown changed since the last one; returns whether it did.
   bool present(Engine& engine);
+  // Has a window drawn by SDL's software renderer show its frames through the display's own framebuffer (X11's
+  // shared memory) rather than through an OpenGL texture. Called before the renderer is made.
+  static void showSoftwareFramesDirectly();
 
 private:
   // Declared in the order they are made, so that each is released before what it draws on.
