@@ -57,7 +57,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/RefuseLinks.cmake)
 # also run alone.
 find_package(GTest REQUIRED)
 include(GoogleTest)
-add_library(korvaxa_testmain STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+add_library(korvaxa_testmain STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
+                                     ${PROJECT_SOURCE_DIR}/tests/support/Screenshots.cpp)
 target_link_libraries(korvaxa_testmain PUBLIC korvaxa_options GTest::gtest GTest::gmock)
 target_include_directories(korvaxa_testmain PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(korvaxa_testmain PRIVATE KORVAXA_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "Screenshots.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
@@ -84,7 +85,7 @@ TEST(Render, HeadlessFrameOfASmallScene) {
 
   SoftwareTarget target(800, 600);
   target.render(*stage);
-  const auto path = std::filesystem::current_path() / "engine_display_scene.png";
+  const auto path = screenshotPath("engine_display_scene");
   target.savePNG(path.string());
 
   struct Probe {

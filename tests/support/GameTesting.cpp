@@ -4,10 +4,7 @@
 #include "engine/testing/Driver.h"
 #include "game/Game.h"
 
-#include <cstdlib>
 #include <stdexcept>
-
-namespace fs = std::filesystem;
 
 void runUntilTitle(engine::Driver& driver) {
   if (!framesUntil(
@@ -18,12 +15,6 @@ void runUntilTitle(engine::Driver& driver) {
 testing::AssertionResult framesUntil(engine::Driver& driver, const std::function<bool()>& done, const char* what) {
   return stepUntil(
       done, [&] { driver.frame(); }, what);
-}
-
-fs::path screenshotPath(const std::string& name) {
-  const fs::path folder = fs::path(std::getenv("KORVAXA_ASSETS")).parent_path() / "screenshots";
-  fs::create_directories(folder);
-  return folder / (name + ".png");
 }
 
 engine::HeadlessPlatform& headlessPlatform() {

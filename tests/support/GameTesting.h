@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AppFolder.h"
+#include "Screenshots.h"
 #include "WaitLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "online/MobileAdsAndInapps.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -17,8 +17,6 @@ class Driver;
 void runUntilTitle(engine::Driver& driver);
 // Runs frames until `done()` holds, failing after 10 s of frames.
 testing::AssertionResult framesUntil(engine::Driver& driver, const std::function<bool()>& done, const char* what);
-// <build>/screenshots/<name>.png, where the build keeps screenshots for a look by eye; the folder is made.
-std::filesystem::path screenshotPath(const std::string& name);
 
 // The headless platform of the game running, whose local backends record the ads, analytics and game-service
 // requests and answer as scripted.
