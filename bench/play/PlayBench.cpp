@@ -1,5 +1,5 @@
-// The real game in a hidden window, run by the desktop game's own frame loop: a stretch of the idle title and a
-// stretch of a cup fight in progress, each drawn whole and drawn where it changed, as the CPU time of the whole
+// The real game in a hidden window, run by the desktop game's own frame loop: a stretch of the idle title, of the
+// lab and of a cup fight in progress, each drawn whole and drawn where it changed, as the CPU time of the whole
 // process (every thread, the renderer's too) and of its main thread per second of play, with the frames drawn per
 // second and the peak memory; and the time from start to the first frame shown against a bare SDL window's, each in
 // fresh processes. Beside them the floors of the same renderer: a bare hidden window of the game's size at the
@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "model/creatures/CreaturesManager.h"
+#include "particles/ParticleManager.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -298,6 +299,16 @@ int main(int argc, char** argv) {
       run.frames->turn();
     run.measure("idle title", seconds);
     ::Game& game = *::Game::inst;
+    // The lab, as the title's play button opens it on a record past the intro and the first fight.
+    game.gameVars.tutorial.comix = true;
+    game.gameVars.tutorial.firstBattle = true;
+    game.particleManager->stopAllParticleSystems();
+    game.showScene("scenes::WindowsScene");
+    run.playUntil([&] { return game.currentShowingScene == "scenes::WindowsScene"; }, 60, "lab");
+    const auto lab = Clock::now();
+    while (secondsSince(lab) < 5)
+      run.frames->turn();
+    run.measure("lab", seconds);
     game.gameVars.showPrefight = false;
     FightTicket ticket;
     ticket.tournament = "europe1";

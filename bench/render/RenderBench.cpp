@@ -2,11 +2,15 @@
 // batcher (A) and by replaying the very same picture through the fastest SDL calls for it (B): SDL_RenderCopyF for
 // each axis-aligned untinted quad, SDL_RenderGeometry for the rest, with the blend mode A used. On SDL's software
 // renderer and, where a display is at hand, on its opengl renderer in a hidden window.
+// Then a screen where little changes (a title's layers, one small thing moving or pulsing) drawn whole and drawn
+// only where it changed, in hidden windows of SDL's opengl and software renderers at 60 frames a second, as the CPU
+// time of every thread of the process.
 #include "engine/core/Random.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/render/SoftwareTarget.h"
 
 #include <SDL.h>
@@ -17,8 +21,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <span>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <vector>
 #include <x86intrin.h>
 
@@ -238,22 +245,29 @@ std::vector<std::uint32_t> frame(const Target& target) {
   return pixels;
 }
 
-// SDL's opengl renderer in a hidden window of the frame's size; closed at exit.
-struct GlWindow {
+// One of SDL's renderers (`driver`) in a hidden window of the frame's size, set up as the game's window is; closed
+// at exit.
+struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<Renderer> renderer;
 
-  GlWindow() {
+  explicit Window(const char* driver) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       return;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    window = SDL_CreateWindow("render bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (sdl)
-      renderer = std::make_unique<Renderer>(sdl);
+    const bool software = std::strcmp(driver, "software") == 0;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    SdlWindow::showSoftwareFramesDirectly();
+    window =
+        SDL_CreateWindow("render bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | (software ? 0 : SDL_WINDOW_OPENGL));
+    sdl =
+        window ? SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!sdl)
+      return;
+    renderer = std::make_unique<Renderer>(sdl);
+    renderer->copyRects = software;
   }
-  ~GlWindow() {
+  ~Window() {
     renderer.reset();
     if (sdl)
       SDL_DestroyRenderer(sdl);
@@ -273,8 +287,13 @@ SoftwareTarget& softwareWindowTarget() {
   return target;
 }
 
-GlWindow& glWindow() {
-  static GlWindow window;
+Window& glWindow() {
+  static Window window("opengl");
+  return window;
+}
+
+Window& softwareWindow() {
+  static Window window("software");
   return window;
 }
 
@@ -356,6 +375,119 @@ void summary(const Target& target) {
               cb / scene().quads, (ca - cb) / scene().quads);
 }
 
+// A title-like screen: an opaque picture over the whole window, three blended layers over the whole window above it
+// (the title's sky, glow and mist), and two small things of which a case changes one each frame: a picture crossing
+// the screen, and a button-sized picture pulsing about its centre as a tweened button does.
+struct QuietScene {
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(kWidth, kHeight, 0x000000);
+  std::shared_ptr<Image> mover, button;
+
+  QuietScene() {
+    const auto picture = [](int w, int h, auto texel) {
+      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          texel(x, y, &rgba[(static_cast<std::size_t>(y) * w + x) * 4]);
+      return Texture::fromPixels(w, h, std::move(rgba));
+    };
+    stage->addChild(std::make_shared<Image>(picture(kWidth, kHeight, [](int x, int y, std::uint8_t* p) {
+      p[0] = static_cast<std::uint8_t>(x / 4);
+      p[1] = static_cast<std::uint8_t>(y / 3);
+      p[2] = 0x80;
+      p[3] = 255;
+    })));
+    for (int layer = 0; layer < 3; ++layer)
+      stage->addChild(std::make_shared<Image>(picture(kWidth, kHeight, [layer](int x, int y, std::uint8_t* p) {
+        p[0] = static_cast<std::uint8_t>(255 - layer * 60);
+        p[1] = static_cast<std::uint8_t>(x % 256);
+        p[2] = static_cast<std::uint8_t>(y % 256);
+        p[3] = static_cast<std::uint8_t>(20 + (x / 7 + y / 5 + layer * 50) % 120);
+      })));
+    Random random(11);
+    mover = std::make_shared<Image>(Texture::fromTexture(atlas(random), {0, 0, 64, 64}));
+    stage->addChild(mover);
+    button = std::make_shared<Image>(picture(180, 56, [](int x, int y, std::uint8_t* p) {
+      const bool edge = x < 3 || y < 3 || x > 176 || y > 52;
+      p[0] = 0xF0;
+      p[1] = static_cast<std::uint8_t>(0x90 + y);
+      p[2] = 0x20;
+      p[3] = edge ? 0x60 : 255;
+    }));
+    button->setPivotX(90);
+    button->setPivotY(28);
+    button->setPosition(kWidth / 2.0, 480);
+    stage->addChild(button);
+    animate(false, 0);
+  }
+
+  // Frame `n` of the case: the picture moved 4 pixels along, or the button's scale a step along its pulse.
+  void animate(bool pulse, int n) {
+    if (pulse)
+      button->setScale(1 + 0.06 * std::sin(n * 2 * std::numbers::pi / 30));
+    else
+      mover->setPosition(40 + n * 4 % 700, 200);
+  }
+};
+
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Paced {
+  double cores, redrawnShare;
+};
+
+// `seconds` of the case at 60 frames a second, each frame drawn and presented: the CPU time of every thread (the
+// renderer's too) per second, and the share of the window drawn again a frame.
+Paced paced(Window& window, QuietScene& scene, bool pulse, bool partial, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  window.renderer->partialRedraws = partial;
+  // The first frame after a change of way is drawn whole.
+  window.renderer->render(*scene.stage);
+  SDL_RenderPresent(window.sdl);
+  const double cpu = processCpuSeconds();
+  const auto start = Clock::now();
+  auto next = start;
+  int frames = 0;
+  double redrawn = 0;
+  while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+    scene.animate(pulse, ++frames);
+    window.renderer->render(*scene.stage);
+    SDL_RenderPresent(window.sdl);
+    redrawn += static_cast<double>(window.renderer->stats().redrawnPixels);
+    next += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(next);
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  return {(processCpuSeconds() - cpu) / wall, redrawn / frames / (kWidth * kHeight)};
+}
+
+// Each case drawn whole and drawn where it changed, alternately three times each, the median of each way.
+void smallDamage(const char* name, Window& window) {
+  if (!window.renderer) {
+    std::printf("%s: no hidden window here (%s)\n", name, SDL_GetError());
+    return;
+  }
+  QuietScene scene;
+  for (const bool pulse : {false, true}) {
+    std::vector<Paced> runs[2];
+    for (int round = 0; round < 3; ++round)
+      for (const bool partial : {false, true})
+        runs[partial].push_back(paced(window, scene, pulse, partial, 2));
+    for (auto& r : runs)
+      std::sort(r.begin(), r.end(), [](const Paced& a, const Paced& b) { return a.cores < b.cores; });
+    std::printf("%s, %s over a title's layers at 60 fps: whole frames %.3f cores (%.3f %.3f %.3f), partial redraws "
+                "%.3f cores (%.3f %.3f %.3f; %.1f %% of the window drawn again a frame)\n",
+                name, pulse ? "a button pulsing" : "a 64 px picture moving", runs[0][1].cores, runs[0][0].cores,
+                runs[0][1].cores, runs[0][2].cores, runs[1][1].cores, runs[1][0].cores, runs[1][1].cores,
+                runs[1][2].cores, 100 * runs[1][1].redrawnShare);
+  }
+  window.renderer->partialRedraws = false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -371,6 +503,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("fastestSdl/" + name).c_str(), fastestSdl, static_cast<int>(i))
         ->Unit(benchmark::kMicrosecond);
   }
+  smallDamage("opengl", glWindow());
+  smallDamage("software (window)", softwareWindow());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
