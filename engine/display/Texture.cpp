@@ -152,14 +152,17 @@ std::vector<std::uint8_t> Texture::decode(std::span<const std::uint8_t> bytes, i
   const SdlOwned<SDL_Surface> decoded{IMG_Load_RW(rw, 1)};
   if (!decoded)
     throw std::runtime_error(IMG_GetError());
-  // A PNG with alpha comes out in these very bytes: no converted copy of a large atlas on the way.
+  // A PNG with alpha comes out in these very bytes and a JPEG's are widened here: no converted copy of a large
+  // picture on the way.
+  const Uint32 format = decoded->format->format;
   SdlOwned<SDL_Surface> converted;
-  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+  if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24) {
     converted.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!converted)
       throw std::runtime_error(SDL_GetError());
   }
   SDL_Surface* const surface = converted ? converted.get() : decoded.get();
+  const bool widen = !converted && format == SDL_PIXELFORMAT_RGB24;
   width = surface->w;
   height = surface->h;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
@@ -170,7 +173,14 @@ std::vector<std::uint8_t> Texture::decode(std::span<const std::uint8_t> bytes, i
   for (int row = 0; row < height; ++row) {
     const auto* line =
         static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch;
-    rgba.insert(rgba.end(), line, line + rowBytes);
+    if (!widen) {
+      rgba.insert(rgba.end(), line, line + rowBytes);
+      continue;
+    }
+    for (const auto* pixel = line; pixel != line + static_cast<std::size_t>(width) * 3; pixel += 3) {
+      rgba.insert(rgba.end(), pixel, pixel + 3);
+      rgba.push_back(255);
+    }
   }
   SDL_UnlockSurface(surface);
   return rgba;
