@@ -9,8 +9,11 @@
 #include <atomic>
 #include <fmt/format.h>
 #include <iterator>
+#include <optional>
+#include <png.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -77,6 +80,36 @@ bool headerSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::
     at += 2 + length;
   }
   return false;
+}
+
+// An 8-bit PNG without colour-space chunks, decoded by libpng straight into the pixels returned, with no decoder's
+// copy beside them while a large atlas is decoded. None for any other picture: the general decoder ignores a gamma
+// or colour profile that libpng's reader would apply, and strips 16 bits its own way.
+std::optional<std::vector<std::uint8_t>> decodePlainPng(std::span<const std::uint8_t> bytes, int& width, int& height) {
+  std::uint32_t w = 0, h = 0;
+  if (bytes.size() < 33 || bytes[0] != 0x89 || !headerSize(bytes, w, h) || bytes[24] != 8)
+    return std::nullopt;
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    if (type == "IDAT")
+      break;
+    if (type == "gAMA" || type == "sRGB" || type == "iCCP" || type == "cHRM")
+      return std::nullopt;
+    at += 12 + std::size_t{bigEndian(bytes, at, 4)};
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return rgba;
 }
 
 } // namespace
@@ -146,6 +179,8 @@ void Texture::readSize(std::span<const std::uint8_t> bytes, int& width, int& hei
 std::vector<std::uint8_t> Texture::decode(std::span<const std::uint8_t> bytes, int& width, int& height) {
   if (bytes.empty())
     throw std::runtime_error("Texture data is empty");
+  if (auto plain = decodePlainPng(bytes, width, height))
+    return std::move(*plain);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw)
     throw std::runtime_error(SDL_GetError());

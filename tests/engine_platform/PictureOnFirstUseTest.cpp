@@ -4,12 +4,14 @@
 #include "engine/core/Trace.h"
 #include "engine/display/Filter.h"
 #include "engine/display/Image.h"
+#include "engine/display/SdlOwned.h"
 #include "engine/display/Stage.h"
 #include "engine/display/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -155,4 +157,35 @@ TEST(PictureOnFirstUse, APictureWhoseBytesDoNotDecodeIsTracedOnceAndDrawsNothing
             1)
       << "no frame tries again";
   EXPECT_TRUE(broken->disposed());
+}
+
+TEST(PictureOnFirstUse, APngDecodesToTheSamePixelsAsThePlatformDecoderGives) {
+  struct Case {
+    const char* name;
+    Uint32 format;
+  };
+  const Case cases[] = {{"RGBA, every alpha", SDL_PIXELFORMAT_RGBA32}, {"RGB", SDL_PIXELFORMAT_RGB24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::SdlOwned<SDL_Surface> source{SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32)};
+    auto* pixels = static_cast<std::uint8_t*>(source->pixels);
+    for (int i = 0; i < 37 * 23 * 4; ++i)
+      pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 4);
+    const engine::SdlOwned<SDL_Surface> saved{SDL_ConvertSurfaceFormat(source.get(), c.format, 0)};
+    std::vector<std::uint8_t> png(64 * 1024);
+    SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    ASSERT_EQ(IMG_SavePNG_RW(saved.get(), out, 0), 0);
+    png.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    const engine::SdlOwned<SDL_Surface> loaded{
+        IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1)};
+    const engine::SdlOwned<SDL_Surface> expected{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0)};
+    int width = 0, height = 0;
+    const auto decoded = Texture::decode(png, width, height);
+    ASSERT_EQ(width, 37);
+    ASSERT_EQ(height, 23);
+    ASSERT_EQ(expected->pitch, 37 * 4);
+    const auto* want = static_cast<const std::uint8_t*>(expected->pixels);
+    EXPECT_EQ(decoded, std::vector<std::uint8_t>(want, want + 37 * 23 * 4));
+  }
 }
