@@ -87,7 +87,8 @@ bool headerSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::
 // or colour profile that libpng's reader would apply, and strips 16 bits its own way.
 std::optional<std::vector<std::uint8_t>> decodePlainPng(std::span<const std::uint8_t> bytes, int& width, int& height) {
   std::uint32_t w = 0, h = 0;
-  if (bytes.size() < 33 || bytes[0] != 0x89 || !headerSize(bytes, w, h) || bytes[24] != 8)
+  if (bytes.size() < 33 || bytes[0] != 0x89 || !headerSize(bytes, w, h) || bytes[24] != 8 || w > kMaxSide ||
+      h > kMaxSide)
     return std::nullopt;
   for (std::size_t at = 8; at + 8 <= bytes.size();) {
     const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
