@@ -55,8 +55,11 @@ void MainLoop::runPending() {
 
 void MainLoop::advance(double seconds) {
   nowUs_ += microseconds(seconds);
-  fireTimers();
-  runPending();
+  // Most frames have no timer and nothing posted.
+  if (!timers_.empty())
+    fireTimers();
+  if (!queue_.empty())
+    runPending();
   if (active_)
     juggler_->advanceTime(seconds);
 }
