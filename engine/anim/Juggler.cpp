@@ -29,7 +29,9 @@ Juggler::~Juggler() {
 void Juggler::advanceTime(double seconds) {
   const std::int64_t endUs = nowUs_ + microseconds(seconds);
   ++advancing_;
-  fireDueCalls(endUs, nextOrder_);
+  // Most frames of most clocks make no call.
+  if (!dues_.empty() && dues_.front().dueUs <= endUs)
+    fireDueCalls(endUs, nextOrder_);
   nowUs_ = endUs;
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count; ++i) {
