@@ -9,7 +9,11 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The hits and ticks compare kinds as views, by length first, without a library call for each comparison.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -287,7 +291,7 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
   std::int32_t& life = lifeOf(who);
   double next = 1.5;
   bool lethal = false;
-  if (record->bufftype == "buff" && record->type == "heal") {
+  if (record->bufftype == "buff"sv && record->type == "heal"sv) {
     // Draw: the heal's variance.
     double heal = roundHalfUp(record->power * owner.heal);
     heal += setup_.pvp ? std::floor(heal / 4) : std::floor(random_.next() * heal / 4);
@@ -297,7 +301,7 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
     view_.animateHpBar(opposite(who), -heal, false, before, life, 0.8);
     iconUpdate(record, 1);
     next = 2;
-  } else if (record->bufftype == "debuff" && record->type == "damage") {
+  } else if (record->bufftype == "debuff"sv && record->type == "damage"sv) {
     // Draw: the tick's variance.
     const double dmg =
         record->power + (setup_.pvp ? std::floor(record->power / 2) : std::floor(random_.next() * (record->power / 2)));
@@ -311,7 +315,7 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
   } else {
     iconUpdate(record, 0.75);
   }
-  if (record->bufftype == "buff" && record->type != "heal" && record->time < 0)
+  if (record->bufftype == "buff"sv && record->type != "heal"sv && record->time < 0)
     next = 0.5;
   else
     view_.addEffect(record->animation_effects, who, 0);
@@ -646,18 +650,18 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   const Fighter& aim = fighter(target);
 
   for (const ActionBuff& buff : action.buffs)
-    addBuff(buff.bufftype == "buff" ? who : target, buff);
+    addBuff(buff.bufftype == "buff"sv ? who : target, buff);
 
   for (const ActionEffect& effect : action.effects) {
-    if (effect.type == "heal") {
+    if (effect.type == "heal"sv) {
       double amount = roundHalfUp(effect.power * doer.heal);
       amount += pvp ? std::floor(randoms->other * amount / 2 + amount / 4) : std::floor(random_.next() * (amount / 4));
       healEffect(who, effect, amount);
-    } else if (effect.type == "healpercentage") {
+    } else if (effect.type == "healpercentage"sv) {
       double amount = roundHalfUp(doer.life * effect.power);
       amount += pvp ? std::floor(randoms->other * amount / 4) : std::floor(random_.next() * (amount / 4));
       healEffect(who, effect, amount);
-    } else if (effect.type == "stun") {
+    } else if (effect.type == "stun"sv) {
       (target == Side::player ? player_stunned : enemy_stunned) = true;
       view_.addEffect(effect.animation_effects, target, 0);
     }
@@ -758,14 +762,14 @@ void BattleEngine::enemyMove() {
   if (moves.empty())
     return;
   const std::string* id = &moves[static_cast<std::size_t>(random_.next() * moves.size())];
-  if (*id == "opponent") {
+  if (*id == "opponent"sv) {
     PlayableCreature& player = *setup_.playerCreature;
     std::vector<const std::string*> pool;
     std::vector<const std::string*> attacks;
     for (const Gene& gene : player.skills) {
-      if (gene.action_type == "passive")
+      if (gene.action_type == "passive"sv)
         continue;
-      if (gene.type == "attack") {
+      if (gene.type == "attack"sv) {
         pool.push_back(&gene.action_type);
         attacks.push_back(&gene.action_type);
       } else if (random_.next() > 0.78) {
@@ -808,13 +812,13 @@ void BattleEngine::setupSkillsRandomly(int no) {
     for (const Skill& skill : player.basicSkills)
       pool.push_back({&skill, nullptr});
     for (const Gene& gene : player.skills)
-      if (gene.action_type != "passive" && random_.next() > 0.77)
+      if (gene.action_type != "passive"sv && random_.next() > 0.77)
         pool.push_back({nullptr, &gene});
     for (int index : setup_.modSkills) {
       if (index < 0 || index >= static_cast<int>(player.skills.size()))
         continue;
       const Gene& gene = player.skills[index];
-      if (gene.action_type != "passive")
+      if (gene.action_type != "passive"sv)
         for (int copy = 0; copy < 4; ++copy)
           pool.push_back({nullptr, &gene});
     }
@@ -874,7 +878,7 @@ void BattleEngine::useShopItem(const std::string& whatItem) {
     burst("magic_burst", 200, 300, 100, 0);
   } else if (whatItem == "cure") {
     for (const auto& record : playerBuffs)
-      if (record->bufftype == "debuff") {
+      if (record->bufftype == "debuff"sv) {
         record->time = -1;
         iconUpdate(record, 0);
       }
