@@ -1,6 +1,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #include "engine/audio/Sound.h"
+#include "engine/audio/WavStream.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
 
@@ -11,12 +12,18 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxChannels = 256;
+// A WAV whose whole decode would take more than this streams from its stored PCM instead (the music and the
+// stingers); shorter effects stay decoded, ready to start at no cost.
+constexpr double kStreamAboveBytes = 256 * 1024;
+// The looping chunk under a streamed playback: its silence is overwritten by the stream's effect.
+constexpr int kCarrierFrames = 1024;
 // Written by the mixer's callback on the audio thread: how often each channel has ended. A playback has ended
 // once its channel's count moves past the count seen when it started.
 std::array<std::atomic<std::uint32_t>, kMaxChannels> finishCounts;
@@ -47,7 +54,15 @@ struct Playback {
   std::shared_ptr<Sound> sound;
   // A view into the decoded chunk from the start position; owns only its header.
   Chunk offsetChunk;
+  // Set for a streamed playback: its channel loops the carrier until halted here.
+  std::unique_ptr<WavStream> stream;
 };
+
+// The channel effect of a streamed playback, on the audio thread: writes the converted samples over the carrier's
+// silence, before the mixer applies the channel's volume.
+void SDLCALL fillFromStream(int, void* buffer, int length, void* stream) {
+  static_cast<WavStream*>(stream)->fill(static_cast<std::uint8_t*>(buffer), length);
+}
 
 } // namespace
 
@@ -58,10 +73,35 @@ struct SdlMixerBackend::Impl {
   std::map<ChannelId, Playback> playbacks;
   ChannelId nextId = 1;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  PcmFormat output;
+  std::vector<std::uint8_t> silence;
+  Chunk carrier;
 
   Impl(SdlMixerBackend& o, MainLoop& l) : owner(o), loop(l) {}
 
-  bool ended(const Playback& p) const { return finishCounts[p.channel].load() != p.mark || !Mix_Playing(p.channel); }
+  bool ended(const Playback& p) const {
+    if (p.stream)
+      return p.stream->ended() || !Mix_Playing(p.channel);
+    return finishCounts[p.channel].load() != p.mark || !Mix_Playing(p.channel);
+  }
+
+  // Frees the playback's channel: a streamed one loops its carrier until halted, and its effect must be gone
+  // before its stream is.
+  void release(const Playback& p) {
+    if (p.stream || !ended(p))
+      Mix_HaltChannel(p.channel);
+  }
+
+  // The stored PCM of a sound long enough to stream; nothing for sounds decoded whole.
+  std::optional<WavPcm> streamable(const Sound& sound) const {
+    if (sound.format() != Sound::Format::Wav)
+      return std::nullopt;
+    const auto pcm = WavPcm::find(sound.bytes());
+    if (!pcm || !WavStream::convertsExactly(pcm->format, output) ||
+        static_cast<double>(pcm->frames) * output.rate / pcm->format.rate * output.frameBytes() <= kStreamAboveBytes)
+      return std::nullopt;
+    return pcm;
+  }
 
   void announce(ChannelId id) {
     loop.post([this, id, alive = std::weak_ptr<bool>(alive)] {
@@ -110,6 +150,13 @@ SdlMixerBackend::SdlMixerBackend(MainLoop& loop, int channels) : impl_(std::make
   }
   Mix_AllocateChannels(std::clamp(channels, 1, kMaxChannels));
   Mix_ChannelFinished(onChannelFinished);
+  Impl& impl = *impl_;
+  int outputChannels = 0;
+  Mix_QuerySpec(&impl.output.rate, &impl.output.format, &outputChannels);
+  impl.output.channels = outputChannels;
+  impl.silence.assign(static_cast<std::size_t>(kCarrierFrames * impl.output.frameBytes()),
+                      SDL_AUDIO_ISSIGNED(impl.output.format) ? 0 : 0x80);
+  impl.carrier.reset(Mix_QuickLoad_RAW(impl.silence.data(), static_cast<Uint32>(impl.silence.size())));
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
@@ -118,6 +165,7 @@ SdlMixerBackend::~SdlMixerBackend() {
   // The chunks go before the device that plays them.
   impl_->playbacks.clear();
   impl_->decoded.clear();
+  impl_->carrier.reset();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -128,24 +176,35 @@ std::optional<ChannelId> SdlMixerBackend::play(const std::shared_ptr<Sound>& sou
                                                double volume) {
   if (!sound)
     return std::nullopt;
-  Mix_Chunk* chunk = impl_->chunkOf(sound);
-  if (!chunk)
-    return std::nullopt;
   Playback playback;
   playback.sound = sound;
-  if (startMs > 0) {
-    int frequency = 0;
-    Uint16 format = 0;
-    int outputChannels = 0;
-    Mix_QuerySpec(&frequency, &format, &outputChannels);
-    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<std::size_t>(outputChannels);
-    const double frames = std::floor(startMs * frequency / 1000.0);
-    if (frames * static_cast<double>(frameBytes) >= chunk->alen)
+  Mix_Chunk* chunk = nullptr;
+  if (const auto pcm = impl_->streamable(*sound)) {
+    const double frame = std::floor(std::max(startMs, 0.0) * pcm->format.rate / 1000.0);
+    if (frame >= static_cast<double>(pcm->frames))
       return std::nullopt;
-    const auto offset = static_cast<Uint32>(frames) * static_cast<Uint32>(frameBytes);
-    playback.offsetChunk.reset(Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset));
-    if (!playback.offsetChunk)
+    try {
+      playback.stream = std::make_unique<WavStream>(*pcm, static_cast<std::size_t>(frame), loops, impl_->output);
+    } catch (const std::runtime_error& e) {
+      trace("Sound \"" + sound->name() + "\" cannot be streamed: " + e.what());
       return std::nullopt;
+    }
+    chunk = impl_->carrier.get();
+  } else {
+    chunk = impl_->chunkOf(sound);
+    if (!chunk)
+      return std::nullopt;
+    if (startMs > 0) {
+      const auto frameBytes = static_cast<std::size_t>(impl_->output.frameBytes());
+      const double frames = std::floor(startMs * impl_->output.rate / 1000.0);
+      if (frames * static_cast<double>(frameBytes) >= chunk->alen)
+        return std::nullopt;
+      const auto offset = static_cast<Uint32>(frames) * static_cast<Uint32>(frameBytes);
+      playback.offsetChunk.reset(Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset));
+      if (!playback.offsetChunk)
+        return std::nullopt;
+      chunk = playback.offsetChunk.get();
+    }
   }
   // The channel is chosen first so that its volume is right from the first sample; channels only become
   // freer meanwhile (the audio thread ends playbacks, it never starts them).
@@ -153,8 +212,15 @@ std::optional<ChannelId> SdlMixerBackend::play(const std::shared_ptr<Sound>& sou
   if (channel < 0 || channel >= kMaxChannels)
     return std::nullopt;
   Mix_Volume(channel, mixVolume(volume));
-  if (Mix_PlayChannel(channel, playback.offsetChunk ? playback.offsetChunk.get() : chunk, std::max(loops, 0)) < 0)
+  // The effect goes on before the carrier starts, so that no buffer of it is mixed unfilled.
+  if (playback.stream && Mix_RegisterEffect(channel, fillFromStream, nullptr, playback.stream.get()) == 0)
     return std::nullopt;
+  const int repeats = playback.stream ? -1 : std::max(loops, 0);
+  if (Mix_PlayChannel(channel, chunk, repeats) < 0) {
+    if (playback.stream)
+      Mix_UnregisterAllEffects(channel);
+    return std::nullopt;
+  }
   playback.channel = channel;
   playback.mark = finishCounts[channel].load();
   // A playback still on record for this channel must have ended, or the channel would not have been free.
@@ -181,8 +247,7 @@ void SdlMixerBackend::stop(ChannelId channel) {
   const auto found = impl_->playbacks.find(channel);
   if (found == impl_->playbacks.end())
     return;
-  if (!impl_->ended(found->second))
-    Mix_HaltChannel(found->second.channel);
+  impl_->release(found->second);
   impl_->playbacks.erase(found);
 }
 
@@ -194,6 +259,7 @@ bool SdlMixerBackend::isPlaying(ChannelId channel) const {
 void SdlMixerBackend::poll() {
   for (auto it = impl_->playbacks.begin(); it != impl_->playbacks.end();) {
     if (impl_->ended(it->second)) {
+      impl_->release(it->second);
       impl_->announce(it->first);
       it = impl_->playbacks.erase(it);
     } else {

@@ -11,6 +11,8 @@ class MainLoop;
 
 // Plays through SDL_mixer. Only one may exist at a time (the mixer is a process-wide device). The mixer tells
 // of ended channels on its audio thread; poll() picks them up on the main thread and posts `finished`.
+// Short sounds are decoded whole once; long WAVs (the music) stream from their stored PCM on a channel of their
+// own, so the channel volume still crossfades them: a streamed playback that has run out is halted by poll().
 class SdlMixerBackend : public AudioBackend {
 public:
   // Opens the audio device; throws std::runtime_error when it cannot.

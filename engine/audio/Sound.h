@@ -8,8 +8,8 @@
 namespace engine {
 
 // A sound asset: the bytes of a WAV, Ogg Vorbis or MP3 file, checked for a known container on creation and
-// decoded by the backend that plays it (a mixer decodes to its own output format, which it only knows once
-// its device is open).
+// decoded or streamed by the backend that plays it (a mixer converts to its own output format, which it only
+// knows once its device is open).
 class Sound {
 public:
   enum class Format { Wav, Ogg, Mp3 };

@@ -4,9 +4,15 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/MainLoop.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 #include <thread>
 
 using engine::ChannelId;
@@ -140,4 +146,196 @@ TEST(SdlMixerBackend, APlayedWavReachesTheOutputAsNonSilentSamples) {
     loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<std::int16_t>(raw[i] | raw[i + 1] << 8))));
   EXPECT_GT(raw.size(), 44100u * 4 * 3 / 10);
   EXPECT_GT(loudest, 8000);
+}
+
+namespace {
+
+// A WAV long enough to stream: two seconds at 22050 frames a second would decode to 345 KiB.
+const fixtures::Bytes& longTone() {
+  static const fixtures::Bytes wav = fixtures::sineWav(2000);
+  return wav;
+}
+
+fixtures::Bytes level(double value, int milliseconds) {
+  return fixtures::wavOf(std::vector<double>(static_cast<std::size_t>(22050 * milliseconds / 1000), value),
+                         {1, 16, 1, 22050});
+}
+
+} // namespace
+
+TEST(SdlMixerBackend, AStreamedTrackEndsOnceAndAStoppedOneFreesItsChannel) {
+  engine::MainLoop loop;
+  engine::SdlMixerBackend audio(loop, 2);
+  std::vector<ChannelId> finished;
+  audio.finished.connect([&](ChannelId id) { finished.push_back(id); });
+  const auto tone = Sound::fromEncoded(longTone(), "battle1_snd");
+
+  EXPECT_EQ(audio.play(tone, 2000, 0, 1), std::nullopt) << "a start at the end sounds nothing";
+  // 100 ms from the end, once more after the first: the end comes after about 200 ms.
+  const auto ending = audio.play(tone, 1900, 1, 1);
+  const auto looping = audio.play(tone, 0, 9999, 0.5);
+  ASSERT_TRUE(ending && looping);
+  EXPECT_EQ(audio.play(tone, 0, 0, 1), std::nullopt) << "both channels are taken";
+  pump(loop, audio, [&] { return !finished.empty(); });
+  ASSERT_EQ(finished, std::vector<ChannelId>{*ending});
+  EXPECT_FALSE(audio.isPlaying(*ending));
+  EXPECT_TRUE(audio.isPlaying(*looping));
+
+  audio.stop(*looping);
+  EXPECT_FALSE(audio.isPlaying(*looping));
+  const auto next = audio.play(tone, 1990, 0, 1);
+  const auto another = audio.play(tone, 1990, 0, 1);
+  EXPECT_TRUE(next && another) << "the ended and the stopped playbacks gave their channels back";
+  pump(loop, audio, [&] { return finished.size() == 3; });
+  for (int i = 0; i < 5; ++i) {
+    audio.poll();
+    loop.runPending();
+  }
+  EXPECT_EQ(finished, (std::vector<ChannelId>{*ending, *next, *another})) << "each once; the stopped one never";
+}
+
+namespace {
+
+// What the mixer sends to the device: the first sample of its latest buffer and how many buffers it has sent.
+struct OutputTap {
+  std::atomic<int> sample{0};
+  std::atomic<int> buffers{0};
+
+  OutputTap() {
+    Mix_SetPostMix(
+        [](void* tap, Uint8* stream, int) {
+          auto& self = *static_cast<OutputTap*>(tap);
+          std::int16_t first = 0;
+          std::memcpy(&first, stream, sizeof first);
+          self.sample = first;
+          ++self.buffers;
+        },
+        this);
+  }
+  ~OutputTap() { Mix_SetPostMix(nullptr, nullptr); }
+
+  // The output's level once a few more buffers have gone out.
+  int settled(engine::MainLoop& loop, engine::AudioBackend& audio) {
+    const int from = buffers;
+    pump(loop, audio, [&] { return buffers >= from + 4; });
+    return sample;
+  }
+};
+
+} // namespace
+
+// The channel volume applies to a streamed track's samples, so two crossfade as the game fades them.
+TEST(SdlMixerBackend, TwoStreamedTracksSoundAtTheirChannelsVolumes) {
+  engine::MainLoop loop;
+  engine::SdlMixerBackend audio(loop);
+  OutputTap tap;
+  const auto high = Sound::fromEncoded(level(0.5, 3000), "menu_snd");
+  const auto low = Sound::fromEncoded(level(-0.25, 3000), "battle1_snd");
+  const auto a = audio.play(high, 0, 9999, 1);
+  const auto b = audio.play(low, 0, 9999, 0.5);
+  ASSERT_TRUE(a && b);
+  const double full = 32767;
+  struct Step {
+    double a, b;
+  };
+  const Step steps[] = {{1, 0.5}, {0.5, 0.5}, {0.25, 1}, {0, 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.a << " and " << step.b);
+    audio.setVolume(*a, step.a);
+    audio.setVolume(*b, step.b);
+    // Within 0.1 % of the full scale: the resampler's gain is not quite one.
+    EXPECT_NEAR(tap.settled(loop, audio), 0.5 * full * step.a - 0.25 * full * step.b, 33);
+  }
+  audio.stop(*a);
+  audio.stop(*b);
+  EXPECT_EQ(tap.settled(loop, audio), 0) << "halted at once";
+}
+
+namespace {
+
+// Counts the bytes SDL and its mixer hold through SDL's allocator while it is installed.
+class SdlHeldBytes {
+public:
+  SdlHeldBytes() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    self_ = this;
+    SDL_SetMemoryFunctions(&SdlHeldBytes::allocate, &SdlHeldBytes::allocateZeroed, &SdlHeldBytes::reallocate,
+                           &SdlHeldBytes::release);
+  }
+  ~SdlHeldBytes() {
+    SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_);
+    self_ = nullptr;
+  }
+  std::size_t held() {
+    std::lock_guard lock(mutex_);
+    std::size_t total = 0;
+    for (const auto& [block, size] : sizes_)
+      total += size;
+    return total;
+  }
+
+private:
+  void note(void* block, std::size_t size) {
+    if (!block)
+      return;
+    std::lock_guard lock(mutex_);
+    sizes_[block] = size;
+  }
+  // A block from before the count began is not in it and is handed to the allocator as it is.
+  void forget(void* block) {
+    std::lock_guard lock(mutex_);
+    sizes_.erase(block);
+  }
+  static void* SDLCALL allocate(std::size_t size) {
+    void* block = self_->malloc_(size);
+    self_->note(block, size);
+    return block;
+  }
+  static void* SDLCALL allocateZeroed(std::size_t count, std::size_t size) {
+    void* block = self_->calloc_(count, size);
+    self_->note(block, count * size);
+    return block;
+  }
+  static void* SDLCALL reallocate(void* old, std::size_t size) {
+    self_->forget(old);
+    void* block = self_->realloc_(old, size);
+    self_->note(block, size);
+    return block;
+  }
+  static void SDLCALL release(void* block) {
+    self_->forget(block);
+    self_->free_(block);
+  }
+
+  static inline SdlHeldBytes* self_ = nullptr;
+  SDL_malloc_func malloc_ = nullptr;
+  SDL_calloc_func calloc_ = nullptr;
+  SDL_realloc_func realloc_ = nullptr;
+  SDL_free_func free_ = nullptr;
+  std::mutex mutex_;
+  std::map<void*, std::size_t> sizes_;
+};
+
+} // namespace
+
+// A long track keeps only its file (the sound's bytes); a short effect is decoded whole, once.
+TEST(SdlMixerBackend, AStreamedTrackHoldsItsFileNotItsDecode) {
+  engine::MainLoop loop;
+  engine::SdlMixerBackend audio(loop);
+  OutputTap tap;
+  const auto track = Sound::fromEncoded(fixtures::sineWav(10000), "menu_snd");
+  const auto effect = Sound::fromEncoded(fixtures::sineWav(1000), "roar9_sfx");
+  std::size_t streaming = 0, decoding = 0;
+  {
+    SdlHeldBytes count;
+    const auto music = audio.play(track, 0, 9999, 1);
+    ASSERT_TRUE(music);
+    tap.settled(loop, audio);
+    streaming = count.held();
+    audio.play(effect, 0, 0, 1);
+    decoding = count.held() - streaming;
+    audio.stop(*music);
+  }
+  EXPECT_LT(streaming, 64u * 1024) << "the converter's buffers, not the 1.7 MiB the 441 KB track decodes to";
+  EXPECT_GE(decoding, 44100u * 4) << "the effect's second, decoded to the output's format";
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -58,29 +59,62 @@ Bytes makeZip(const std::vector<std::pair<std::string, Bytes>>& entries) {
 }
 
 Bytes sineWav(int milliseconds, double frequency, int rate) {
-  const auto samples = static_cast<std::uint32_t>(static_cast<std::int64_t>(rate) * milliseconds / 1000);
+  const auto frames = static_cast<std::size_t>(static_cast<std::int64_t>(rate) * milliseconds / 1000);
+  std::vector<double> samples(frames);
+  for (std::size_t i = 0; i < frames; ++i)
+    samples[i] = 0.8 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / rate);
+  return wavOf(samples, {1, 16, 1, rate});
+}
+
+Bytes wavOf(const std::vector<double>& samples, const WavLayout& layout) {
+  const int sampleBytes = layout.bits / 8;
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * static_cast<std::size_t>(sampleBytes));
+  const bool extensible = layout.tag == 0xFFFE;
+  const std::uint32_t fmtBytes = extensible ? 40 : 16;
   Bytes out;
   auto put = [&](std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i)
       out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   };
-  auto tag = [&](const char* text) { out.insert(out.end(), text, text + 4); };
+  auto tag = [&](const char* text) {
+    for (int i = 0; i < 4; ++i)
+      out.push_back(static_cast<std::uint8_t>(text[i]));
+  };
+  const auto channels = static_cast<std::uint32_t>(layout.channels);
+  const auto blockAlign = channels * static_cast<std::uint32_t>(sampleBytes);
   tag("RIFF");
-  put(36 + samples * 2, 4);
+  put(4 + 8 + fmtBytes + 8 + dataBytes, 4);
   tag("WAVE");
   tag("fmt ");
-  put(16, 4);
-  put(1, 2); // PCM
-  put(1, 2); // mono
-  put(static_cast<std::uint32_t>(rate), 4);
-  put(static_cast<std::uint32_t>(rate) * 2, 4);
-  put(2, 2);
-  put(16, 2);
+  put(fmtBytes, 4);
+  put(layout.tag, 2);
+  put(channels, 2);
+  put(static_cast<std::uint32_t>(layout.rate), 4);
+  put(static_cast<std::uint32_t>(layout.rate) * blockAlign, 4);
+  put(blockAlign, 2);
+  put(static_cast<std::uint32_t>(layout.bits), 2);
+  if (extensible) {
+    put(22, 2);
+    put(static_cast<std::uint32_t>(layout.bits), 2);
+    put(channels == 2 ? 3 : 4, 4); // front left and right, or front centre
+    // KSDATAFORMAT_SUBTYPE_PCM
+    const std::uint8_t pcm[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    out.insert(out.end(), pcm, pcm + 16);
+  }
   tag("data");
-  put(samples * 2, 4);
-  for (std::uint32_t i = 0; i < samples; ++i) {
-    const double value = 0.8 * std::sin(2 * M_PI * frequency * i / rate);
-    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value * 32767))), 2);
+  put(dataBytes, 4);
+  for (const double sample : samples) {
+    if (layout.tag == 3) {
+      const auto value = static_cast<float>(sample);
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &value, 4);
+      put(bits, 4);
+    } else if (layout.bits == 8) {
+      put(static_cast<std::uint32_t>(std::lround(sample * 127) + 128), 1);
+    } else {
+      const double scale = layout.bits == 32 ? 2147483647.0 : 32767.0;
+      put(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(sample * scale))), sampleBytes);
+    }
   }
   return out;
 }
