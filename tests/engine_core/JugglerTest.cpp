@@ -275,8 +275,9 @@ TEST(Juggler, ADelayedCallHoldsWhatItCapturedUntilItsLastCallOrItsRemoval) {
       owned.reset();
       juggler.advanceTime(0.1);
       EXPECT_EQ(watch.expired(), c.repeatCount == 1) << "a call yet to repeat keeps its captures";
-      if (c.removedAfterFirst)
+      if (c.removedAfterFirst) {
         EXPECT_TRUE(juggler.removeByID(id));
+      }
       juggler.advanceTime(1);
       EXPECT_EQ(calls, c.calls);
       EXPECT_EQ(sum, 8 * c.calls);
