@@ -3,7 +3,7 @@
 
 korvaxa_packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libpng-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libzip-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-croscore fonts-tlwg-garuda-ttf fonts-ukij-uyghur fonts-noto-core fonts-droid-fallback

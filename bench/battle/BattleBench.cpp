@@ -67,6 +67,8 @@ void BM_CupFightToEnd(benchmark::State& state) {
   state.counters["won"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CupFightToEnd);
+// The first thousand of those fights, for a profiler: two builds compare instruction for instruction.
+BENCHMARK(BM_CupFightToEnd)->Name("BM_CupFightToEnd/first1000")->Iterations(1000);
 
 // The same fights twice: whole, then only their hits replayed from the log on a fresh engine.
 void BM_FightOverItsArithmetic(benchmark::State& state) {

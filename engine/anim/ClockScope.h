@@ -23,9 +23,7 @@ public:
 
   // Anything added here stops with the scope; after dispose it is never advanced.
   Juggler& juggler() { return *juggler_; }
-  std::uint32_t delayCall(std::function<void()> call, double delay) {
-    return juggler_->delayCall(std::move(call), delay);
-  }
+  std::uint32_t delayCall(InlineCall call, double delay) { return juggler_->delayCall(std::move(call), delay); }
   std::uint32_t tween(std::shared_ptr<TweenTarget> target, double time, const TweenProps& props) {
     return juggler_->tween(std::move(target), time, props);
   }

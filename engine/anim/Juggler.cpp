@@ -29,17 +29,26 @@ Juggler::~Juggler() {
 void Juggler::advanceTime(double seconds) {
   const std::int64_t endUs = nowUs_ + microseconds(seconds);
   ++advancing_;
-  fireDueCalls(endUs, nextOrder_);
+  // Most frames of most clocks make no call.
+  if (!dues_.empty() && dues_.front().dueUs <= endUs)
+    fireDueCalls(endUs, nextOrder_);
   nowUs_ = endUs;
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // A copy: the object may be removed from this clock, and lose its last other owner, while it advances.
-    std::shared_ptr<Animatable> object = objects_[i].object;
+    // The object may be removed from this clock, and lose its last other owner, while it advances: the clock
+    // then keeps it in released_ until the advance ends.
+    Animatable* object = objects_[i].object.get();
     if (object)
       runGuarded([&] { object->advanceTime(seconds); });
   }
-  if (--advancing_ == 0)
+  if (--advancing_ == 0) {
     std::erase_if(objects_, [](const Entry& e) { return !e.object; });
+    if (!released_.empty()) {
+      // Moved out first: a released object's destructor may call this clock.
+      const std::vector<std::shared_ptr<Animatable>> gone = std::move(released_);
+      released_.clear();
+    }
+  }
 }
 
 namespace {
@@ -63,11 +72,11 @@ void Juggler::fireDueCalls(std::int64_t endUs, std::uint64_t orderLimit) {
     // The call runs from copies (moved out when it was the last repetition): it may add calls, which moves the
     // slots, or remove itself or others, and with them their functions, while it runs.
     std::shared_ptr<DelayedCall> call;
-    std::function<void()> fn;
+    InlineCall fn;
     if (held.remaining == 1) {
       // Moved out, the slot is left empty and only needs its id cleared to be free.
       call = std::move(held.call);
-      fn.swap(held.fn);
+      fn = std::move(held.fn);
       held.id = 0;
       freeSlots_.push_back(due.slot);
       if (call)
@@ -83,7 +92,10 @@ void Juggler::fireDueCalls(std::int64_t endUs, std::uint64_t orderLimit) {
       dues_.push_back(due);
       std::push_heap(dues_.begin(), dues_.end(), heapOrder);
     }
-    runGuarded(call ? call->call_ : fn);
+    if (call)
+      runGuarded(call->call_);
+    else
+      runGuarded(fn);
   }
   for (const Due& due : deferred_) {
     dues_.push_back(due);
@@ -116,7 +128,7 @@ std::uint32_t Juggler::add(std::shared_ptr<DelayedCall> call) {
   return schedule(std::move(call), {}, delayUs, repeatCount);
 }
 
-std::uint32_t Juggler::schedule(std::shared_ptr<DelayedCall>&& call, std::function<void()>&& fn, std::int64_t delayUs,
+std::uint32_t Juggler::schedule(std::shared_ptr<DelayedCall>&& call, InlineCall&& fn, std::int64_t delayUs,
                                 int repeatCount) {
   std::uint32_t slot = static_cast<std::uint32_t>(calls_.size());
   if (freeSlots_.empty()) {
@@ -130,7 +142,7 @@ std::uint32_t Juggler::schedule(std::shared_ptr<DelayedCall>&& call, std::functi
   Scheduled& held = calls_[slot];
   held.id = id;
   held.call = std::move(call);
-  held.fn.swap(fn);
+  held.fn = std::move(fn);
   held.delayUs = delayUs;
   held.remaining = repeatCount;
   dues_.push_back({nowUs_ + delayUs, nextOrder_++, slot});
@@ -164,7 +176,7 @@ bool Juggler::contains(const DelayedCall* call) const {
 void Juggler::release(std::vector<Entry>::iterator entry) {
   entry->object->removeFromJuggler.disconnect({this, 0});
   if (advancing_ > 0)
-    entry->object.reset();
+    released_.push_back(std::move(entry->object));
   else
     objects_.erase(entry);
 }
@@ -222,7 +234,10 @@ void Juggler::purge() {
   for (auto& e : objects_)
     if (e.object) {
       e.object->removeFromJuggler.disconnect({this, 0});
-      e.object.reset();
+      if (advancing_ > 0)
+        released_.push_back(std::move(e.object));
+      else
+        e.object.reset();
     }
   if (advancing_ == 0)
     objects_.clear();
@@ -256,11 +271,11 @@ double Juggler::quietFor() const {
   return quiet;
 }
 
-std::uint32_t Juggler::delayCall(std::function<void()> call, double delay) {
+std::uint32_t Juggler::delayCall(InlineCall call, double delay) {
   return schedule(nullptr, std::move(call), microseconds(delay), 1);
 }
 
-std::uint32_t Juggler::repeatCall(std::function<void()> call, double interval, int repeatCount) {
+std::uint32_t Juggler::repeatCall(InlineCall call, double interval, int repeatCount) {
   return schedule(nullptr, std::move(call), microseconds(interval), repeatCount);
 }
 

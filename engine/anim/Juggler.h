@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animatable.h"
 #include "engine/anim/DelayedCall.h"
+#include "engine/anim/InlineCall.h"
 #include "engine/anim/Transitions.h"
 #include "engine/anim/TweenTarget.h"
 
@@ -62,9 +63,9 @@ public:
   // Removes everything.
   void purge();
 
-  std::uint32_t delayCall(std::function<void()> call, double delay);
+  std::uint32_t delayCall(InlineCall call, double delay);
   // `repeatCount` calls `interval` seconds apart, the first after one interval; 0 repeats until removed.
-  std::uint32_t repeatCall(std::function<void()> call, double interval, int repeatCount = 0);
+  std::uint32_t repeatCall(InlineCall call, double interval, int repeatCount = 0);
   std::uint32_t tween(std::shared_ptr<TweenTarget> target, double time, const TweenProps& props);
 
   // Seconds until the earliest held delayed call is due (0 when one is due already), or none when no call is
@@ -86,7 +87,7 @@ private:
   struct Scheduled {
     std::uint32_t id = 0;
     std::shared_ptr<DelayedCall> call;
-    std::function<void()> fn;
+    InlineCall fn;
     std::int64_t delayUs = 0;
     int remaining = 0;
   };
@@ -97,8 +98,7 @@ private:
     std::uint32_t slot;
   };
 
-  std::uint32_t schedule(std::shared_ptr<DelayedCall>&& call, std::function<void()>&& fn, std::int64_t delayUs,
-                         int repeatCount);
+  std::uint32_t schedule(std::shared_ptr<DelayedCall>&& call, InlineCall&& fn, std::int64_t delayUs, int repeatCount);
   void fireDueCalls(std::int64_t endUs, std::uint64_t orderLimit);
   // The slot of a held call, or none.
   template <typename Pred> std::optional<std::uint32_t> findCall(Pred matches) const;
@@ -109,6 +109,8 @@ private:
   void release(std::vector<Entry>::iterator entry);
 
   std::vector<Entry> objects_;
+  // Objects let go during an advance, kept until it ends: the advance runs them by plain pointer.
+  std::vector<std::shared_ptr<Animatable>> released_;
   std::vector<Scheduled> calls_;
   std::vector<std::uint32_t> freeSlots_;
   // A heap of the held calls' places, the earliest first.

@@ -155,7 +155,8 @@ void AssetManager::loadFile(const Item& item, Job& job) {
 
 void AssetManager::addTexture(const std::string& name, std::vector<std::uint8_t> bytes, const std::string& source) {
   try {
-    textures_[name] = Texture::fromEncoded(std::move(bytes), scaleFactor_);
+    textures_[name] = Texture::fromEncodedOnFirstUse(
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), scaleFactor_);
   } catch (const std::exception& e) {
     trace("AssetManager: cannot load " + source + ": " + e.what());
   }

@@ -27,7 +27,9 @@ class UrlLoader;
 //   .png .jpg .jpeg -> textures; .wav .ogg .mp3 -> sounds; .xml .pex -> XML; .json -> JSON;
 //   .zip and anything else -> byte arrays (an archive is kept as its bytes, opened by whoever uses it).
 // An atlas XML loaded with the texture of the same name (or of its imagePath) becomes a texture atlas whose
-// regions getTexture also finds. A file that cannot be read or decoded is traced and skipped; loading goes on.
+// regions getTexture also finds. A picture is decoded when a renderer first uploads it, so that one no screen shows
+// yet costs its file's bytes alone. A file that cannot be read, or a picture whose header is no PNG's or JPEG's, is
+// traced and skipped; loading goes on.
 class AssetManager {
 public:
   // Relative paths are taken from `root` (the application folder). `urls` fetches the pictures queued by

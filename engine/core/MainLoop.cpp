@@ -46,23 +46,28 @@ void MainLoop::post(std::function<void()> fn) {
 }
 
 void MainLoop::runPending() {
-  for (int n = 0; n < kMaxPostsPerFrame && !queue_.empty(); ++n) {
-    auto fn = std::move(queue_.front());
-    queue_.pop_front();
+  for (int n = 0; n < kMaxPostsPerFrame && hasPending(); ++n) {
+    // Moved out: the work may post more, which moves the queue.
+    auto fn = std::move(queue_[queueHead_++]);
     runGuarded(fn);
   }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+  queueHead_ = 0;
 }
 
 void MainLoop::advance(double seconds) {
   nowUs_ += microseconds(seconds);
-  fireTimers();
-  runPending();
+  // Most frames have no timer and nothing posted.
+  if (!timers_.empty())
+    fireTimers();
+  if (hasPending())
+    runPending();
   if (active_)
     juggler_->advanceTime(seconds);
 }
 
 double MainLoop::quietFor() const {
-  if (!queue_.empty())
+  if (hasPending())
     return 0;
   double quiet = active_ ? juggler_->quietFor() : std::numeric_limits<double>::infinity();
   for (const Timer* t : timers_)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,7 +32,7 @@ public:
   void advance(double seconds);
   // Drains the next-turn queue without moving time.
   void runPending();
-  bool hasPending() const { return !queue_.empty(); }
+  bool hasPending() const { return queueHead_ < queue_.size(); }
 
   void post(std::function<void()> fn);
 
@@ -67,7 +66,10 @@ private:
   std::function<double()> localClock_;
   bool active_ = true;
   std::unique_ptr<Juggler> juggler_;
-  std::deque<std::function<void()>> queue_;
+  // The next-turn queue from queueHead_ on: a vector, as a loop made for every headless fight would otherwise
+  // allocate a deque's blocks though nothing is ever posted to it.
+  std::vector<std::function<void()>> queue_;
+  std::size_t queueHead_ = 0;
   std::vector<Timer*> timers_;
 };
 

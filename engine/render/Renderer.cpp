@@ -683,9 +683,11 @@ SDL_Texture* Renderer::upload(const TextureData& data) {
     return nullptr;
   }
   if (data.rgba.empty() && data.reload) {
-    // Let go of by a window after its upload: decoded again, and kept where the pixels go on being needed (this
-    // renderer draws a filter's picture, or lets go of nothing).
-    std::vector<std::uint8_t> pixels = data.reload();
+    // Not decoded yet, or let go of by a window after its upload: decoded now, and kept where the pixels go on being
+    // needed (this renderer draws a filter's picture, or lets go of nothing).
+    std::vector<std::uint8_t> pixels = data.decodePixels();
+    if (pixels.empty())
+      return nullptr;
     SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), data.width * 4);
     if (!releasePixels)
       data.rgba = std::move(pixels);
@@ -734,7 +736,8 @@ ScreenVertex* Renderer::batchFor(SDL_Texture* texture, int textureWidth, int tex
     b.textureHeight = textureHeight;
     b.textureExtent = std::max(textureWidth, textureHeight);
   }
-  b.opaque = b.opaque && opaque;
+  // Asked after the upload: a picture decoded there has only now learnt whether it is opaque.
+  b.opaque = b.opaque && opaque && (!data || data->opaque);
   stats_.quads += quads;
   return b.vertices.extend(4 * static_cast<std::size_t>(quads));
 }
@@ -746,7 +749,7 @@ void Renderer::addQuad(const QuadMesh& quad, const State& state) {
                                static_cast<std::uint8_t>(v.color & 0xFF), unitToByte(v.alpha * alpha)};
   };
   const ScreenVertex::Color first = colorOf(quad.vertices[0]);
-  bool opaque = !quad.texture || quad.texture->opaque;
+  bool opaque = true;
   for (int i = 0; i < 4 && opaque; ++i)
     opaque = (quad.oneColor || i == 0 ? first : colorOf(quad.vertices[i])).a == 255;
   ScreenVertex* out = reserve(quad.texture, quad.smoothing, 1, opaque, state);

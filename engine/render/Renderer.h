@@ -168,7 +168,8 @@ private:
   void drawFiltered(DisplayObject& object, const State& state);
   void addQuad(const QuadMesh& quad, const State& state);
   // Room for `quads` quads in the batch, after a flush when `data` (null: no texture) or the state differs from the
-  // batch's; null when the texture cannot be drawn. `opaque` quads cover what is below them whole.
+  // batch's; null when the texture cannot be drawn. `opaque` quads cover what is below them whole where their texture
+  // is opaque too.
   ScreenVertex* reserve(const TextureData* data, bool smoothing, int quads, bool opaque, const State& state);
   const ScreenVertex* splitLargeQuads(const ScreenVertex* quads, int count, int textureExtent, int& numVertices);
   static int softwarePieces(const ScreenVertex* quad, int textureExtent);

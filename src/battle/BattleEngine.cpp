@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The hits and ticks compare kinds as views, by length first, without a library call for each comparison.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -57,6 +63,24 @@ ActionBuff itemBuff(const std::string& item) {
 const std::string refreshTitleKey = "refreshbtn";
 const std::string refreshTextKey = "refreshbtn_txt";
 
+// The names handed to the host and the view on every turn and hit, made once rather than as strings each call.
+const std::string none;
+const std::string moveSound = "move";
+const std::string roarSound = "roar";
+const std::string critSound = "crit";
+const std::string stunSound = "stun";
+const std::string refreshSound = "refresh";
+const std::string yourTurnSound = "yourTurn";
+const std::string yourTurn2Sound = "yourTurn2";
+const std::string hitBurst = "hit";
+const std::string critCenterBurst = "crit_center";
+const std::string critLeftBurst = "crit_left";
+const std::string critRightBurst = "crit_right";
+const std::string spikeBurst = "hit_romb";
+const std::string stunBurst = "hit_electric";
+const std::string teethAnimation = "attack_teeth";
+const std::vector<AnimationEffect> stunEffect = {{"efx_stun_12", "enemy"}};
+
 // A tutorial tip: its text key, what it points at and its arrow's corner; made once, as a turn may show one.
 struct TutorialTip {
   std::string key;
@@ -92,17 +116,16 @@ Fighter fighterOf(PlayableCreature& creature) {
 
 BattleEngine::BattleEngine(BattleSetup setup, BattleContext context, engine::ClockScope& clock, BattleView& view,
                            BattleHost& host, engine::Random& random, engine::Random& cosmetic)
-    : enemyLogic(setup.enemyRecord.logic), setup_(std::move(setup)), context_(context),
+    : enemyLogic(std::move(setup.enemyRecord.logic)), setup_(std::move(setup)), context_(context),
       battleItems_(ItemActions::battleItemRows(context.items)), clock_(clock), view_(view), host_(host),
       random_(random), cosmetic_(cosmetic) {
   playerLife = setup_.playerLife;
   enemyLife = setup_.enemy.life;
   // The bar has six buttons, whatever a record claims.
   skillSlots = std::clamp(setup_.skillSlots, 1, 6);
-}
-
-void BattleEngine::at(double delay, std::function<void()> fn) {
-  clock_.delayCall(std::move(fn), delay);
+  // Room for the ids a fight plays, so that finding them does not grow the lists one by one.
+  for (std::vector<FoundAction>& found : foundActions_)
+    found.reserve(16);
 }
 
 template <typename Make> void BattleEngine::text(Side target, Make make) {
@@ -243,10 +266,10 @@ void BattleEngine::nextMove(Side who) {
     at(1.5, [this, who] { nextMove(opposite(who)); });
   text(who, [&] { return statusWord(host_.getText("stun"), 60, 0); });
   view_.playDamageAnim(who, 0.3);
-  view_.addEffect({{"efx_stun_12", "enemy"}}, who, 0.5);
+  view_.addEffect(stunEffect, who, 0.5);
   if (who == Side::player)
-    host_.playSound("stun", false, 0.5);
-  burst("hit_electric", who == Side::player ? 200 : 600, 300, 100, 0.3);
+    host_.playSound(stunSound, false, 0.5);
+  burst(stunBurst, who == Side::player ? 200 : 600, 300, 100, 0.3);
 }
 
 // ---- Buff ticks ------------------------------------------------------------------------------------------
@@ -268,7 +291,7 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
   std::int32_t& life = lifeOf(who);
   double next = 1.5;
   bool lethal = false;
-  if (record->bufftype == "buff" && record->type == "heal") {
+  if (record->bufftype == "buff"sv && record->type == "heal"sv) {
     // Draw: the heal's variance.
     double heal = roundHalfUp(record->power * owner.heal);
     heal += setup_.pvp ? std::floor(heal / 4) : std::floor(random_.next() * heal / 4);
@@ -278,7 +301,7 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
     view_.animateHpBar(opposite(who), -heal, false, before, life, 0.8);
     iconUpdate(record, 1);
     next = 2;
-  } else if (record->bufftype == "debuff" && record->type == "damage") {
+  } else if (record->bufftype == "debuff"sv && record->type == "damage"sv) {
     // Draw: the tick's variance.
     const double dmg =
         record->power + (setup_.pvp ? std::floor(record->power / 2) : std::floor(random_.next() * (record->power / 2)));
@@ -292,7 +315,7 @@ void BattleEngine::applyNext(Side who, BuffList arr) {
   } else {
     iconUpdate(record, 0.75);
   }
-  if (record->bufftype == "buff" && record->type != "heal" && record->time < 0)
+  if (record->bufftype == "buff"sv && record->type != "heal"sv && record->time < 0)
     next = 0.5;
   else
     view_.addEffect(record->animation_effects, who, 0);
@@ -375,7 +398,7 @@ void BattleEngine::newMove(Side who) {
                         .customAnimation = "income",
                         .customBonusTime = 2.5};
   });
-  host_.playSound("yourTurn", false, 0);
+  host_.playSound(yourTurnSound, false, 0);
   if (!setup_.pvp)
     showTutorialTips();
 }
@@ -423,9 +446,9 @@ void BattleEngine::removeLisners() {
 // ---- Input -----------------------------------------------------------------------------------------------
 
 void BattleEngine::press(int price, const std::string& titleKey, const std::string& textKey) {
-  host_.showTutorialTip(false, "", "", "");
+  host_.showTutorialTip(false, none, none, none);
   view_.selectEnergyBtns(false, 0);
-  host_.showTip(false, "", "", true);
+  host_.showTip(false, none, none, true);
   if (price <= energy)
     view_.selectEnergyBtns(true, price);
   clock_.juggler().removeByID(delayedButtonTipCall);
@@ -445,10 +468,10 @@ bool BattleEngine::releaseActs(bool onSameObject) {
   clock_.juggler().removeByID(delayedButtonTipCall);
   delayedButtonTipCall = 0;
   if (!onSameObject || tipShown_) {
-    host_.showTip(false, "", "", true);
+    host_.showTip(false, none, none, true);
     return false;
   }
-  host_.showTip(false, "", "", false);
+  host_.showTip(false, none, none, false);
   return true;
 }
 
@@ -474,7 +497,7 @@ void BattleEngine::pressRefresh() {
 void BattleEngine::releaseRefresh(bool onSameObject) {
   if (!handlersAttached_ || !releaseActs(onSameObject) || refreshCost > energy)
     return;
-  host_.playSound("refresh", false, 0);
+  host_.playSound(refreshSound, false, 0);
   energy -= refreshCost;
   removeLisners();
   setupSkillsRandomly();
@@ -552,8 +575,8 @@ void BattleEngine::beginAction(int whatBtn) {
                         .customAnimation = "toleft",
                         .customBonusTime = 1.4};
   });
-  host_.playSound("move", false, 0);
-  host_.playSound("yourTurn2", false, 0.3);
+  host_.playSound(moveSound, false, 0);
+  host_.playSound(yourTurn2Sound, false, 0.3);
   double a = 0;
   if (action->hitNumber) {
     const int h = std::clamp(*action->hitNumber, 1, 6);
@@ -580,7 +603,7 @@ void BattleEngine::replayAction(std::shared_ptr<ActionType> action) {
                         .customAnimation = "toleft",
                         .customBonusTime = 1.4};
   });
-  host_.playSound("move", false, 0);
+  host_.playSound(moveSound, false, 0);
   // The received record is checked to carry a draw for every hit it makes.
   const auto hit = [this, action](int k) {
     const HitRandoms r{action->randoms->crit[k], action->randoms->evasion[k], action->randoms->other[k]};
@@ -627,18 +650,18 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   const Fighter& aim = fighter(target);
 
   for (const ActionBuff& buff : action.buffs)
-    addBuff(buff.bufftype == "buff" ? who : target, buff);
+    addBuff(buff.bufftype == "buff"sv ? who : target, buff);
 
   for (const ActionEffect& effect : action.effects) {
-    if (effect.type == "heal") {
+    if (effect.type == "heal"sv) {
       double amount = roundHalfUp(effect.power * doer.heal);
       amount += pvp ? std::floor(randoms->other * amount / 2 + amount / 4) : std::floor(random_.next() * (amount / 4));
       healEffect(who, effect, amount);
-    } else if (effect.type == "healpercentage") {
+    } else if (effect.type == "healpercentage"sv) {
       double amount = roundHalfUp(doer.life * effect.power);
       amount += pvp ? std::floor(randoms->other * amount / 4) : std::floor(random_.next() * (amount / 4));
       healEffect(who, effect, amount);
-    } else if (effect.type == "stun") {
+    } else if (effect.type == "stun"sv) {
       (target == Side::player ? player_stunned : enemy_stunned) = true;
       view_.addEffect(effect.animation_effects, target, 0);
     }
@@ -658,7 +681,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
                           .customAnimation = "toright",
                           .customBonusTime = 0.6};
     });
-    host_.playSound("move", false, 0);
+    host_.playSound(moveSound, false, 0);
   }
 
   double dmg = roundHalfUp(action.damage * values.attack * aim.defence) * values.damageFactor;
@@ -668,7 +691,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
   const double targetX = target == Side::enemy ? 600 : 200;
   if (dmg > 0) {
     if (playAnimation)
-      host_.playSound("roar", false, 0.5);
+      host_.playSound(roarSound, false, 0.5);
     if (evasionRoll <= values.evasion) {
       const double shown = std::floor(dmg * 5 / 6);
       dmg = std::floor(dmg / 6);
@@ -696,11 +719,11 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
       }
       const bool center = cosmetic_.next() > 0.66;
       const double sideX = who == Side::player ? 650 : 150;
-      burst(center ? "crit_center" : (who == Side::player ? "crit_right" : "crit_left"), center ? targetX : sideX, 270,
-            50, 0.7);
-      host_.playSound("crit", false, 0.7);
+      burst(center ? critCenterBurst : (who == Side::player ? critRightBurst : critLeftBurst), center ? targetX : sideX,
+            270, 50, 0.7);
+      host_.playSound(critSound, false, 0.7);
     } else if (action.particle_effects.empty()) {
-      burst("hit", targetX, 300, 100, 0.7);
+      burst(hitBurst, targetX, 300, 100, 0.7);
     }
     if (values.spike > 0) {
       const double spike = std::floor(dmg * values.spike);
@@ -709,7 +732,7 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
       doerLife = std::max(0, toInt32(before - spike));
       view_.animateHpBar(target, spike, false, before, doerLife, 1.4);
       view_.playDamageAnim(who, 1);
-      burst("hit_romb", who == Side::player ? 200 : 600, 300, 100, 1.2);
+      burst(spikeBurst, who == Side::player ? 200 : 600, 300, 100, 1.2);
     }
     std::int32_t& targetLife = lifeOf(target);
     const std::int32_t before = targetLife;
@@ -717,8 +740,8 @@ void BattleEngine::doAction(Side who, int whatBtn, ActionType* action_type, bool
     targetLife = std::max(0, toInt32(before - dmg));
     view_.animateHpBar(who, dmg, isCrit, before, targetLife, 0.8);
     view_.playDamageAnim(target, 0.3);
-    if (action.animation == "attack_teeth")
-      view_.playAnimation(who, "attack_teeth", playAnimation, true);
+    if (action.animation == teethAnimation)
+      view_.playAnimation(who, teethAnimation, playAnimation, true);
   }
   if (!action.particle_effects.empty() && !isCrit) {
     const Side at = action.damage > 0 ? target : who;
@@ -739,14 +762,14 @@ void BattleEngine::enemyMove() {
   if (moves.empty())
     return;
   const std::string* id = &moves[static_cast<std::size_t>(random_.next() * moves.size())];
-  if (*id == "opponent") {
+  if (*id == "opponent"sv) {
     PlayableCreature& player = *setup_.playerCreature;
     std::vector<const std::string*> pool;
     std::vector<const std::string*> attacks;
     for (const Gene& gene : player.skills) {
-      if (gene.action_type == "passive")
+      if (gene.action_type == "passive"sv)
         continue;
-      if (gene.type == "attack") {
+      if (gene.type == "attack"sv) {
         pool.push_back(&gene.action_type);
         attacks.push_back(&gene.action_type);
       } else if (random_.next() > 0.78) {
@@ -789,19 +812,21 @@ void BattleEngine::setupSkillsRandomly(int no) {
     for (const Skill& skill : player.basicSkills)
       pool.push_back({&skill, nullptr});
     for (const Gene& gene : player.skills)
-      if (gene.action_type != "passive" && random_.next() > 0.77)
+      if (gene.action_type != "passive"sv && random_.next() > 0.77)
         pool.push_back({nullptr, &gene});
     for (int index : setup_.modSkills) {
       if (index < 0 || index >= static_cast<int>(player.skills.size()))
         continue;
       const Gene& gene = player.skills[index];
-      if (gene.action_type != "passive")
+      if (gene.action_type != "passive"sv)
         for (int copy = 0; copy < 4; ++copy)
           pool.push_back({nullptr, &gene});
     }
   } else if (pool.empty()) {
     // The same every deal: the genes and skills stay as they are while the fight runs.
-    for (const Gene* gene : player.returnEnabledActiveSkills())
+    const std::vector<Gene*> genes = player.returnEnabledActiveSkills();
+    pool.reserve(genes.size() + player.advancedSkills.size() + player.basicSkills.size());
+    for (const Gene* gene : genes)
       pool.push_back({nullptr, gene});
     for (const Skill& skill : player.advancedSkills)
       pool.push_back({&skill, nullptr});
@@ -853,7 +878,7 @@ void BattleEngine::useShopItem(const std::string& whatItem) {
     burst("magic_burst", 200, 300, 100, 0);
   } else if (whatItem == "cure") {
     for (const auto& record : playerBuffs)
-      if (record->bufftype == "debuff") {
+      if (record->bufftype == "debuff"sv) {
         record->time = -1;
         iconUpdate(record, 0);
       }
@@ -930,7 +955,7 @@ void BattleEngine::changeText(int num, double delay) {
   // The countdown's figure and its "move" sounds run to the end even when the offer is taken.
   for (int n = num; n >= 0; --n) {
     const double when = delay + (num - n);
-    host_.playSound("move", false, when);
+    host_.playSound(moveSound, false, when);
     view_.showCountdown(n, when);
   }
 }

@@ -103,10 +103,12 @@ public:
   bool alreadyRevived = false;
   bool reviveWinOrLose = false;
   std::string selectedVideoReward = "no";
+  // The enemy record's logic, taken from the set-up (whose record then holds none): the fight marks its moves.
   EnemyLogic enemyLogic;
 
 private:
-  void at(double delay, std::function<void()> fn);
+  // A template, so that the call is built straight into the clock's argument rather than moved through one more.
+  template <typename Fn> void at(double delay, Fn&& fn) { clock_.delayCall(std::forward<Fn>(fn), delay); }
   void prefightStep6(bool runGameMusic);
   void triggerBuffs(Side who);
   void applyNext(Side who, BuffList arr);

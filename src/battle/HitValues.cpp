@@ -1,6 +1,10 @@
 #include "battle/HitValues.h"
 
 #include <algorithm>
+#include <string_view>
+
+// Every hit sums both sides' buffs: kinds compared as views, by length first.
+using namespace std::string_view_literals;
 
 namespace {
 constexpr double kBersAttack = 2.25;
@@ -10,19 +14,19 @@ constexpr double kLeastDamageFactor = 0.05;
 BuffSums buffSums(const BuffList& buffs) {
   BuffSums sums;
   for (const auto& record : buffs) {
-    if (record->bufftype != "buff")
+    if (record->bufftype != "buff"sv)
       continue;
-    if (record->type == "attack")
+    if (record->type == "attack"sv)
       sums.attack += record->power;
-    else if (record->type == "crit")
+    else if (record->type == "crit"sv)
       sums.crit += record->power;
-    else if (record->type == "def")
+    else if (record->type == "def"sv)
       sums.def += record->power;
-    else if (record->type == "evasion")
+    else if (record->type == "evasion"sv)
       sums.evasion += record->power;
-    else if (record->type == "spike")
+    else if (record->type == "spike"sv)
       sums.spike += record->power;
-    else if (record->type == "bers")
+    else if (record->type == "bers"sv)
       sums.bers = true;
   }
   return sums;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One buff or debuff in force: a copy of an action's or an item's record, never the table's own. `id` names
@@ -18,7 +19,9 @@ struct RunningBuff {
   std::vector<AnimationEffect> animation_effects;
 
   // The sweep keeps a non-heal buff at exactly 0: it still runs its last turn.
-  bool expired() const { return time < 0 || (time == 0 && (bufftype != "buff" || type == "heal")); }
+  bool expired() const {
+    return time < 0 || (time == 0 && (bufftype != std::string_view("buff") || type == std::string_view("heal")));
+  }
 };
 
 // A side's running records, oldest first. Shared so that a tick chain's copy of the list ticks the records

@@ -13,12 +13,16 @@
 #include "zembra/display/LibraryLoader.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <optional>
 #include <vector>
 
 Main* Main::inst = nullptr;
 
 namespace {
+
+// Larger blocks are mapped on their own (glibc's default threshold, held fixed).
+constexpr int kMapBlocksFrom = 128 * 1024;
 
 constexpr const char* kFirstQueue[] = {"assets/audio", "assets/textures", "assets/particals", "assets/pauseShop.zip"};
 
@@ -42,6 +46,12 @@ double Main::marginFor(double screenWidth, double screenHeight) {
 Main::Main(engine::Services services, std::filesystem::path appFolder)
     : _services(services), _appFolder(std::move(appFolder)) {
   inst = this;
+#ifdef __GLIBC__
+  // A picture's pixels live only from its decode to its upload. glibc would raise its threshold for mapping large
+  // blocks to the size of the first one freed, and then keep every later one in a heap that never shrinks back; a
+  // fixed threshold gives each decode's memory back to the system as soon as it is freed.
+  mallopt(M_MMAP_THRESHOLD, kMapBlocksFrom);
+#endif
   registerFonts();
   const engine::ScreenSize screen = _services.platform.screenSize();
   mX = marginFor(screen.width, screen.height);

@@ -2,6 +2,9 @@
 
 #include "model/creatures/PlayableCreature.h"
 
+#include <array>
+#include <string_view>
+
 ItemActions::ItemActions(ShopItems& items, GameVars& vars, std::function<void()> save)
     : items_(items), vars_(vars), save_(std::move(save)) {}
 
@@ -38,9 +41,22 @@ void ItemActions::setCooldowns(ShopItems& items, int num, bool resetAll) {
 }
 
 ItemActions::BattleItemRows ItemActions::battleItemRows(ShopItems& items) {
+  // One walk over the table, names compared by their known lengths first: each fight finds its rows, and a
+  // lookup by name would build a string for each.
+  static constexpr auto names = [] {
+    std::array<std::string_view, std::size(battleItems)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = battleItems[i];
+    return out;
+  }();
   BattleItemRows rows{};
+  for (auto& [id, item] : items)
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (std::string_view(id) == names[i])
+        rows[i] = &item;
   for (std::size_t i = 0; i < rows.size(); ++i)
-    rows[i] = &items.at(battleItems[i]);
+    if (!rows[i])
+      rows[i] = &items.at(battleItems[i]);
   return rows;
 }
 

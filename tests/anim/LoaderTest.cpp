@@ -1,6 +1,8 @@
 #include "AnimSupport.h"
 #include "engine/display/Image.h"
+#include "engine/display/Stage.h"
 #include "engine/display/Texture.h"
+#include "engine/render/SoftwareTarget.h"
 #include "zembra/display/LibraryLoader.h"
 #include "zembra/display/Movie.h"
 
@@ -177,12 +179,20 @@ TEST_F(LoaderTest, WithoutTextureGroupsOnlyMoviesLoad) {
       std::exception);
 }
 
-TEST_F(LoaderTest, AnAtlasCanBeDecodedAgainFromTheBytesItCameFrom) {
+TEST_F(LoaderTest, AnAtlasIsDecodedAtItsFirstUploadAndAgainFromTheBytesItCameFrom) {
   std::string error;
   auto library = load(*this, goodArchive(), 1, &error);
   ASSERT_NE(library, nullptr) << error;
-  const engine::TextureData& atlas = *library->createImage("img")->texture()->data();
-  ASSERT_TRUE(atlas.reload) << "a window may let go of the pixels once uploaded";
-  EXPECT_EQ(atlas.rgba.size(), 16u * 16 * 4);
+  const auto image = library->createImage("img");
+  const engine::TextureData& atlas = *image->texture()->data();
+  EXPECT_EQ(atlas.width, 16);
+  EXPECT_EQ(atlas.height, 16);
+  EXPECT_TRUE(atlas.rgba.empty()) << "nothing decoded while loading";
+  ASSERT_TRUE(atlas.reload) << "decoded when first drawn, and a window may let go of the pixels once uploaded";
+  auto stage = std::make_shared<engine::Stage>(16, 16, 0x000000);
+  stage->addChild(image);
+  engine::SoftwareTarget target(16, 16);
+  target.render(*stage);
+  ASSERT_EQ(atlas.rgba.size(), 16u * 16 * 4) << "decoded by the first draw, kept by a renderer that lets go of nothing";
   EXPECT_EQ(atlas.reload(), atlas.rgba);
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/DelayedCall.h"
 #include "engine/core/Trace.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -231,6 +232,58 @@ TEST(Juggler, RepeatCallsRepeatTheirCountAndMayRemoveThemselves) {
     EXPECT_EQ(call->isComplete(), c.complete);
     EXPECT_FALSE(juggler.contains(call.get()));
   }
+}
+
+TEST(Juggler, ADelayedCallHoldsWhatItCapturedUntilItsLastCallOrItsRemoval) {
+  struct Case {
+    const char* rule;
+    int repeatCount;
+    bool removedAfterFirst;
+    int calls;
+  };
+  const Case cases[] = {
+      {"one call", 1, false, 1},
+      {"three repetitions", 3, false, 3},
+      {"endless, removed after the first call", 0, true, 1},
+  };
+  // Each with captures small enough to be held in place, and with captures the clock keeps on the heap.
+  for (const auto& c : cases)
+    for (const bool large : {false, true}) {
+      SCOPED_TRACE(std::string(c.rule) + (large ? ", large captures" : ", small captures"));
+      Juggler juggler;
+      auto owned = std::make_shared<int>(7);
+      const std::weak_ptr<int> watch = owned;
+      int calls = 0;
+      int sum = 0;
+      std::array<int, 32> padding{};
+      padding.back() = 1;
+      std::uint32_t id = 0;
+      if (large)
+        id = juggler.repeatCall(
+            [owned, padding, &calls, &sum] {
+              ++calls;
+              sum += *owned + padding.back();
+            },
+            0.1, c.repeatCount);
+      else
+        id = juggler.repeatCall(
+            [owned, &calls, &sum] {
+              ++calls;
+              sum += *owned + 1;
+            },
+            0.1, c.repeatCount);
+      owned.reset();
+      juggler.advanceTime(0.1);
+      EXPECT_EQ(watch.expired(), c.repeatCount == 1) << "a call yet to repeat keeps its captures";
+      if (c.removedAfterFirst) {
+        EXPECT_TRUE(juggler.removeByID(id));
+      }
+      juggler.advanceTime(1);
+      EXPECT_EQ(calls, c.calls);
+      EXPECT_EQ(sum, 8 * c.calls);
+      EXPECT_TRUE(watch.expired());
+      EXPECT_FALSE(juggler.nextCallIn());
+    }
 }
 
 TEST(Juggler, ANestedJugglerAdvancesWithItsParentUntilItAsksToLeave) {

@@ -7,8 +7,11 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Trace.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
 #include "engine/display/Texture.h"
 #include "engine/platform/RecordingUrlLoader.h"
+#include "engine/render/SoftwareTarget.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -215,4 +218,25 @@ TEST_F(AssetManagerTest, AManagerDestroyedMidLoadLeavesNoWorkBehind) {
   EXPECT_TRUE(urls.pending().empty()) << "its requests are cancelled";
   loop.runPending();
   EXPECT_FALSE(called);
+}
+
+TEST_F(AssetManagerTest, PicturesAreDecodedWhenFirstDrawnNotWhileLoading) {
+  AssetManager assets(dir.path(), 1, nullptr, loop);
+  assets.enqueue("assets/textures");
+  assets.loadQueue({});
+  loop.runPending();
+  const auto background = assets.getTexture("loading_background");
+  const auto head = assets.getTexture("head");
+  ASSERT_NE(background, nullptr);
+  ASSERT_NE(head, nullptr);
+  EXPECT_TRUE(background->data()->rgba.empty());
+  EXPECT_TRUE(head->data()->rgba.empty()) << "an atlas's picture too";
+  EXPECT_EQ(head->data()->width, 32) << "its size read from the header, for the atlas's regions";
+  auto stage = std::make_shared<engine::Stage>(40, 30, 0x000000);
+  stage->addChild(std::make_shared<engine::Image>(background));
+  engine::SoftwareTarget target(40, 30);
+  target.render(*stage);
+  EXPECT_EQ(background->data()->rgba.size(), 40u * 30 * 4);
+  EXPECT_NEAR(static_cast<int>(target.pixel(20, 15) >> 8 & 0xFF), 0x99, 2) << "drawn as decoded";
+  EXPECT_TRUE(head->data()->rgba.empty()) << "what is not drawn stays undecoded";
 }

@@ -89,12 +89,7 @@ void Loader::loadAtlas(const AtlasMold& atlas) {
   decode->succeeded().connect(
       future_->monitoredCallback(std::function<void(const std::any&)>([self, &atlas, scale](const std::any& value) {
         const auto& image = std::any_cast<const std::shared_ptr<LoadedImage>&>(value);
-        auto texture = engine::Texture::fromPixels(image->width, image->height, std::move(image->bitmapData), scale);
-        texture->data()->reload = [encoded = image->encoded] {
-          int width = 0, height = 0;
-          return engine::Texture::decode(*encoded, width, height);
-        };
-        self->atlasTextureReady(atlas, std::move(texture), scale);
+        self->atlasTextureReady(atlas, engine::Texture::fromEncodedOnFirstUse(image->encoded, scale), scale);
       })));
   decode->failed().connect([self](const std::exception_ptr& error) { self->pngDecodeFailed(error); });
 }

@@ -4,7 +4,7 @@
 
 namespace zembra {
 
-// The decoder whose success value is a std::shared_ptr<LoadedImage> (shared, so that the pixels can move on).
+// The reader whose success value is a std::shared_ptr<LoadedImage> (shared, so that its bytes can move on).
 class ImageLoader : public BaseLoader {
 protected:
   std::any loaded(LoadedImage image) override { return std::make_shared<LoadedImage>(std::move(image)); }

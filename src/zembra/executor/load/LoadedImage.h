@@ -6,12 +6,11 @@
 
 namespace zembra {
 
-// A decoded image: its size, its pixels (RGBA, 8 bits a channel) and the encoded bytes they came from, held so that
-// the pixels can be decoded again once a window has let go of them.
+// An image read: its size from its header and the encoded bytes, held so that the pixels can be decoded when a
+// renderer first uploads them, and again once a window has let go of them.
 struct LoadedImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> bitmapData;
   std::shared_ptr<const std::vector<std::uint8_t>> encoded;
 };
 
