@@ -717,6 +717,8 @@ ScreenVertex* Renderer::reserve(const TextureData* data, bool smoothing, int qua
   } else {
     smoothing = true;
   }
+  // Asked after the upload: a picture decoded there has only now learnt whether it is opaque.
+  opaque = opaque && (!data || data->opaque);
   if (recording_)
     return record(bound, data, smoothing, quads, opaque, state);
   return batchFor(bound, data ? data->width : 0, data ? data->height : 0, smoothing, state.blend, state.clip, quads,
@@ -736,8 +738,7 @@ ScreenVertex* Renderer::batchFor(SDL_Texture* texture, int textureWidth, int tex
     b.textureHeight = textureHeight;
     b.textureExtent = std::max(textureWidth, textureHeight);
   }
-  // Asked after the upload: a picture decoded there has only now learnt whether it is opaque.
-  b.opaque = b.opaque && opaque && (!data || data->opaque);
+  b.opaque = b.opaque && opaque;
   stats_.quads += quads;
   return b.vertices.extend(4 * static_cast<std::size_t>(quads));
 }
