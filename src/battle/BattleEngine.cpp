@@ -566,16 +566,7 @@ void BattleEngine::beginAction(int whatBtn) {
     doAction(Side::player, 0, action, k == 0, &r);
   };
   at(1.5, [hit] { hit(0); });
-  text(Side::player, [&] {
-    return FloatingText{.customText = host_.getText(action->type),
-                        .customDelay = 0.4,
-                        .customColor = "blue",
-                        .customSize = 50,
-                        .customPosition = "playerBottom",
-                        .customAnimation = "toleft",
-                        .customBonusTime = 1.4};
-  });
-  host_.playSound(moveSound, false, 0);
+  announceAction(Side::player, *action);
   host_.playSound(yourTurn2Sound, false, 0.3);
   double a = 0;
   if (action->hitNumber) {
@@ -593,17 +584,21 @@ void BattleEngine::beginAction(int whatBtn) {
   }
 }
 
-void BattleEngine::replayAction(std::shared_ptr<ActionType> action) {
-  text(Side::enemy, [&] {
-    return FloatingText{.customText = host_.getText(action->type),
+void BattleEngine::announceAction(Side side, const ActionType& action) {
+  text(side, [&] {
+    return FloatingText{.customText = host_.getText(action.type),
                         .customDelay = 0.4,
                         .customColor = "blue",
                         .customSize = 50,
-                        .customPosition = "enemyBottom",
+                        .customPosition = side == Side::player ? "playerBottom" : "enemyBottom",
                         .customAnimation = "toleft",
                         .customBonusTime = 1.4};
   });
   host_.playSound(moveSound, false, 0);
+}
+
+void BattleEngine::replayAction(std::shared_ptr<ActionType> action) {
+  announceAction(Side::enemy, *action);
   // The received record is checked to carry a draw for every hit it makes.
   const auto hit = [this, action](int k) {
     const HitRandoms r{action->randoms->crit[k], action->randoms->evasion[k], action->randoms->other[k]};

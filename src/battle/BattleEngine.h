@@ -122,6 +122,8 @@ private:
   void press(int price, const std::string& titleKey, const std::string& textKey);
   bool releaseActs(bool onSameObject);
   void beginAction(int whatBtn);
+  // The action's name under its doer, with the move sound.
+  void announceAction(Side side, const ActionType& action);
   void enemyMove();
   void healEffect(Side who, const ActionEffect& effect, double amount);
   void addBuff(Side owner, const ActionBuff& buff);

@@ -124,20 +124,13 @@ TEST_P(CaptionCover, EachPlateCoversTheDrawnWordOnTheTitleTheOverlayAndTheLab) {
   if (id == "fre")
     title.screenshot("title_french");
 
-  TutorialFlags& flags = title.game().gameVars.tutorial;
-  flags.comix = true;
-  flags.firstBattle = true;
-  flags.lab_new = -1;
-  title.tap("play_bt");
-  const auto lab = [&] { return dynamic_cast<scenes::WindowsScene*>(title.game().mCurrentScene.get()); };
-  ASSERT_TRUE(framesUntil(
-      title.driver, [&] { return lab() && lab()->_player && !title.driver.tryFind("loading"); }, "the lab"));
+  ASSERT_TRUE(title.enterLabPastTutorials());
   title.frames(1);
   // The overlay's seven and the lab's five, then the genes window's three.
   EXPECT_EQ(checkCaptions(title, "lab"), 12);
   if (id == "fre")
     title.screenshot("lab_french");
-  title.driver.tap(Scenario::below(*lab()->lab_mc, "btn_genes"));
+  title.driver.tap(Scenario::below(*title.lab()->lab_mc, "btn_genes"));
   title.frames(1);
   EXPECT_EQ(checkCaptions(title, "genes"), 15);
 }

@@ -18,18 +18,12 @@ protected:
     title.boot();
     title.tap("lang_bt");
     title.tap(std::string("langSelect/") + GetParam() + "/pic");
-    TutorialFlags& flags = title.game().gameVars.tutorial;
-    flags.comix = true;
-    flags.firstBattle = true;
-    flags.lab_new = -1;
-    title.tap("play_bt");
-    ASSERT_TRUE(framesUntil(
-        title.driver, [&] { return lab() && lab()->_player && !title.driver.tryFind("loading"); }, "the lab"));
+    ASSERT_TRUE(title.enterLabPastTutorials());
     // The monitor's noise lifts a second after the entry.
     title.frames(2);
   }
 
-  scenes::WindowsScene* lab() const { return dynamic_cast<scenes::WindowsScene*>(title.game().mCurrentScene.get()); }
+  scenes::WindowsScene* lab() const { return title.lab(); }
   void tapInLab(const std::string& path) {
     title.driver.tap(Scenario::below(*lab()->lab_mc, path));
     title.frames(1);

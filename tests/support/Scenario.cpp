@@ -4,6 +4,7 @@
 #include "battle/BattleEngine.h"
 #include "engine/audio/RecordingBackend.h"
 #include "model/SaveRecord.h"
+#include "scenes/WindowsScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,4 +60,18 @@ int Scenario::dearestAffordableSkill(const BattleEngine& fight) {
     if (fight.cost(slot) <= fight.energy && fight.cost(slot) > fight.cost(best))
       best = slot;
   return best;
+}
+
+testing::AssertionResult Scenario::enterLabPastTutorials() {
+  TutorialFlags& flags = game().gameVars.tutorial;
+  flags.comix = true;
+  flags.firstBattle = true;
+  flags.lab_new = -1;
+  tap("play_bt");
+  return framesUntil(
+      driver, [&] { return lab() && lab()->_player && !driver.tryFind("loading"); }, "the lab");
+}
+
+scenes::WindowsScene* Scenario::lab() const {
+  return dynamic_cast<scenes::WindowsScene*>(game().mCurrentScene.get());
 }

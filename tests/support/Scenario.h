@@ -18,6 +18,9 @@
 // reads back from it: taps by name, frames, the decoded save record, the sounds played, the trace and
 // screenshots.
 class BattleEngine;
+namespace scenes {
+class WindowsScene;
+}
 
 class Scenario : public HeadlessGame {
 public:
@@ -29,6 +32,11 @@ public:
   std::shared_ptr<engine::DisplayObject> find(std::string_view path) const { return driver.find(path); }
   // A name path below `from`, shown or not: each segment names an object somewhere below the previous one.
   static engine::DisplayObject& below(engine::DisplayObject& from, std::string_view path);
+  // Marks the intro, the first fight and the lab's new-gene tip as done, taps PLAY and plays until the lab stands
+  // loaded.
+  testing::AssertionResult enterLabPastTutorials();
+  // The lab when it is the current scene, else null.
+  scenes::WindowsScene* lab() const;
   // The slot of the dearest skill the fighter can pay now (slot 0 when none costs more).
   static int dearestAffordableSkill(const BattleEngine& fight);
 

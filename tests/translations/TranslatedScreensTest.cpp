@@ -61,18 +61,11 @@ TEST_P(TranslatedScreens, TitlePauseMenuAndGenePanel) {
   shot(title.driver, "pause_menu");
   title.game()._ui->showPause(false);
 
-  TutorialFlags& flags = title.game().gameVars.tutorial;
-  flags.comix = true;
-  flags.firstBattle = true;
-  flags.lab_new = -1;
-  title.tap("play_bt");
-  const auto lab = [&] { return dynamic_cast<scenes::WindowsScene*>(title.game().mCurrentScene.get()); };
-  ASSERT_TRUE(framesUntil(
-      title.driver, [&] { return lab() && lab()->_player && !title.driver.tryFind("loading"); }, "the lab"));
-  lab()->_player->level = 40;
-  title.driver.tap(Scenario::below(*lab()->lab_mc, "btn_genes"));
+  ASSERT_TRUE(title.enterLabPastTutorials());
+  title.lab()->_player->level = 40;
+  title.driver.tap(Scenario::below(*title.lab()->lab_mc, "btn_genes"));
   title.frames(1);
-  lab()->selectGene("head2");
+  title.lab()->selectGene("head2");
   title.frames(1.5);
   shot(title.driver, "gene_panel");
 }
